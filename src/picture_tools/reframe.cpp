@@ -1,0 +1,80 @@
+#include "picture_tools/reframe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "picture_tools/checked_picture.h"
+#include "picture_tools/work_file.h"
+#include "shared/error_reporter.h"
+#include "shared/transfer.h"
+
+const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filename l r t b";
+
+namespace {
+
+const char* const help_text =
+    "To resize the file enter:\nREFRAME %s l r t b\nwhere l, r, t, and b are positive or negative numbers saying how many\n"
+    "pixels to add or subtract to the left, right top and bottom edges.\nThe numbers for l and r must be divisible by 8.\n";
+
+// Far beyond any picture, so that the size checks see every value as it was meant.
+constexpr long margin_limit = 1000000;
+
+}  // namespace
+
+int parse_margin(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    value = std::min(margin_limit, value * 10 + (text[i] - '0'));
+  return int(negative ? -value : value);
+}
+
+std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1) return reframe_request{arguments[0], std::nullopt};
+  if (arguments.size() != 5) return std::nullopt;
+  margins change{parse_margin(arguments[1]), parse_margin(arguments[2]), parse_margin(arguments[3]), parse_margin(arguments[4])};
+  return reframe_request{arguments[0], change};
+}
+
+int report_size(const std::string& file) {
+  msp_file picture;
+  if (!picture.open(file)) return 0;
+  std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture.width(), picture.height());
+  std::printf(help_text, file.c_str());
+  return 1;
+}
+
+int change_margins(const std::string& file, const margins& m) {
+  if (m.left % 8 != 0 || m.right % 8 != 0) return errors.report(2, help_text, "filename");
+  msp_file picture;
+  if (!open_checked_picture(picture, file)) return 0;
+  const int w = picture.width(), h = picture.height();
+  const long new_width = long(w) + m.left + m.right, new_height = long(h) + m.top + m.bottom;
+  if (new_width <= 0 || new_height <= 0)
+    return errors.report(1, "The margins leave nothing of %s: the new picture would be %ld pixels wide by %ld pixels high\n",
+                         file.c_str(), new_width, new_height);
+  if (new_width > msp_file::largest_size || new_height > msp_file::largest_size)
+    return errors.report(1, "The new picture would be %ld pixels wide by %ld pixels high; an MSP picture holds at most %d by %d\n",
+                         new_width, new_height, msp_file::largest_size, msp_file::largest_size);
+  work_file reframed;
+  if (!reframed.create(int(new_height), int(new_width))) return 0;
+  if (!copy_rectangle(picture, std::max(-m.left, 0), std::max(-m.bottom, 0), w - 1 - std::max(-m.right, 0),
+                      h - 1 - std::max(-m.top, 0), reframed.picture(), std::max(m.left, 0), std::max(m.bottom, 0)))
+    return 0;
+  picture.close();
+  return reframed.replace(file);
+}
+
+int run_reframe(const std::vector<std::string>& arguments) {
+  std::optional<reframe_request> request = parse_reframe_arguments(arguments);
+  if (!request) {
+    errors.report(1, "%s", reframe_usage);
+    return 1;
+  }
+  int done = request->change ? change_margins(request->file, *request->change) : report_size(request->file);
+  return done ? 0 : error_reporter::exit_status(errors.code());
+}

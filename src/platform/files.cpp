@@ -1,0 +1,162 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+char fold(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+
+bool glob_match(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && fold(pattern[p]) == fold(name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::pair<std::string, std::string> split_folder(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+int copy_file(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = 0;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      ssize_t put = ::write(out, buffer.data() + done, std::size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) error = put < 0 ? errno : EIO;
+      else done += put;
+    }
+    if (error) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && error == 0) error = errno;
+  if (error) ::unlink(to.c_str());
+  return error;
+}
+
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = fold(c);
+  return result;
+}
+
+bool is_switch(std::string_view argument) {
+  if (argument.empty() || argument[0] != '/') return false;
+  std::string path(argument);
+  if (exists(path)) return false;
+  std::size_t further = path.find('/', 1);
+  if (further == std::string::npos) return true;
+  std::size_t last = path.find_last_of('/');
+  return !is_folder(path.substr(0, last == 0 ? 1 : last));
+}
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  if (glob_match(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+    return glob_match(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+std::vector<std::string> expand_wildcards(const std::string& pattern) {
+  auto [folder, name_pattern] = split_folder(pattern);
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (struct dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.' || !wildcard_match(name_pattern, name)) continue;
+    struct stat info {};
+    if (::stat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    names.push_back(folder + name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string temporary_beside(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  auto [folder, name] = split_folder(target);
+  for (;;) {
+    std::string candidate = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    if (!exists(candidate)) return candidate;
+  }
+}
+
+int replace_file(const std::string& temporary, const std::string& target) {
+  struct stat old_target {};
+  if (::stat(target.c_str(), &old_target) == 0) ::chmod(temporary.c_str(), old_target.st_mode & 07777);
+  if (::rename(temporary.c_str(), target.c_str()) == 0) return 0;
+  int error = errno;
+  if (error == EXDEV) {
+    std::string beside = temporary_beside(target);
+    error = copy_file(temporary, beside);
+    if (error == 0) {
+      if (::stat(target.c_str(), &old_target) == 0) ::chmod(beside.c_str(), old_target.st_mode & 07777);
+      if (::rename(beside.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return 0;
+      }
+      error = errno;
+      ::unlink(beside.c_str());
+    }
+  }
+  ::unlink(temporary.c_str());
+  return error;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// File names and file services as the programs use them on Linux.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// An upper-cased copy, for tests of extensions; the name itself never changes.
+std::string upper_case(std::string_view text);
+
+// Whether a command-line argument that begins with "/" is a switch: it is a
+// path instead when a file or folder of that name exists, or when it holds a
+// further "/" and the folder before that exists.
+bool is_switch(std::string_view argument);
+
+bool has_wildcards(std::string_view name);
+
+// DOS wildcards: * and ?, case-insensitive; "NAME.*" also matches "NAME", so
+// that "*.*" matches every name.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The names of the regular files that are not hidden (no leading dot) in the
+// folder of the pattern and match its last part, each with the pattern's
+// folder part, in name order.
+std::vector<std::string> expand_wildcards(const std::string& pattern);
+
+// Where a new version of target is written before it replaces it: a name in
+// the same folder that no other file has.
+std::string temporary_beside(const std::string& target);
+
+// Renames temporary over target in one step, so that target always holds
+// either its old or its new content; the new file keeps target's permissions.
+// A temporary on another file system is copied beside target first. Returns 0,
+// or the system's error number (temporary is then removed, target unchanged).
+int replace_file(const std::string& temporary, const std::string& target);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Decoding of the byte sequences that terminals send for keys (xterm, VT220,
+// the Linux console, rxvt) into BIOS key codes. Pure code over bytes.
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+struct decoded_key {
+  // 0 when the bytes were a sequence with no BIOS key (they are skipped).
+  key_code code = 0;
+  // Bytes used; 0 when the bytes are the start of a longer sequence that may still come.
+  std::size_t consumed = 0;
+};
+
+// Decodes the first key of bytes (which must not be empty). With complete set,
+// no more bytes will follow soon, so a lone Escape is the Escape key.
+decoded_key decode_key(std::string_view bytes, bool complete);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/keyboard.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/key_decoder.h"
+#include "platform/key_script.h"
+#include "platform/program_name.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+// Keys typed at the controlling terminal.
+class terminal_keys : public key_source {
+ public:
+  explicit terminal_keys(terminal& tty) : tty_(tty) {}
+
+  std::optional<key_code> next_key() override {
+    tty_.enter_raw_mode();
+    std::optional<key_code> key = decode_next();
+    tty_.leave_raw_mode();
+    return key;
+  }
+
+  bool key_waiting() override {
+    fill(0);
+    return !pending_.empty();
+  }
+
+  void discard_waiting() override {
+    fill(0);
+    pending_.clear();
+  }
+
+ private:
+  enum class fill_result { more, timeout, gone };
+
+  fill_result fill(int timeout_ms) {
+    if (!tty_.wait_for_input(timeout_ms)) return fill_result::timeout;
+    std::string bytes = tty_.read_available();
+    if (bytes.empty()) return fill_result::gone;
+    pending_ += bytes;
+    return fill_result::more;
+  }
+
+  std::optional<key_code> decode_next() {
+    for (;;) {
+      if (pending_.empty() && fill(-1) != fill_result::more) return std::nullopt;
+      decoded_key decoded = decode_key(pending_, false);
+      if (decoded.consumed == 0) {
+        // The start of a longer sequence: its rest arrives at once or not at all.
+        if (fill(60) == fill_result::more) continue;
+        decoded = decode_key(pending_, true);
+      }
+      pending_.erase(0, decoded.consumed);
+      if (decoded.code != 0) return decoded.code;
+    }
+  }
+
+  terminal& tty_;
+  std::string pending_;
+};
+
+[[noreturn]] void end_for_bad_script(const char* file, const std::string& why) {
+  std::cerr << program_name() << ": key script " << file << ": " << why << "\n";
+  std::exit(2);
+}
+
+std::unique_ptr<key_source> script_from(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) end_for_bad_script(file, std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parse_key_script(text.str());
+  if (auto* error = std::get_if<key_script_error>(&parsed)) end_for_bad_script(file, error->message);
+  return std::make_unique<scripted_keys>(std::move(std::get<std::vector<key_code>>(parsed)));
+}
+
+}  // namespace
+
+std::optional<key_code> scripted_keys::next_key() {
+  if (next_ >= keys_.size()) return std::nullopt;
+  return keys_[next_++];
+}
+
+keyboard& keyboard::get() {
+  static keyboard* the_keyboard = new keyboard;  // used by exit paths until the very end
+  return *the_keyboard;
+}
+
+keyboard::keyboard() {
+  if (const char* script = std::getenv("STEMMA_KEYS"); script && *script) {
+    base_ = script_from(script);
+    base_is_script_ = true;
+  } else if (terminal* tty = terminal::controlling()) {
+    base_ = std::make_unique<terminal_keys>(*tty);
+  }
+}
+
+void keyboard::replace_source(std::unique_ptr<key_source> source) {
+  base_ = std::move(source);
+  base_is_script_ = base_ != nullptr;
+}
+
+key_source* keyboard::active_source() {
+  if (!base_is_script_ && !pushed_.empty()) return pushed_.back();
+  return base_.get();
+}
+
+void keyboard::begin_wait() {
+  ++waits_;
+  for (auto& [id, hook] : hooks_) hook();
+}
+
+std::optional<key_code> keyboard::try_read_key() {
+  begin_wait();
+  key_source* source = active_source();
+  if (!source) return std::nullopt;
+  return source->next_key();
+}
+
+key_code keyboard::read_key() {
+  if (std::optional<key_code> key = try_read_key()) return *key;
+  std::cerr << program_name()
+            << ": a key is needed, but no keyboard can give one (no terminal, or the key script has run out)\n";
+  std::exit(2);
+}
+
+void keyboard::wait_any_key(std::string_view message) {
+  begin_wait();
+  key_source* source = active_source();
+  if (source && source->next_key()) return;
+  if (!message.empty()) std::cerr << message << std::flush;
+}
+
+bool keyboard::key_waiting() {
+  key_source* source = active_source();
+  return source && source->key_waiting();
+}
+
+void keyboard::discard_waiting() {
+  if (key_source* source = active_source()) source->discard_waiting();
+}
+
+void keyboard::push_source(key_source* source) { pushed_.push_back(source); }
+
+void keyboard::pop_source(key_source* source) {
+  for (auto it = pushed_.rbegin(); it != pushed_.rend(); ++it) {
+    if (*it == source) {
+      pushed_.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+int keyboard::add_wait_hook(std::function<void()> hook) {
+  hooks_.emplace_back(next_hook_id_, std::move(hook));
+  return next_hook_id_++;
+}
+
+void keyboard::remove_wait_hook(int id) {
+  std::erase_if(hooks_, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/exit_actions.h"
+
+namespace platform {
+namespace {
+
+// The mode to restore; a plain struct so that a signal handler can use it.
+struct termios normal_mode;
+
+}  // namespace
+
+terminal* terminal::controlling() {
+  static terminal* the_terminal = [] () -> terminal* {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (!::isatty(fd)) {
+      ::close(fd);
+      return nullptr;
+    }
+    return new terminal(fd);  // lives until the process ends
+  }();
+  return the_terminal;
+}
+
+terminal::terminal(int fd) : fd_(fd) {}
+
+void terminal::enter_raw_mode() {
+  if (raw_depth_++ > 0) return;
+  if (!saved_) {
+    if (::tcgetattr(fd_, &normal_mode) != 0) return;
+    saved_ = true;
+    at_exit([this] { restore(); });
+  }
+  struct termios raw = normal_mode;
+  raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C still interrupts
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd_, TCSAFLUSH, &raw);
+}
+
+void terminal::leave_raw_mode() {
+  if (raw_depth_ == 0 || --raw_depth_ > 0) return;
+  restore();
+}
+
+void terminal::restore() {
+  if (saved_) ::tcsetattr(fd_, TCSAFLUSH, &normal_mode);
+}
+
+bool terminal::wait_for_input(int timeout_ms) {
+  struct pollfd request {fd_, POLLIN, 0};
+  for (;;) {
+    int ready = ::poll(&request, 1, timeout_ms);
+    if (ready > 0) return (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if (ready == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+std::string terminal::read_available() {
+  std::string bytes;
+  char buffer[256];
+  while (wait_for_input(0)) {
+    ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, std::size_t(got));
+    if (std::size_t(got) < sizeof buffer) break;
+  }
+  return bytes;
+}
+
+void terminal::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes.remove_prefix(std::size_t(done));
+  }
+}
+
+void terminal::beep() { write("\a"); }
+
+void terminal::size(int& rows, int& columns) const {
+  struct winsize window {};
+  if (::ioctl(fd_, TIOCGWINSZ, &window) == 0) {
+    rows = window.ws_row;
+    columns = window.ws_col;
+  } else {
+    rows = columns = 0;
+  }
+}
+
+}  // namespace platform

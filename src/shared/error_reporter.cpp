@@ -1,0 +1,80 @@
+#include "shared/error_reporter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/keyboard.h"
+
+error_reporter errors;
+
+std::string vformat_text(const char* format, va_list arguments) {
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return {};
+  std::string text(std::size_t(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, arguments);
+  text.resize(std::size_t(length));
+  return text;
+}
+
+std::string format_text(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::string text = vformat_text(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string error_reporter::standard_text(int code) {
+  switch (code) {
+    case 0: return "no error";
+    case 1: return "invalid function";
+    case 2: return "no entity";
+    case 3: return "not a directory";
+    case 4: return "too many open files";
+    case 5: return "access error";
+    case 6: return "bad file handle";
+    case 7: return "memory corrupted";
+    case 8: return "no memory";
+    case 18: return "no more files";
+    case 80: return "file exists";
+    case 1000: return "too big";
+    case 1001: return "can't execute";
+    case 1002: return "domain error";
+    case 1003: return "range error";
+    default: return format_text("errnum = %d", code);
+  }
+}
+
+int error_reporter::exit_status(int code) { return code >= 0 && code <= 255 ? code : 255; }
+
+int error_reporter::report(int code, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  vreport(code, format, arguments);
+  va_end(arguments);
+  return 0;
+}
+
+int error_reporter::vreport(int code, const char* format, va_list arguments) {
+  if (!format) return report(code, "%s\n", standard_text(code).c_str());
+  last_code_ = short(code);
+  if (print_on_error_) show(vformat_text(format, arguments));
+  if (exit_on_error_) std::exit(exit_status(code));
+  return 0;
+}
+
+void error_reporter::show(const std::string& message) {
+  if (handler_) {
+    handler_(message);
+    return;
+  }
+  // A message that does not end its line is ended here, so that the shell's
+  // prompt does not follow it on the same line.
+  std::fputs(message.c_str(), stderr);
+  if (!message.empty() && message.back() != '\n') std::fputc('\n', stderr);
+  std::fflush(stderr);
+  platform::keyboard::get().wait_any_key("");
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The one error reporter of each program. Every failure is reported here with
+// a code and a message; the reporter records the code, shows the message and,
+// unless told otherwise, ends the program with the code as its exit status.
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+class error_reporter {
+ public:
+  // Shows a formatted message instead of the standard error output.
+  using handler_type = std::function<void(const std::string& message)>;
+
+  // Always returns 0. format is the program's own text; a null format stands
+  // for the standard text of the code followed by a newline.
+  int report(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  int vreport(int code, const char* format, va_list arguments) __attribute__((format(printf, 3, 0)));
+
+  void set_handler(handler_type handler) { handler_ = std::move(handler); }
+  int code() const { return last_code_; }
+  void clear_code() { last_code_ = 0; }
+  void printing_off() { print_on_error_ = 0; }
+  void printing_on() { print_on_error_ = 1; }
+  void exiting_off() { exit_on_error_ = 0; }
+
+  // The standard text of a code ("no memory" for 8, "errnum = 2000" for 2000).
+  static std::string standard_text(int code);
+
+  // The exit status for a code: the code itself where the system can return
+  // it (1 to 255), otherwise 255, so that a failure never ends as success.
+  static int exit_status(int code);
+
+ private:
+  void show(const std::string& message);
+
+  short exit_on_error_ = 1;
+  short print_on_error_ = 1;
+  short last_code_ = 0;
+  handler_type handler_;
+};
+
+extern error_reporter errors;
+
+// Formats like printf into a string.
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat_text(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));

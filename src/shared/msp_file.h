@@ -1,0 +1,58 @@
+#pragma once
+// A monochrome Microsoft Paint picture (format version 1) on disk, read and
+// written a rectangle at a time, so that pictures far larger than memory can
+// be handled. In the file a set bit is white paper, so transfers invert bytes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "shared/bitmap.h"
+
+class msp_file : public bitmap {
+ public:
+  static constexpr int header_bytes = 32;
+  static constexpr int largest_size = 65535;  // widths and heights are 16-bit words
+
+  msp_file() = default;
+  // Opens an existing picture (see open).
+  explicit msp_file(const std::string& name);
+  msp_file(const msp_file&) = delete;
+  msp_file& operator=(const msp_file&) = delete;
+  ~msp_file() override;
+
+  // Opens an existing picture and reads its header, taken as it stands. The
+  // file is opened for reading and writing, or for reading only when it may
+  // not be written. 1 or 0 after a report.
+  int open(const std::string& name);
+  // Creates (or truncates) the file as an all-white picture. 1 or 0 after a report.
+  int create(int height, int width, const std::string& name);
+  // A new picture holding the sprite.
+  int create(const std::string& name, const sprite& picture);
+  // A new picture holding any bitmap, copied one row at a time.
+  int create(const std::string& name, bitmap& picture);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+
+  int poke(const sprite& source, int x, int y) override;
+  int peek(sprite& destination, int x1, int y1, int x2, int y2) override;
+  int height() const override { return header_[3]; }
+  int width() const override { return header_[2]; }
+
+  const std::array<std::uint16_t, 16>& header() const { return header_; }
+  // Whether the file is long enough for every row its header promises.
+  bool holds_all_rows() const;
+
+  // The header of a new picture: keys, size, aspects 1 and 1, the checksum.
+  static std::array<std::uint16_t, 16> new_header(int height, int width);
+
+ private:
+  std::int64_t row_offset(int y) const { return header_bytes + std::int64_t(height() - 1 - y) * (width() / 8); }
+  std::int64_t file_size() const;
+  bool write_white_rows(int height, int width);
+
+  int fd_ = -1;
+  std::string name_;
+  std::array<std::uint16_t, 16> header_{};
+};

@@ -1,0 +1,45 @@
+#include "shared/picture_memory.h"
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace picture_memory {
+namespace {
+
+struct budget {
+  std::size_t limit = std::numeric_limits<std::size_t>::max();
+  std::size_t used = 0;
+};
+
+budget& the_budget() {
+  static budget b = [] {
+    budget initial;
+    if (const char* text = std::getenv("STEMMA_MEMORY_LIMIT"); text && *text) {
+      char* end = nullptr;
+      unsigned long long value = std::strtoull(text, &end, 10);
+      if (end != text) initial.limit = std::size_t(value);
+    }
+    return initial;
+  }();
+  return b;
+}
+
+}  // namespace
+
+std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes) {
+  budget& b = the_budget();
+  if (bytes > b.limit - b.used) return nullptr;
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]);
+  if (block) b.used += bytes;
+  return block;
+}
+
+void release(std::size_t bytes) {
+  budget& b = the_budget();
+  b.used = bytes > b.used ? 0 : b.used - bytes;
+}
+
+std::size_t in_use() { return the_budget().used; }
+
+}  // namespace picture_memory

@@ -1,0 +1,94 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace platform {
+namespace {
+
+TEST(wildcards, follow_the_dos_rules) {
+  struct match_case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.MSP", "a.msp", true},       {"*.msp", "FAMILY.MSP", true}, {"*.MSP", "a.msp.bak", false},
+      {"*.*", "README", true},        {"*.*", "a.b.c", true},        {"*", "anything.at.all", true},
+      {"A?C.DAT", "abc.dat", true},   {"A?C.DAT", "ac.dat", false},  {"FAM*.DAT", "family.dat", true},
+      {"FAM.*", "FAM", true},         {"FAM.*", "FAMILY", false},    {"x*y*z", "xaaybbz", true},
+      {"x*y*z", "xaaybb", false},     {"?", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+}
+
+TEST(wildcards, expand_to_regular_visible_files_in_name_order_with_their_folder) {
+  test_support::scratch_folder folder;
+  for (const char* name : {"b.msp", "A.MSP", "c.MSP", ".hidden.msp", "note.txt"}) test_support::write_file(folder / name, "x");
+  std::filesystem::create_directory(folder / "dir.msp");
+  EXPECT_EQ(expand_wildcards(folder / "*.msp"),
+            (std::vector<std::string>{folder / "A.MSP", folder / "b.msp", folder / "c.MSP"}));
+  EXPECT_TRUE(expand_wildcards(folder / "*.pcx").empty());
+  EXPECT_TRUE(expand_wildcards(folder / "nowhere/*.msp").empty());
+}
+
+TEST(arguments, a_leading_slash_is_a_switch_unless_it_names_a_path) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "fam.dat", "");
+  EXPECT_TRUE(is_switch("/p0"));
+  EXPECT_TRUE(is_switch("/fOUT.TRE"));
+  EXPECT_TRUE(is_switch("/f/no/such/folder/out.tre"));
+  EXPECT_FALSE(is_switch(folder / "fam.dat"));
+  EXPECT_FALSE(is_switch(folder / "new.ps")) << "a new file in a folder that exists";
+  EXPECT_FALSE(is_switch("/tmp"));
+  EXPECT_FALSE(is_switch("p0"));
+}
+
+TEST(replace_file, puts_the_new_content_in_place_and_keeps_the_permissions) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "target", "old");
+  ::chmod((folder / "target").c_str(), 0640);
+  test_support::write_file(folder / "new", "new content");
+  EXPECT_EQ(replace_file(folder / "new", folder / "target"), 0);
+  EXPECT_EQ(test_support::read_file(folder / "target"), "new content");
+  EXPECT_FALSE(test_support::file_exists(folder / "new"));
+  struct stat info {};
+  ::stat((folder / "target").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(replace_file, leaves_the_target_as_it_was_when_it_cannot_be_replaced) {
+  test_support::scratch_folder folder;
+  std::filesystem::create_directories(folder / "target/inside");
+  test_support::write_file(folder / "new", "new");
+  EXPECT_NE(replace_file(folder / "new", folder / "target"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "target/inside"));
+  EXPECT_FALSE(test_support::file_exists(folder / "new")) << "the temporary is removed";
+}
+
+TEST(replace_file, copies_across_file_systems) {
+  test_support::scratch_folder folder;
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  std::string elsewhere = "/dev/shm/stemma-replace-test-" + std::to_string(::getpid());
+  test_support::write_file(elsewhere, "from another file system");
+  test_support::write_file(folder / "target", "old");
+  int error = replace_file(elsewhere, folder / "target");
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(test_support::read_file(folder / "target"), "from another file system");
+  EXPECT_FALSE(test_support::file_exists(elsewhere));
+}
+
+TEST(temporary_beside, is_a_new_name_in_the_same_folder) {
+  test_support::scratch_folder folder;
+  std::string first = temporary_beside(folder / "out.tre");
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), std::filesystem::path(folder.path()));
+  EXPECT_NE(first, temporary_beside(folder / "out.tre"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,30 @@
+// A small program over the keyboard layer for the tests: each argument is an
+// action ("read" a key and print its code, "wait" for any key, "raw" to put
+// the terminal in raw mode and wait to be ended by a signal).
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
+int main(int argc, char** argv) {
+  platform::keyboard& keyboard = platform::keyboard::get();
+  for (int i = 1; i < argc; ++i) {
+    std::string action = argv[i];
+    if (action == "read") {
+      std::printf("%04X\n", unsigned(keyboard.read_key()));
+    } else if (action == "wait") {
+      keyboard.wait_any_key("Press any key\n");
+      std::printf("waited\n");
+    } else if (action == "raw") {
+      if (platform::terminal* tty = platform::terminal::controlling()) tty->enter_raw_mode();
+      std::printf("raw\n");
+      std::fflush(stdout);
+      for (;;) ::pause();
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

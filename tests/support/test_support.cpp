@@ -1,0 +1,205 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace test_support {
+
+std::string program_folder() { return STEMMA_PROGRAM_FOLDER; }
+std::string program_path(const std::string& name) { return program_folder() + "/" + name; }
+
+namespace {
+
+void set_environment(const std::map<std::string, std::string>& environment) {
+  for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& arguments,
+                             const run_options& options, int in, int out, int err) {
+  ::setsid();
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(127);
+  set_environment(options.environment);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+run_result run(const std::string& program, const std::vector<std::string>& arguments, const run_options& options) {
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (::pipe2(in_pipe, O_CLOEXEC) || ::pipe2(out_pipe, O_CLOEXEC) || ::pipe2(err_pipe, O_CLOEXEC))
+    throw std::runtime_error("pipe failed");
+  pid_t child = ::fork();
+  if (child == 0) exec_child(program, arguments, options, in_pipe[0], out_pipe[1], err_pipe[1]);
+  ::close(in_pipe[0]);
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  run_result result;
+  std::size_t written = 0;
+  int in_fd = in_pipe[1];
+  if (options.input.empty()) {
+    ::close(in_fd);
+    in_fd = -1;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  bool out_open = true, err_open = true, killed = false;
+  while (out_open || err_open) {
+    struct pollfd fds[3] = {{out_pipe[0], short(out_open ? POLLIN : 0), 0},
+                            {err_pipe[0], short(err_open ? POLLIN : 0), 0},
+                            {in_fd, short(in_fd >= 0 ? POLLOUT : 0), 0}};
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) {
+      ::kill(child, SIGKILL);
+      killed = true;
+      break;
+    }
+    if (::poll(fds, 3, left) < 0) continue;
+    char buffer[65536];
+    for (int i = 0; i < 2; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) (i == 0 ? result.out : result.err).append(buffer, std::size_t(got));
+      else (i == 0 ? out_open : err_open) = false;
+    }
+    if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t put = ::write(in_fd, options.input.data() + written, options.input.size() - written);
+      if (put > 0) written += std::size_t(put);
+      if (put <= 0 || written == options.input.size()) {
+        ::close(in_fd);
+        in_fd = -1;
+      }
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  ::close(out_pipe[0]);
+  ::close(err_pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!killed && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+scratch_folder::scratch_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "stemma-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+scratch_folder::~scratch_folder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> folder_names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+pixels blank_pixels(int width, int height) {
+  pixels p;
+  p.width = width;
+  p.height = height;
+  p.rows.assign(std::size_t(height), std::vector<bool>(std::size_t(width), false));
+  return p;
+}
+
+pixels pattern_pixels(int width, int height, unsigned seed) {
+  pixels p = blank_pixels(width, height);
+  std::mt19937 random(seed);
+  for (auto& row : p.rows)
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = (random() & 3) == 0;
+  return p;
+}
+
+namespace {
+void put_word(std::string& bytes, unsigned value) {
+  bytes += char(value & 0xFF);
+  bytes += char((value >> 8) & 0xFF);
+}
+}  // namespace
+
+std::string msp_bytes(const pixels& picture) {
+  unsigned words[16] = {0x6144, 0x4D6E, unsigned(picture.width), unsigned(picture.height), 1, 1};
+  for (int i = 0; i < 12; ++i) words[12] ^= words[i];
+  std::string bytes;
+  for (unsigned w : words) put_word(bytes, w);
+  for (const auto& row : picture.rows) {
+    for (int byte = 0; byte < picture.width / 8; ++byte) {
+      unsigned value = 0xFF;
+      for (int bit = 0; bit < 8; ++bit)
+        if (row[std::size_t(byte * 8 + bit)]) value &= ~(0x80u >> bit);
+      bytes += char(value);
+    }
+  }
+  return bytes;
+}
+
+pixels pixels_from_msp(const std::string& bytes) {
+  auto word = [&](int i) { return unsigned(std::uint8_t(bytes.at(std::size_t(2 * i)))) | unsigned(std::uint8_t(bytes.at(std::size_t(2 * i + 1)))) << 8; };
+  pixels p = blank_pixels(int(word(2)), int(word(3)));
+  std::size_t stride = std::size_t(p.width / 8);
+  for (int r = 0; r < p.height; ++r)
+    for (int x = 0; x < p.width; ++x) {
+      std::uint8_t b = std::uint8_t(bytes.at(32 + std::size_t(r) * stride + std::size_t(x / 8)));
+      p.rows[std::size_t(r)][std::size_t(x)] = !(b & (0x80 >> (x % 8)));
+    }
+  return p;
+}
+
+std::string difference(const pixels& expected, const pixels& actual) {
+  std::ostringstream out;
+  if (expected.width != actual.width || expected.height != actual.height) {
+    out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width << "x" << expected.height;
+    return out.str();
+  }
+  int count = 0;
+  for (int r = 0; r < expected.height; ++r)
+    for (int x = 0; x < expected.width; ++x)
+      if (expected.at(x, r) != actual.at(x, r)) {
+        if (count < 5) out << "(" << x << ", row " << r << " from top): " << (actual.at(x, r) ? "ink" : "paper") << "; ";
+        ++count;
+      }
+  if (count) out << count << " pixels differ";
+  return out.str();
+}
+
+}  // namespace test_support

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers for tests: scratch folders, running the real programs, and small
+// pictures written and read byte by byte without the picture library.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The folder of the built programs (build/bin).
+std::string program_folder();
+std::string program_path(const std::string& name);
+
+struct run_result {
+  int exit_status = -1;  // -1: did not end by itself (killed after the timeout) or by a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+struct run_options {
+  std::string folder;                          // working folder; empty: the current one
+  std::map<std::string, std::string> environment;  // added to (or replacing) the test's own
+  std::string input;                           // standard input
+  int timeout_seconds = 60;
+};
+
+// Runs a program in a new session with no controlling terminal.
+run_result run(const std::string& program, const std::vector<std::string>& arguments, const run_options& options = {});
+
+// A fresh empty folder, removed with its contents when the object goes.
+class scratch_folder {
+ public:
+  scratch_folder();
+  ~scratch_folder();
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+bool file_exists(const std::string& path);
+std::vector<std::string> folder_names(const std::string& folder);
+
+// A picture as rows of pixels, top row first; true is ink (black).
+struct pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::vector<bool>> rows;
+  bool at(int x, int row_from_top) const { return rows[std::size_t(row_from_top)][std::size_t(x)]; }
+  bool operator==(const pixels&) const = default;
+};
+
+pixels blank_pixels(int width, int height);
+// A reproducible pattern of ink that differs from row to row and column to column.
+pixels pattern_pixels(int width, int height, unsigned seed);
+// The bytes of an MSP version 1 file as the format defines them.
+std::string msp_bytes(const pixels& picture);
+pixels pixels_from_msp(const std::string& bytes);
+// A short description of where two pictures differ, empty when equal.
+std::string difference(const pixels& expected, const pixels& actual);
+
+}  // namespace test_support
