@@ -90,6 +90,19 @@ void terminal::write(std::string_view bytes) {
 
 void terminal::beep() { write("\a"); }
 
+void terminal::set_text_presenter(std::function<void()> step_aside, std::function<void()> come_back) {
+  step_aside_ = std::move(step_aside);
+  come_back_ = std::move(come_back);
+}
+
+void terminal::text_presenter_step_aside() {
+  if (step_aside_) step_aside_();
+}
+
+void terminal::text_presenter_come_back() {
+  if (come_back_) come_back_();
+}
+
 void terminal::size(int& rows, int& columns) const {
   struct winsize window {};
   if (::ioctl(fd_, TIOCGWINSZ, &window) == 0) {

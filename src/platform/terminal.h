@@ -3,6 +3,7 @@
 // switches the terminal into raw mode and back (back on every exit path),
 // reads the bytes of keys and writes to the terminal.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,19 @@ class terminal {
   // Rows and columns of the terminal window (0, 0 when unknown).
   void size(int& rows, int& columns) const;
 
+  // The text screen's presenter says how it steps aside while something else
+  // (the graphics screen shown in the terminal) draws there, and how it comes
+  // back and redraws. Either may be empty.
+  void set_text_presenter(std::function<void()> step_aside, std::function<void()> come_back);
+  void text_presenter_step_aside();
+  void text_presenter_come_back();
+
  private:
   explicit terminal(int fd);
   void restore();
 
   int fd_;
+  std::function<void()> step_aside_, come_back_;
   int raw_depth_ = 0;
   bool saved_ = false;
 };
