@@ -42,8 +42,8 @@ class pedparms {
 
   // Writes the record to a configuration file: a temporary file beside it is
   // written, then renamed over it, so the old file survives any failure.
-  // Returns 1, or 0: silently when the file cannot be created, after a report
-  // when a write fails or a number does not fit its 16 bits in the file.
+  // Returns 1, or 0 after a report: the file cannot be written, or a number
+  // does not fit its 16 bits in the file.
   int save(std::string_view version, const std::string& file_name) const;
 
   // Replaces the record with the contents of a configuration file when the

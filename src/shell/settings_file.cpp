@@ -157,8 +157,10 @@ int pedparms::save(std::string_view version, const std::string& file_name) const
   std::optional<std::string> bytes = encode(*this, version, file_name);
   if (!bytes) return 0;
   std::string temporary = platform::temporary_beside(file_name);
+  // A file that cannot be made is reported too: the Save command would
+  // otherwise return to its menu as if nothing had been asked.
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return 0;
+  if (!file) return errors.report(1, "Error writing file %s", file_name.c_str());
   bool written = std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
   written = std::fclose(file) == 0 && written;
   if (!written) {
