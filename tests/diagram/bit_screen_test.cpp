@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../platform/graphics/screen_text.h"
+#include "quiet_errors.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
@@ -12,19 +13,7 @@ using namespace platform::graphics;
 
 namespace {
 
-class BitScreen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    errors.exiting_off();
-    errors.printing_off();
-    errors.clear_code();
-  }
-  void TearDown() override {
-    errors.printing_on();
-    errors.exiting_on();
-    errors.clear_code();
-  }
-};
+class BitScreen : public QuietErrors {};
 
 sprite sprite_of(int rows, int width, std::initializer_list<std::uint8_t> bytes) {
   sprite s(rows, width);

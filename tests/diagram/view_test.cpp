@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "quiet_errors.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
@@ -66,18 +67,11 @@ class typed_keys : public key_source {
 
 // Runs view with these keys and keeps, at each wait for a key, what the
 // screen shows of the picture (the view area's lower-left part as large as the picture).
-class View : public ::testing::Test {
+class View : public QuietErrors {
  protected:
-  void SetUp() override {
-    errors.exiting_off();
-    errors.printing_off();
-    errors.clear_code();
-  }
   void TearDown() override {
     keyboard::get().replace_source(nullptr);
-    errors.printing_on();
-    errors.exiting_on();
-    errors.clear_code();
+    QuietErrors::TearDown();
   }
 
   int run_view(bit_screen& screen, noted_picture& picture, std::vector<std::pair<key_code, bool>> keys,

@@ -28,7 +28,8 @@ wait_for() {  # wait_for FILE: up to 20 s
   sleep 0.3
 }
 cd "$work"
-env -u STEMMA_KEYS STEMMA_DISPLAY=window STEMMA_SNAPSHOT="$work/window" "$picshow" pic.msp >/dev/null 2>"$work/err" &
+# SDL and the D-Bus library keep a little memory to the end, which a sanitizer build would report.
+env -u STEMMA_KEYS ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" STEMMA_DISPLAY=window STEMMA_SNAPSHOT="$work/window" "$picshow" pic.msp >/dev/null 2>"$work/err" &
 shown=$!
 wait_for "$work/window/0001.pbm" || { kill $shown; exit 1; }
 window=$(xdotool search --sync --name '^picshow$' | head -n 1)

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <deque>
 #include <vector>
 
@@ -154,8 +156,21 @@ int scale_factor(int width, int height) {
 std::unique_ptr<presenter> open_window_presenter(const framebuffer& screen, std::string& why_not) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and the exit actions stay ours
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // Only a desktop's display will do, unless the user names SDL's driver:
+  // SDL would otherwise fall back to a driver that shows nothing.
+  const bool driver_named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driver_named) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why_not = SDL_GetError();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driver_named && driver != "x11" && driver != "wayland") {
+    why_not = "no desktop display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   const int width = screen.width(), height = screen.height(), scale = scale_factor(width, height);
