@@ -68,7 +68,8 @@ int error_reporter::vreport(int code, const char* format, va_list arguments) {
 
 void error_reporter::show(const std::string& message) {
   if (handler_) {
-    handler_(message);
+    handler_type handler = handler_;  // the handler may install another one while it runs
+    handler(message);
     return;
   }
   // A message that does not end its line is ended here, so that the shell's

@@ -1,0 +1,16 @@
+#pragma once
+// The graphics screen as a raw PBM picture, as the user sees it: the black
+// background is black (a set bit), every other colour white.
+
+#include <string>
+
+#include "platform/graphics/framebuffer.h"
+
+namespace platform::graphics {
+
+std::string pbm_image(const framebuffer& screen);
+
+// Writes pbm_image to the file; false when it could not be written.
+bool write_pbm(const framebuffer& screen, const std::string& file);
+
+}  // namespace platform::graphics
