@@ -148,6 +148,8 @@ class terminal_presenter : public text_presenter {
   }
 
   void come_back() override {
+    redraw_all_ = true;
+    clearok(curscr, TRUE);
     if (!aside_) return;
     if (left_raw_mode_) {
       tty_.enter_raw_mode();
@@ -155,8 +157,6 @@ class terminal_presenter : public text_presenter {
     }
     aside_ = false;
     restore.needed = 1;
-    redraw_all_ = true;
-    clearok(curscr, TRUE);
   }
 
  private:

@@ -119,10 +119,9 @@ void text_screen::replace_presenter(std::unique_ptr<text_presenter> presenter) {
 }
 
 void text_screen::open() {
-  if (suspended_ && presenter_) {
-    suspended_ = false;
-    presenter_->come_back();
-  }
+  // Whatever ran meanwhile may have written to the terminal: the next showing draws every cell.
+  suspended_ = false;
+  if (presenter_) presenter_->come_back();
   dirty_ = true;
 }
 

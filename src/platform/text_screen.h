@@ -52,7 +52,8 @@ class text_presenter {
   virtual bool in_terminal() const = 0;
   virtual bool monochrome() const = 0;
   virtual void beep() = 0;
-  // Gives the terminal to someone else until come_back, which redraws everything.
+  // Gives the terminal to someone else until come_back; come_back (also
+  // without a step aside) makes the next present draw every cell.
   // With normal_mode the terminal is also back in its normal mode meanwhile
   // (for a command that runs there); otherwise keys stay unechoed.
   virtual void step_aside(bool normal_mode) = 0;
@@ -73,8 +74,9 @@ class text_screen {
   // For tests: another presenter (none: nothing is shown and nothing beeps).
   void replace_presenter(std::unique_ptr<text_presenter> presenter);
 
-  // Prepares the screen for the other operations; after suspend it takes the
-  // terminal back and redraws it whole.
+  // Prepares the screen for the other operations. Called again (after suspend,
+  // or after anything else wrote to the terminal) it takes the terminal back
+  // and draws every cell at the next showing.
   void open();
   // Gives the terminal back in its normal mode, as it was before the program
   // started, until the next open (a command the user runs there).

@@ -190,6 +190,55 @@ TEST(terminal, a_line_typed_at_the_prompt_is_echoed_in_the_window_and_console_ou
   EXPECT_NE(after.find("status=0"), std::string::npos) << "Ctrl-D on an empty line ends the input\n" << after;
 }
 
+TEST(terminal, a_command_gets_the_terminal_in_its_normal_mode_and_the_screen_comes_back_after_it) {
+  test_support::scratch_folder place;
+  tmux_session session(demo("suspend " + place / "stty.txt"));
+  std::string shown = session.screen_with("Press any key to return");
+  EXPECT_EQ(shown.find("Before the command"), std::string::npos) << "the terminal's own screen\n" << shown;
+  EXPECT_FALSE(session.alternate_screen_on());
+  EXPECT_TRUE(normal_mode(test_support::read_file(place / "stty.txt")));
+  session.keys("Enter");
+  shown = session.screen_with("After the command");
+  EXPECT_NE(shown.find("[ STEMMA  v1.3 ]"), std::string::npos) << shown;
+  EXPECT_TRUE(session.alternate_screen_on());
+  session.keys("Enter");
+  EXPECT_NE(session.after().find("status=0"), std::string::npos);
+}
+
+TEST(terminal, the_screen_steps_aside_for_another_display_and_is_drawn_whole_when_it_comes_back) {
+  tmux_session session(demo("aside"));
+  session.screen_with("Text screen");
+  session.keys("Enter");
+  std::string shown = session.screen_with("ANOTHER DISPLAY");
+  EXPECT_EQ(shown.find("Text screen"), std::string::npos) << shown;
+  session.keys("Enter");
+  shown = session.screen_with("Text screen");
+  EXPECT_EQ(shown.find("ANOTHER DISPLAY"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("╚══════════════════════════════════════════════════════════════════════════════╝"),
+            std::string::npos)
+      << shown;
+  session.keys("Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+}
+
+TEST(terminal, with_standard_output_redirected_the_screen_is_not_drawn_by_default) {
+  test_support::scratch_folder place;
+  tmux_session session("env -u STEMMA_KEYS -u STEMMA_SCREEN " + std::string(TEXTUI_DEMO) + " menu " + place / "pid" +
+                       " > " + place / "out.txt");
+  pid_in(place / "pid");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(session.screen().find("Blue"), std::string::npos) << session.screen();
+  EXPECT_FALSE(session.alternate_screen_on());
+  session.keys("Enter");  // the menu's choice
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.keys("Enter");  // any key to end
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << "the keys still come from the terminal\n" << after;
+  EXPECT_EQ(test_support::read_file(place / "out.txt"), "");
+}
+
 TEST(terminal, without_a_terminal_lines_come_from_standard_input_and_console_output_goes_to_standard_output) {
   test_support::run_options options;
   options.input = "A12\r\nB7\nX\nnot read\n";

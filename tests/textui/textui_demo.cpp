@@ -5,6 +5,10 @@
 //   textui_demo prompt           reads lines at the input window until X or the end of input,
 //                                echoing each as console output
 //   textui_demo count N          shows "%d read OK" N times, then waits for a key
+//   textui_demo suspend FILE     as a command run from the menu: gives the terminal back in its
+//                                normal mode, records `stty -a` in FILE, waits for a key, comes back
+//   textui_demo aside            as another display would: the screen steps aside, something else
+//                                is written to the terminal, a key, and the screen comes back
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "textui/standard_windows.h"
@@ -47,6 +52,32 @@ int run_prompt(textui::standard_windows& windows) {
   }
 }
 
+int run_suspend(textui::standard_windows& windows, const char* file) {
+  windows.print_message("Before the command");
+  platform::text_screen& screen = platform::text_screen::get();
+  screen.suspend();
+  std::string command = std::string("stty -a > ") + file + "; echo Press any key to return";
+  if (std::system(command.c_str()) != 0) return 1;
+  platform::keyboard::get().wait_any_key("");
+  screen.open();
+  windows.print_message("After the command");
+  platform::keyboard::get().wait_any_key("");
+  return 0;
+}
+
+int run_aside(textui::standard_windows& windows) {
+  windows.print_message("Text screen");
+  platform::keyboard::get().wait_any_key("");
+  platform::terminal* tty = platform::terminal::controlling();
+  if (!tty) return 1;
+  tty->text_presenter_step_aside();
+  tty->write("\x1b[H\x1b[2JANOTHER DISPLAY");
+  platform::keyboard::get().wait_any_key("");
+  tty->text_presenter_come_back();
+  platform::keyboard::get().wait_any_key("");
+  return 0;
+}
+
 int run_count(textui::standard_windows& windows, int count) {
   for (int k = 1; k <= count; ++k) windows.print_message("%d read OK", k);
   platform::keyboard::get().wait_any_key("");
@@ -66,7 +97,9 @@ int main(int argc, char** argv) {
     return run_menu(windows, mode == "crash");
   }
   if (mode == "prompt") return run_prompt(windows);
+  if (mode == "suspend" && argc > 2) return run_suspend(windows, argv[2]);
+  if (mode == "aside") return run_aside(windows);
   if (mode == "count" && argc > 2) return run_count(windows, std::atoi(argv[2]));
-  std::fprintf(stderr, "usage: textui_demo menu|crash|prompt|count N\n");
+  std::fprintf(stderr, "usage: textui_demo menu|crash|prompt|count N|suspend FILE|aside\n");
   return 1;
 }
