@@ -114,7 +114,8 @@ int terminal::add_resize_hook(std::function<void()> hook) {
     struct sigaction handler {};
     handler.sa_handler = on_size_change;
     sigemptyset(&handler.sa_mask);
-    handler.sa_flags = 0;  // no SA_RESTART: a wait for input is interrupted and redraws
+    // Reads elsewhere go on; a wait for input (poll) is interrupted all the same and redraws.
+    handler.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &handler, nullptr);
   }
   int id = int(resize_hooks_.size()) + 1;

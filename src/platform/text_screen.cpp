@@ -97,7 +97,7 @@ text_screen::text_screen() : cells_(screen_rows * screen_columns) {
   presenter_ = chosen_presenter();
   presenter_shows_ = presenter_->in_terminal();
   keyboard::get().add_wait_hook([this] { on_key_wait(); });
-  if (terminal* tty = terminal::controlling()) {
+  if (terminal* tty = terminal::controlling(); tty && presenter_shows_) {
     tty->set_text_presenter(
         [this] {
           if (presenter_) presenter_->step_aside(false);

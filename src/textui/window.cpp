@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <new>
@@ -43,6 +44,15 @@ class typed_line_editor : public line_editor {
   bool ended_ = false;
 };
 
+// A signal that interrupts the read is not the end of the input.
+int next_character(std::FILE* stream) {
+  for (;;) {
+    int character = std::getc(stream);
+    if (character != EOF || !std::ferror(stream) || errno != EINTR) return character;
+    std::clearerr(stream);
+  }
+}
+
 // Reads as the standard line input does: at most limit characters, the rest
 // of a longer line coming next. A line end right after the limit belongs to
 // the line read. False at the end of input with nothing read.
@@ -50,15 +60,15 @@ bool read_stream_line(std::FILE* stream, std::string& text, int limit) {
   text.clear();
   int character = EOF;
   bool any = false;
-  while (int(text.size()) < limit && (character = std::getc(stream)) != EOF) {
+  while (int(text.size()) < limit && (character = next_character(stream)) != EOF) {
     any = true;
     if (character == '\n') break;
     text.push_back(char(character));
   }
   if (!any) return false;
   if (character != '\n' && int(text.size()) >= limit) {
-    int following = std::getc(stream);
-    if (following == '\r') following = std::getc(stream);
+    int following = next_character(stream);
+    if (following == '\r') following = next_character(stream);
     if (following != '\n' && following != EOF) std::ungetc(following, stream);
   }
   if (!text.empty() && text.back() == '\r') text.pop_back();

@@ -122,8 +122,8 @@ TEST(terminal, shows_the_windows_box_characters_and_text_and_gives_the_terminal_
   EXPECT_TRUE(session.alternate_screen_on());
   session.keys("Down Down Enter");
   shown = session.screen_with("You chose 3");
-  EXPECT_NE(shown.find("║You chose 3"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("Red"), std::string::npos) << "showing the input window hid the menu\n" << shown;
+  EXPECT_NE(shown.find("     ║║You chose 3"), std::string::npos) << "the input window covers the menu\n" << shown;
+  EXPECT_EQ(shown.find("Red"), std::string::npos) << shown;
   session.keys("x");
   std::string after = session.after();
   EXPECT_NE(after.find("status=0"), std::string::npos) << after;
