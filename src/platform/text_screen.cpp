@@ -132,7 +132,7 @@ void text_screen::suspend() {
   suspended_ = true;
 }
 
-bool text_screen::in_terminal() const { return presenter_shows_; }
+bool text_screen::in_terminal() const { return presenter_shows_ && !suspended_; }
 
 bool text_screen::monochrome() const { return presenter_ && presenter_->monochrome(); }
 
@@ -157,6 +157,7 @@ void text_screen::present_anyway() {
 }
 
 void text_screen::on_key_wait() {
+  std::fflush(stdout);  // console output the user should see before answering
   present();
   if (std::optional<std::string> file = snapshot_file("txt")) {
     std::ofstream out(*file, std::ios::binary | std::ios::trunc);

@@ -81,6 +81,7 @@ class text_screen {
   // Gives the terminal back in its normal mode, as it was before the program
   // started, until the next open (a command the user runs there).
   void suspend();
+  // Whether the screen is seen in the terminal now (not while suspended).
   bool in_terminal() const;
   bool monochrome() const;
 
@@ -162,8 +163,9 @@ class text_screen {
 };
 
 // Console output of the program (a text diagram echoed as it is written): into
-// the text screen at its cursor when the screen is seen in a terminal, else to
-// standard output, so that the program works in a pipeline.
+// the text screen at its cursor when the screen is seen in a terminal, else
+// (also while the screen is suspended) to standard output, so that the program
+// works in a pipeline. Standard output is flushed before every wait for a key.
 void console_output(std::string_view text);
 
 }  // namespace platform

@@ -56,7 +56,7 @@ class tmux_session {
   ~tmux_session() { tmux("kill-server"); }
 
   std::string tmux(const std::string& arguments) const {
-    return output_of("tmux -u -L " + socket_ + " " + arguments + " 2>&1");
+    return output_of("env -u TMUX tmux -u -L " + socket_ + " " + arguments + " 2>&1");
   }
   std::string screen() const { return tmux("capture-pane -p"); }
   // What the terminal shows once it holds the text (or after ten seconds).

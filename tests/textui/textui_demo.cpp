@@ -56,8 +56,9 @@ int run_suspend(textui::standard_windows& windows, const char* file) {
   windows.print_message("Before the command");
   platform::text_screen& screen = platform::text_screen::get();
   screen.suspend();
-  std::string command = std::string("stty -a > ") + file + "; echo Press any key to return";
+  std::string command = std::string("stty -a > ") + file;
   if (std::system(command.c_str()) != 0) return 1;
+  platform::console_output("\nPress any key to return");
   platform::keyboard::get().wait_any_key("");
   screen.open();
   windows.print_message("After the command");
