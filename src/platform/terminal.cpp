@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/exit_actions.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 // The mode to restore; a plain struct so that a signal handler can use it.
 struct termios normal_mode;
+
+volatile sig_atomic_t size_changed = 0;
+
+extern "C" void on_size_change(int) { size_changed = 1; }
 
 }  // namespace
 
@@ -64,6 +69,7 @@ bool terminal::wait_for_input(int timeout_ms) {
     if (ready > 0) return (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     if (ready == 0) return false;
     if (errno != EINTR) return false;
+    if (size_changed) after_resize();
   }
 }
 
@@ -101,6 +107,25 @@ void terminal::text_presenter_step_aside() {
 
 void terminal::text_presenter_come_back() {
   if (come_back_) come_back_();
+}
+
+int terminal::add_resize_hook(std::function<void()> hook) {
+  if (resize_hooks_.empty()) {
+    struct sigaction handler {};
+    handler.sa_handler = on_size_change;
+    sigemptyset(&handler.sa_mask);
+    // Reads elsewhere go on; a wait for input (poll) is interrupted all the same and redraws.
+    handler.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &handler, nullptr);
+  }
+  int id = int(resize_hooks_.size()) + 1;
+  resize_hooks_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void terminal::after_resize() {
+  size_changed = 0;
+  for (auto& [id, hook] : resize_hooks_) hook();
 }
 
 void terminal::size(int& rows, int& columns) const {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -42,12 +44,20 @@ class terminal {
   void text_presenter_step_aside();
   void text_presenter_come_back();
 
+  // Called, outside any signal handler, when the terminal window has changed
+  // its size while the program waited for input, so that what is shown there
+  // is drawn again for the new size.
+  int add_resize_hook(std::function<void()> hook);
+
  private:
   explicit terminal(int fd);
   void restore();
 
   int fd_;
+  void after_resize();
+
   std::function<void()> step_aside_, come_back_;
+  std::vector<std::pair<int, std::function<void()>>> resize_hooks_;
   int raw_depth_ = 0;
   bool saved_ = false;
 };

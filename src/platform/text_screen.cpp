@@ -1,0 +1,365 @@
+#include "platform/text_screen.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/program_name.h"
+#include "platform/snapshot.h"
+#include "platform/terminal.h"
+#include "platform/terminal_screen.h"
+
+namespace platform {
+namespace {
+
+// Shown at most this often while the program works between two key waits.
+constexpr long long frame_interval_ms = 50;
+
+class no_presenter : public text_presenter {
+ public:
+  void present(const text_screen&) override {}
+  bool in_terminal() const override { return false; }
+  bool monochrome() const override { return false; }
+  void beep() override {
+    if (terminal* tty = terminal::controlling()) tty->beep();
+  }
+  void step_aside(bool) override {}
+  void come_back() override {}
+};
+
+long long now_ms() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+void warn(const std::string& why) { std::fprintf(stderr, "%s: %s\n", program_name().c_str(), why.c_str()); }
+
+// STEMMA_SCREEN=terminal|none; by default the terminal when standard output is one.
+bool terminal_wanted(bool& asked_for) {
+  const char* choice = std::getenv("STEMMA_SCREEN");
+  std::string value = choice ? choice : "";
+  asked_for = value == "terminal";
+  if (value == "terminal") return true;
+  if (value == "none") return false;
+  if (!value.empty()) warn("STEMMA_SCREEN=" + value + " is neither terminal nor none; taking the default");
+  return ::isatty(STDOUT_FILENO) == 1;
+}
+
+std::unique_ptr<text_presenter> chosen_presenter() {
+  bool asked_for = false;
+  if (terminal_wanted(asked_for)) {
+    terminal* tty = terminal::controlling();
+    if (!tty) {
+      if (asked_for) warn("STEMMA_SCREEN=terminal, but there is no terminal; the text screen is not shown");
+    } else if (std::unique_ptr<text_presenter> shown = make_terminal_presenter(*tty)) {
+      return shown;
+    }
+  }
+  return make_no_presenter();
+}
+
+struct border_characters {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, vertical, horizontal;
+};
+
+constexpr border_characters border_styles[] = {
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xCD},
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xC4},
+    {0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB},
+    {0xD5, 0xB8, 0xD4, 0xBE, 0xB3, 0xCD},
+    {0xD6, 0xB7, 0xD3, 0xBD, 0xBA, 0xC4},
+};
+
+text_box clipped(const text_box& box) {
+  return {std::max(box.top, 0), std::max(box.left, 0), std::min(box.bottom, screen_rows - 1),
+          std::min(box.right, screen_columns - 1)};
+}
+
+}  // namespace
+
+std::unique_ptr<text_presenter> make_no_presenter() { return std::make_unique<no_presenter>(); }
+
+text_screen& text_screen::get() {
+  static text_screen* the_screen = new text_screen;  // used by exit paths until the very end
+  return *the_screen;
+}
+
+text_screen::text_screen() : cells_(screen_rows * screen_columns) {
+  presenter_ = chosen_presenter();
+  presenter_shows_ = presenter_->in_terminal();
+  keyboard::get().add_wait_hook([this] { on_key_wait(); });
+  if (terminal* tty = terminal::controlling(); tty && presenter_shows_) {
+    tty->set_text_presenter(
+        [this] {
+          if (presenter_) presenter_->step_aside(false);
+        },
+        [this] {
+          if (!presenter_ || suspended_) return;
+          presenter_->come_back();
+          present_anyway();
+        });
+    tty->add_resize_hook([this] { present_anyway(); });
+  }
+}
+
+void text_screen::replace_presenter(std::unique_ptr<text_presenter> presenter) {
+  presenter_ = std::move(presenter);
+  presenter_shows_ = presenter_ && presenter_->in_terminal();
+  suspended_ = false;
+  dirty_ = true;
+}
+
+void text_screen::open() {
+  // Whatever ran meanwhile may have written to the terminal: the next showing draws every cell.
+  suspended_ = false;
+  if (presenter_) presenter_->come_back();
+  dirty_ = true;
+}
+
+void text_screen::suspend() {
+  if (suspended_ || !presenter_) return;
+  present();
+  presenter_->step_aside(true);
+  suspended_ = true;
+}
+
+bool text_screen::in_terminal() const { return presenter_shows_ && !suspended_; }
+
+bool text_screen::monochrome() const { return presenter_ && presenter_->monochrome(); }
+
+void text_screen::changed() {
+  dirty_ = true;
+  // Checking the clock now and then keeps a long run of writes cheap.
+  if (presenter_shows_ && (++changes_ & 31) == 0) {
+    long long now = now_ms();
+    if (now - last_shown_ms_ >= frame_interval_ms) present();
+  }
+}
+
+void text_screen::present() {
+  if (!dirty_) return;
+  present_anyway();
+}
+
+void text_screen::present_anyway() {
+  dirty_ = false;
+  last_shown_ms_ = now_ms();
+  if (presenter_ && !suspended_) presenter_->present(*this);
+}
+
+void text_screen::on_key_wait() {
+  std::fflush(stdout);  // console output the user should see before answering
+  present();
+  if (std::optional<std::string> file = snapshot_file("txt")) {
+    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    out << text();
+  }
+}
+
+void text_screen::move_cursor(int row, int column) {
+  cursor_row_ = std::clamp(row, 0, screen_rows - 1);
+  cursor_column_ = std::clamp(column, 0, screen_columns - 1);
+  changed();
+}
+
+void text_screen::set_cursor_shape(int start_line, int end_line) {
+  cursor_start_ = start_line;
+  cursor_end_ = end_line;
+  changed();
+}
+
+void text_screen::advance_output(bool scroll_at_end) {
+  if (++cursor_column_ < screen_columns) return;
+  cursor_column_ = 0;
+  if (++cursor_row_ < screen_rows) return;
+  cursor_row_ = screen_rows - 1;
+  if (scroll_at_end) {
+    scroll_screen_up();
+  } else {
+    cursor_column_ = screen_columns - 1;
+  }
+}
+
+void text_screen::write_character(std::uint8_t character) {
+  cells_[index(cursor_row_, cursor_column_)] = {character, attribute_};
+  advance_output(false);
+  changed();
+}
+
+void text_screen::write_text(std::string_view text) {
+  for (char c : text) write_character(std::uint8_t(c));
+}
+
+void text_screen::print(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length > 0) {
+    std::string text(std::size_t(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(std::size_t(length));
+    write_text(text);
+  }
+  va_end(arguments);
+}
+
+void text_screen::scroll_screen_up() { scroll_box({0, 0, screen_rows - 1, screen_columns - 1}, 1, attribute_); }
+
+void text_screen::console_write(std::string_view text) {
+  for (char c : text) {
+    auto character = std::uint8_t(c);
+    switch (character) {
+      case '\n':
+        cursor_column_ = screen_columns - 1;
+        advance_output(true);
+        break;
+      case '\r':
+        cursor_column_ = 0;
+        break;
+      case '\b':
+        if (cursor_column_ > 0) --cursor_column_;
+        break;
+      case '\a':
+        beep();
+        break;
+      case '\t':
+        cursor_column_ = std::min((cursor_column_ / 8 + 1) * 8, screen_columns) - 1;
+        advance_output(true);
+        break;
+      default:
+        cells_[index(cursor_row_, cursor_column_)] = {character, attribute_};
+        advance_output(true);
+        break;
+    }
+    changed();
+  }
+}
+
+void text_screen::put_cell(int row, int column, text_cell cell) {
+  if (!inside(row, column)) return;
+  cells_[index(row, column)] = cell;
+  changed();
+}
+
+void text_screen::set_box_attribute(const text_box& box, std::uint8_t attribute) {
+  text_box area = clipped(box);
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int column = area.left; column <= area.right; ++column) cells_[index(row, column)].attribute = attribute;
+  }
+  changed();
+}
+
+void text_screen::scroll_box(const text_box& box, int lines, std::uint8_t attribute) {
+  text_box area = clipped(box);
+  int height = area.height();
+  if (height <= 0 || area.width() <= 0) return;
+  int moved = (lines == 0 || std::abs(lines) >= height) ? 0 : height - std::abs(lines);
+  auto copy_row = [&](int from, int to) {
+    std::copy_n(&cells_[index(from, area.left)], area.width(), &cells_[index(to, area.left)]);
+  };
+  auto blank_row = [&](int row) {
+    std::fill_n(&cells_[index(row, area.left)], area.width(), text_cell{' ', attribute});
+  };
+  if (lines > 0) {
+    for (int k = 0; k < moved; ++k) copy_row(area.top + k + lines, area.top + k);
+    for (int row = area.top + moved; row <= area.bottom; ++row) blank_row(row);
+  } else if (lines < 0) {
+    for (int k = moved - 1; k >= 0; --k) copy_row(area.top + k, area.bottom - moved + 1 + k);
+    for (int row = area.top; row <= area.bottom - moved; ++row) blank_row(row);
+  } else {
+    for (int row = area.top; row <= area.bottom; ++row) blank_row(row);
+  }
+  changed();
+}
+
+void text_screen::clear_screen() {
+  scroll_box({0, 0, screen_rows - 1, screen_columns - 1}, 0, attribute_);
+  move_cursor(0, 0);
+}
+
+std::vector<text_cell> text_screen::read_rectangle(const text_box& box) const {
+  std::vector<text_cell> cells;
+  cells.reserve(std::size_t(std::max(box.height(), 0) * std::max(box.width(), 0)));
+  for (int row = box.top; row <= box.bottom; ++row) {
+    for (int column = box.left; column <= box.right; ++column) {
+      cells.push_back(inside(row, column) ? cells_[index(row, column)] : text_cell{});
+    }
+  }
+  return cells;
+}
+
+void text_screen::write_rectangle(const text_box& box, const std::vector<text_cell>& cells) {
+  std::size_t next = 0;
+  for (int row = box.top; row <= box.bottom; ++row) {
+    for (int column = box.left; column <= box.right && next < cells.size(); ++column, ++next) {
+      if (inside(row, column)) cells_[index(row, column)] = cells[next];
+    }
+  }
+  changed();
+}
+
+void text_screen::draw_border(const text_box& box, int style, std::uint8_t attribute) {
+  const border_characters& border = border_styles[style >= 0 && style <= 4 ? style : 0];
+  for (int column = box.left + 1; column < box.right; ++column) {
+    put_cell(box.top, column, {border.horizontal, attribute});
+    put_cell(box.bottom, column, {border.horizontal, attribute});
+  }
+  for (int row = box.top + 1; row < box.bottom; ++row) {
+    put_cell(row, box.left, {border.vertical, attribute});
+    put_cell(row, box.right, {border.vertical, attribute});
+  }
+  put_cell(box.top, box.left, {border.top_left, attribute});
+  put_cell(box.top, box.right, {border.top_right, attribute});
+  put_cell(box.bottom, box.left, {border.bottom_left, attribute});
+  put_cell(box.bottom, box.right, {border.bottom_right, attribute});
+}
+
+void text_screen::beep() {
+  ++beeps_;
+  if (presenter_) presenter_->beep();
+}
+
+std::vector<std::string> text_screen::rows_text(const text_box& box) const {
+  std::vector<std::string> rows;
+  for (int row = box.top; row <= box.bottom; ++row) {
+    std::string line;
+    for (int column = box.left; column <= box.right; ++column) {
+      append_utf8(line, cp437_to_unicode(inside(row, column) ? cells_[index(row, column)].character : ' '));
+    }
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
+std::string text_screen::text() const {
+  std::string all;
+  for (std::string& line : rows_text({0, 0, screen_rows - 1, screen_columns - 1})) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    all += line;
+    all += '\n';
+  }
+  return all;
+}
+
+void console_output(std::string_view text) {
+  text_screen& screen = text_screen::get();
+  if (screen.in_terminal()) {
+    screen.console_write(text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+}
+
+}  // namespace platform
