@@ -50,7 +50,7 @@ void terminal::enter_raw_mode() {
   raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C still interrupts
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd_, TCSAFLUSH, &raw);
+  ::tcsetattr(fd_, TCSANOW, &raw);  // keys typed ahead stay to be read
 }
 
 void terminal::leave_raw_mode() {
@@ -59,7 +59,7 @@ void terminal::leave_raw_mode() {
 }
 
 void terminal::restore() {
-  if (saved_) ::tcsetattr(fd_, TCSAFLUSH, &normal_mode);
+  if (saved_) ::tcsetattr(fd_, TCSADRAIN, &normal_mode);
 }
 
 bool terminal::wait_for_input(int timeout_ms) {
