@@ -59,7 +59,7 @@ void terminal::leave_raw_mode() {
 }
 
 void terminal::restore() {
-  if (saved_) ::tcsetattr(fd_, TCSADRAIN, &normal_mode);
+  if (saved_) ::tcsetattr(fd_, TCSANOW, &normal_mode);
 }
 
 bool terminal::wait_for_input(int timeout_ms) {
