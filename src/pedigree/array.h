@@ -16,6 +16,9 @@ class array {
   explicit array(int wanted_capacity);
   array(const array&) = delete;
   array& operator=(const array&) = delete;
+  // The records move with the array; references between them stay valid.
+  array(array&&) = default;
+  array& operator=(array&&) = default;
 
   // A new empty record of the class that the array holds, none without memory.
   virtual std::unique_ptr<data_object> new_member() = 0;
