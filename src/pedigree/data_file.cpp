@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::size_t block_size = 1 << 16;
 constexpr int ctrl_z = 0x1A;
+
+// The characters that end a line, end the file or change what follows.
+bool is_special(char c) { return c == '\n' || c == '\r' || c == '\0' || c == char(ctrl_z); }
 
 bool is_standard(std::FILE* stream) { return stream == stdin || stream == stdout || stream == stderr; }
 
@@ -131,6 +135,17 @@ bool data_file::read_line(std::string& line, std::size_t buffer_size) {
   std::size_t taken = 0;
   bool after_nul = false;
   while (taken + 1 < buffer_size) {
+    if (block_position_ == block_end_ && !fill()) break;
+    // Ordinary characters are taken a run at a time.
+    std::size_t end = std::min(block_end_, block_position_ + (buffer_size - 1 - taken));
+    std::size_t run = block_position_;
+    while (run < end && !is_special(block_[run])) ++run;
+    if (run > block_position_) {
+      if (!after_nul) line.append(block_.data() + block_position_, run - block_position_);
+      taken += run - block_position_;
+      block_position_ = run;
+      continue;
+    }
     int c = next_character();
     if (c == EOF) break;
     ++taken;

@@ -52,9 +52,14 @@ scanned_line scan_line(std::string_view text, std::size_t numbers_before_sex, st
   return line;
 }
 
-// "%d%03d" of the pedigree and individual numbers.
+// "%d%03d" of the pedigree and individual numbers, without the cost of
+// formatting: the individual number takes at least three characters, its
+// sign included, filled with zeros after the sign.
 std::string linkage_id(int pedigree_number, int individual_number) {
-  return format_text("%d%03d", pedigree_number, individual_number);
+  std::string individual = std::to_string(individual_number);
+  std::size_t sign = individual_number < 0 ? 1 : 0;
+  if (individual.size() < 3) individual.insert(sign, 3 - individual.size(), '0');
+  return std::to_string(pedigree_number) + individual;
 }
 
 }  // namespace

@@ -287,4 +287,32 @@ TEST(do_pointers, gives_the_results_and_messages_of_comparing_every_pair) {
   }
 }
 
+// A man with many partners, his children in no particular order: the long
+// spouse lists are kept the same way as the short ones.
+TEST(do_pointers, many_partners_give_the_results_of_comparing_every_pair) {
+  auto build = [](tab_pedigree& members) {
+    std::mt19937 random(9);
+    add(members, "H", 'M');
+    for (int k = 0; k < 200; ++k) {
+      std::string wife = "W" + std::to_string(random() % 40);
+      std::string child = "C" + std::to_string(k);
+      if (k % 3 == 0)
+        add(members, child.c_str(), 'F', wife.c_str(), "H");
+      else
+        add(members, child.c_str(), 'F', "H", wife.c_str());
+    }
+  };
+  tab_pedigree indexed, reference;
+  build(indexed);
+  build(reference);
+  captured_errors captured;
+  indexed.do_pointers();
+  std::vector<std::string> indexed_reports = captured.reports;
+  captured.reports.clear();
+  quadratic_do_pointers(reference);
+  EXPECT_EQ(captured.reports, indexed_reports);
+  EXPECT_EQ(links_of(indexed), links_of(reference));
+  EXPECT_GT(indexed.member(1)->spouse_count(), 16) << "the long lists are taken";
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // A LINKAGE pedigree file that was not written here: the example pedigree
 // of the fastlink package (Debian), a file after MAKEPED.
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -16,10 +16,15 @@ const char* const example = "/usr/share/doc/fastlink/examples/pedfile.dat";
 // The PED line that MAKEPED started from: the pointer columns (5 to 7) and
 // the proband column (9) dropped, the phenotypes as they stand.
 std::string without_pointers(const std::string& ppd_line) {
-  static const std::regex columns(R"(^\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s+\S+\s+\S+\s+\S+\s+(\S+)\s+\S+(\s.*)$)");
-  std::smatch match;
-  if (!std::regex_match(ppd_line, match, columns)) return ppd_line;
-  return match[1].str() + " " + match[2].str() + " " + match[3].str() + " " + match[4].str() + " " + match[5].str() + match[6].str();
+  std::vector<std::string> columns;
+  std::size_t at = 0;
+  while (columns.size() < 9) {
+    std::size_t start = ppd_line.find_first_not_of(" \t", at);
+    if (start == std::string::npos) return ppd_line;
+    at = std::min(ppd_line.find_first_of(" \t", start), ppd_line.size());
+    columns.push_back(ppd_line.substr(start, at - start));
+  }
+  return columns[0] + " " + columns[1] + " " + columns[2] + " " + columns[3] + " " + columns[7] + ppd_line.substr(at);
 }
 
 class real_linkage_file : public testing::Test {
