@@ -1,10 +1,7 @@
 #include "pedigree/data_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -71,7 +68,7 @@ int data_file::attach(std::FILE* stream, const std::string& name) {
 
 void data_file::discard_replacement() {
   if (replacement_.empty()) return;
-  ::unlink(replacement_.c_str());
+  std::remove(replacement_.c_str());
   replacement_.clear();
 }
 
@@ -87,7 +84,7 @@ int data_file::commit() {
   bool failed = has_write_error() || std::fflush(stream_) != 0;
   if (!replacement_.empty()) {
     // The new version must be on the disk before it takes the old one's place.
-    failed = ::fsync(::fileno(stream_)) != 0 || failed;
+    failed = platform::sync_to_disk(stream_) != 0 || failed;
     failed = std::fclose(stream_) != 0 || failed;
     stream_ = nullptr;
   }

@@ -90,6 +90,10 @@ int ped_person::read_columns(data_file& file, const char* format_name, std::size
   if (std::size_t(line.fields) < numbers_before_sex + 1 + numbers_after_sex)
     return errors.report(2, "Bad %s file format", format_name);
   numbers = std::move(line.numbers);
+  pedigree_number = numbers[0];
+  individual_number = numbers[1];
+  father_number = numbers[2];
+  mother_number = numbers[3];
   gender = line.sex == '1' ? 'M' : 'F';
   split_phenotypes(line.rest);
   return 1;
@@ -140,10 +144,6 @@ void ped_person::split_phenotypes(std::string_view rest) {
 int ped_person::input(data_file& file) {
   std::vector<int> numbers;
   if (!read_columns(file, "PED", 4, 0, numbers)) return 0;
-  pedigree_number = numbers[0];
-  individual_number = numbers[1];
-  father_number = numbers[2];
-  mother_number = numbers[3];
   take_identifiers("ped_person");
   return 1;
 }
@@ -151,10 +151,6 @@ int ped_person::input(data_file& file) {
 int ppd_person::input(data_file& file) {
   std::vector<int> numbers;
   if (!read_columns(file, "PPD", 7, 1, numbers)) return 0;
-  pedigree_number = numbers[0];
-  individual_number = numbers[1];
-  father_number = numbers[2];
-  mother_number = numbers[3];
   first_offspring = numbers[4];
   next_paternal_sib = numbers[5];
   next_maternal_sib = numbers[6];

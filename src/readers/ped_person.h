@@ -42,7 +42,8 @@ class ped_person : public person {
 
  protected:
   // Reads the next line that starts with a number: the numbers of the
-  // columns before and after the sex column into numbers, the gender and the
+  // columns before and after the sex column into numbers, and the first four
+  // of them (pedigree, individual, father, mother), the gender and the
   // phenotypes into the record. As input.
   int read_columns(data_file& file, const char* format_name, std::size_t numbers_before_sex,
                    std::size_t numbers_after_sex, std::vector<int>& numbers);
