@@ -159,4 +159,9 @@ int replace_file(const std::string& temporary, const std::string& target) {
   return error;
 }
 
+int sync_to_disk(std::FILE* stream) {
+  if (std::fflush(stream) != 0 || ::fsync(::fileno(stream)) != 0) return errno;
+  return 0;
+}
+
 }  // namespace platform

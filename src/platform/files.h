@@ -1,6 +1,7 @@
 #pragma once
 // File names and file services as the programs use them on Linux.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,10 @@ std::string temporary_beside(const std::string& target);
 // A temporary on another file system is copied beside target first. Returns 0,
 // or the system's error number (temporary is then removed, target unchanged).
 int replace_file(const std::string& temporary, const std::string& target);
+
+// Writes what the stream has buffered through to the disk, so that a file
+// renamed over another afterwards is whole even after a crash. 0, or the
+// system's error number.
+int sync_to_disk(std::FILE* stream);
 
 }  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// The pedigree: the members of one or more families as an array of owned
+// person records, with the links between parents, children and spouses.
+
+#include <concepts>
+#include <memory>
+#include <string>
+
+#include "pedigree/array.h"
+#include "pedigree/person.h"
+
+class data_file;
+
+// Set whenever the members of the pedigree have been replaced or edited, so
+// that the next display links them again; cleared once it has.
+extern int relink_needed;
+
+class persongarray : public array {
+ public:
+  explicit persongarray(int wanted_capacity = 20) : array(wanted_capacity) {}
+
+  std::unique_ptr<data_object> new_member() override;
+  person* member(int position) const { return static_cast<person*>(element(position)); }
+  // Appends the record (see array::add_record): 1, or 0 with the record still
+  // the caller's.
+  template <std::derived_from<person> record_type>
+  int add(std::unique_ptr<record_type>& record) {
+    std::unique_ptr<data_object> base(record.release());
+    int added = add_record(base);
+    if (!added) record.reset(static_cast<record_type*>(base.release()));
+    return added;
+  }
+};
+
+class pedigree : public persongarray {
+ public:
+  explicit pedigree(int wanted_capacity = 20) : persongarray(wanted_capacity) {}
+
+  // Links parents, children and spouses from the identifiers, adding members
+  // for missing parents and reporting parents of the wrong sex. Nothing
+  // happens while the pedigree is linked. 1 when the error reporter holds no
+  // error code afterwards, else 0.
+  virtual int do_pointers();
+
+  // Drops every member's links, when the pedigree is linked.
+  void unlink_all();
+  // reset_layout of every member.
+  void reset_all_layouts();
+  // Resets the member's layout marks and gives it as a tab_person.
+  tab_person* member_for_layout(int position);
+  // Writes the members in order, stopping at the first that fails: 1 when
+  // all were written, else 0.
+  int save_all(data_file& file);
+
+  bool linked = false;  // while the links of all members are current
+};
+
+class tab_pedigree : public pedigree {
+ public:
+  explicit tab_pedigree(int wanted_capacity = 20) : pedigree(wanted_capacity) {}
+
+  std::unique_ptr<data_object> new_member() override;
+  tab_person* member(int position) const { return static_cast<tab_person*>(element(position)); }
+  template <std::derived_from<tab_person> record_type>
+  int add(std::unique_ptr<record_type>& record) {
+    return persongarray::add(record);
+  }
+};
+
+// Writes the pedigree as a DAT file: into a new file beside the named one,
+// which replaces it only when every record was written. 1 when the pedigree
+// was written and the error reporter holds no error code, else 0.
+int save_pedigree(pedigree& members, const std::string& name);

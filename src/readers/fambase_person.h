@@ -1,0 +1,49 @@
+#pragma once
+// The persons of SDF files exported from the FAMBASE database: one line
+// each, of fixed columns (family, individual, gender, parents) followed by up
+// to fifteen locus groups of a 4-column name and an 8-column value.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "pedigree/person.h"
+
+class fambase_person : public person {
+ public:
+  static constexpr int locus_limit = 15;
+  static constexpr std::size_t fixed_part = 76;
+  static constexpr std::size_t group_width = 12;
+  // Lines are read with at most this many characters, the line end
+  // included; the rest of a longer line is read as the next one.
+  static constexpr std::size_t line_buffer = 500;
+
+  struct locus_group {
+    std::string name;   // at most 4 characters, cut at its first blank
+    std::string value;  // at most 8 characters, cut at its first blank
+  };
+
+  fambase_person() = default;
+
+  // Reads the next line as one record; lines of nothing but white space are
+  // skipped. 1 when a record was read, 0 at the end of the file and after
+  // code 8 "Out of memory in fambase_person::input()".
+  int input(data_file& file) override;
+
+  // The fixed columns as they stand, blanks included.
+  std::string family_id;             // columns 1-8
+  std::string individual_id;         // columns 9-12
+  std::string column_13;             // not used
+  std::string columns_14_to_61;      // not used
+  std::string columns_62_to_67;      // not used
+  std::string gender_letter;         // column 68
+  std::string father_individual_id;  // columns 69-72, blank: no father
+  std::string mother_individual_id;  // columns 73-76, blank: no mother
+  std::array<locus_group, locus_limit> loci;
+
+ private:
+  void take_fixed_part(std::string_view line);
+  void take_locus_groups(std::string_view line);
+  int take_identifiers();
+};

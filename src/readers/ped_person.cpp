@@ -1,0 +1,160 @@
+#include "readers/ped_person.h"
+
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "pedigree/data_file.h"
+#include "pedigree/text_scan.h"
+#include "shared/error_reporter.h"
+
+namespace {
+
+struct scanned_line {
+  int fields = 0;
+  bool out_of_range = false;
+  std::vector<int> numbers;
+  char sex = 0;
+  std::string rest;
+};
+
+bool scan_number(text_scan::scanner& scan, scanned_line& line) {
+  long value = 0;
+  switch (scan.number(value, std::numeric_limits<short>::min(), std::numeric_limits<short>::max())) {
+    case text_scan::number_result::read:
+      line.numbers.push_back(int(value));
+      ++line.fields;
+      return true;
+    case text_scan::number_result::out_of_range:
+      line.out_of_range = true;
+      return false;
+    case text_scan::number_result::absent:
+      break;
+  }
+  return false;
+}
+
+// The fields of a line as scanf would take them: numbers, the sex character
+// after white space, more numbers, then the rest of the line after white
+// space, cut at rest_limit characters.
+scanned_line scan_line(std::string_view text, std::size_t numbers_before_sex, std::size_t numbers_after_sex) {
+  scanned_line line;
+  text_scan::scanner scan(text);
+  for (std::size_t k = 0; k < numbers_before_sex; ++k)
+    if (!scan_number(scan, line)) return line;
+  scan.skip_space();
+  if (!scan.character(line.sex)) return line;
+  ++line.fields;
+  for (std::size_t k = 0; k < numbers_after_sex; ++k)
+    if (!scan_number(scan, line)) return line;
+  scan.skip_space();
+  if (scan.run(line.rest, ped_person::rest_limit, [](char c) { return c == '\n'; })) ++line.fields;
+  return line;
+}
+
+// "%d%03d" of the pedigree and individual numbers, without the cost of
+// formatting: the individual number takes at least three characters, its
+// sign included, filled with zeros after the sign.
+std::string linkage_id(int pedigree_number, int individual_number) {
+  std::string individual = std::to_string(individual_number);
+  std::size_t sign = individual_number < 0 ? 1 : 0;
+  if (individual.size() < 3) individual.insert(sign, 3 - individual.size(), '0');
+  return std::to_string(pedigree_number) + individual;
+}
+
+}  // namespace
+
+ped_person& ped_person::operator=(const ped_person& source) {
+  if (this == &source) return *this;
+  person::operator=(source);
+  pedigree_number = source.pedigree_number;
+  individual_number = source.individual_number;
+  father_number = source.father_number;
+  mother_number = source.mother_number;
+  phenotype_count = source.phenotype_count;
+  for (int k = 0; k < phenotype_count; ++k) phenotypes[k] = source.phenotypes[k];
+  return *this;
+}
+
+int ped_person::read_columns(data_file& file, const char* format_name, std::size_t numbers_before_sex,
+                             std::size_t numbers_after_sex, std::vector<int>& numbers) {
+  std::string text;
+  scanned_line line;
+  for (;;) {
+    if (!file.read_line(text, line_buffer)) return 0;
+    line = scan_line(text, numbers_before_sex, numbers_after_sex);
+    if (line.out_of_range)
+      return errors.report(2, "Number out of range in %s file, line %ld\n", format_name, file.line_number());
+    if (line.fields > 0) break;
+  }
+  if (std::size_t(line.fields) < numbers_before_sex + 1 + numbers_after_sex)
+    return errors.report(2, "Bad %s file format", format_name);
+  numbers = std::move(line.numbers);
+  pedigree_number = numbers[0];
+  individual_number = numbers[1];
+  father_number = numbers[2];
+  mother_number = numbers[3];
+  gender = line.sex == '1' ? 'M' : 'F';
+  split_phenotypes(line.rest);
+  return 1;
+}
+
+void ped_person::take_identifiers(const char* class_name) {
+  struct identifier {
+    owned_text& field;
+    int number;
+  };
+  for (identifier wanted : {identifier{id, individual_number}, identifier{father_id, father_number},
+                            identifier{mother_id, mother_number}}) {
+    wanted.field.reset();
+    if (&wanted.field != &id && wanted.number == 0) continue;
+    try {
+      wanted.field = linkage_id(pedigree_number, wanted.number);
+    } catch (const std::bad_alloc&) {
+      wanted.field.reset();
+      errors.report(8, "Out of memory in %s::input()", class_name);
+    }
+  }
+}
+
+void ped_person::split_phenotypes(std::string_view rest) {
+  phenotype_count = 0;
+  std::string current;
+  auto finish = [&] {
+    // An eleventh phenotype and later ones are dropped.
+    if (phenotype_count < phenotype_limit) phenotypes[phenotype_count++] = current;
+    current.clear();
+  };
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    if (!text_scan::is_space(rest[i])) {
+      // A longer phenotype is cut.
+      if (current.size() < phenotype_length) current.push_back(rest[i]);
+      ++i;
+      continue;
+    }
+    std::size_t run = 0;
+    while (i + run < rest.size() && text_scan::is_space(rest[i + run])) ++run;
+    if (run >= 2) finish();
+    i += run;
+  }
+  if (!current.empty()) finish();
+}
+
+int ped_person::input(data_file& file) {
+  std::vector<int> numbers;
+  if (!read_columns(file, "PED", 4, 0, numbers)) return 0;
+  take_identifiers("ped_person");
+  return 1;
+}
+
+int ppd_person::input(data_file& file) {
+  std::vector<int> numbers;
+  if (!read_columns(file, "PPD", 7, 1, numbers)) return 0;
+  first_offspring = numbers[4];
+  next_paternal_sib = numbers[5];
+  next_maternal_sib = numbers[6];
+  proband = numbers[7];
+  take_identifiers("ppd_person");
+  return 1;
+}

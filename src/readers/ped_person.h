@@ -1,0 +1,68 @@
+#pragma once
+// The persons of LINKAGE pedigree files: one line each, before MAKEPED (PED:
+// pedigree, individual, father, mother, sex, phenotypes) and after it (PPD:
+// with the three pointer columns after the parents and the proband column
+// after the sex).
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pedigree/person.h"
+
+class ped_person : public person {
+ public:
+  static constexpr int phenotype_limit = 10;
+  static constexpr std::size_t phenotype_length = 10;
+  // Lines are read with at most this many characters; the rest of a longer
+  // line is read as the next one.
+  static constexpr std::size_t line_buffer = 500;
+  static constexpr std::size_t rest_limit = 100;
+
+  ped_person() = default;
+  // The person part, the five numbers and the phenotypes in use; from a
+  // ppd_person its four further columns are dropped.
+  ped_person& operator=(const ped_person& source);
+
+  // Reads the next person of a PED file. Lines that do not start with a
+  // number are skipped. 1 when a person was read, 0 at the end of the file
+  // or after a report: code 2 "Bad PED file format" for a line with too few
+  // fields, code 2 for a number that does not fit in 16 bits.
+  int input(data_file& file) override;
+
+  int phenotype_count = 0;
+  int pedigree_number = 0;
+  int individual_number = 0;
+  int father_number = 0;  // 0: no father in the file
+  int mother_number = 0;
+  // Each at most phenotype_length characters.
+  std::array<std::string, phenotype_limit> phenotypes;
+
+ protected:
+  // Reads the next line that starts with a number: the numbers of the
+  // columns before and after the sex column into numbers, and the first four
+  // of them (pedigree, individual, father, mother), the gender and the
+  // phenotypes into the record. As input.
+  int read_columns(data_file& file, const char* format_name, std::size_t numbers_before_sex,
+                   std::size_t numbers_after_sex, std::vector<int>& numbers);
+  // The identifiers from the numbers ("%d%03d" of pedigree and individual).
+  void take_identifiers(const char* class_name);
+  // Splits the rest of a line into phenotypes: a single white-space
+  // character is dropped, a run of two or more ends a phenotype.
+  void split_phenotypes(std::string_view rest);
+};
+
+class ppd_person : public ped_person {
+ public:
+  ppd_person() = default;
+
+  // As ped_person::input, for a PPD line ("Bad PPD file format").
+  int input(data_file& file) override;
+
+  int next_paternal_sib = 0;
+  int next_maternal_sib = 0;
+  int first_offspring = 0;
+  int proband = 0;
+};
