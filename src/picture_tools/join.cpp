@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "picture_tools/band_writer.h"
 #include "picture_tools/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "platform/files.h"
 #include "shared/error_reporter.h"
-#include "shared/transfer.h"
 
 namespace {
 
 struct joined_size {
-  long sum = 0;  // of the joining dimension
+  long sum = 0;      // of the joining dimension
   int greatest = 0;  // of the other dimension
+  int least = 0;     // of the other dimension
 };
 
 // The name itself when it has no wildcards or names a file, else the files its wildcards match.
@@ -31,18 +32,68 @@ int measure(const join_request& request, joining how, joined_size& size) {
     msp_file picture;
     if (!open_checked_picture(picture, name)) return 0;
     size.sum += how == joining::side_by_side ? picture.width() : picture.height();
-    size.greatest = std::max(size.greatest, how == joining::side_by_side ? picture.height() : picture.width());
+    int other = how == joining::side_by_side ? picture.height() : picture.width();
+    size.least = size.greatest == 0 ? other : std::min(size.least, other);
+    size.greatest = std::max(size.greatest, other);
   }
   return 1;
 }
 
-int copy_in(const std::string& name, msp_file& joined, joining how, int& position) {
-  msp_file picture;
-  if (!picture.open(name)) return 0;
-  int x = how == joining::side_by_side ? position : 0;
-  int y = how == joining::side_by_side ? 0 : position;
-  if (!copy_rectangle(picture, 0, 0, picture.width() - 1, picture.height() - 1, joined, x, y)) return 0;
-  position += how == joining::side_by_side ? picture.width() : picture.height();
+// Side by side the pictures share their bottom edge, so a row counted from
+// the bottom is the same row in the new picture and in each input. The work
+// objects come from the caller, to be used again for every band.
+struct band_work {
+  sprite band, part;
+  msp_file picture;  // each input in turn
+};
+
+int join_band_side_by_side(const join_request& request, const joined_size& size, int top_y, int rows, band_work& work,
+                           band_writer& writer) {
+  // Where every picture reaches the band, the pictures cover all of it.
+  bool covered = top_y < size.least;
+  if (!(covered ? work.band.set_size(rows, int(size.sum)) : make_band(work.band, rows, int(size.sum)))) return 0;
+  const int bottom_y = top_y - rows + 1;
+  int x = 0;
+  for (const std::string& name : request.inputs) {
+    if (!work.picture.open(name)) return 0;
+    if (bottom_y < work.picture.height()) {
+      int y2 = std::min(top_y, work.picture.height() - 1);
+      if (!work.picture.peek(work.part, 0, bottom_y, work.picture.width() - 1, y2)) return 0;
+      place(work.part, work.band, x, top_y - y2);
+    }
+    x += work.picture.width();
+  }
+  return writer.write(work.band);
+}
+
+int join_side_by_side(const join_request& request, const joined_size& size, band_writer& writer) {
+  const int band_rows = rows_per_band(int(size.sum));
+  band_work work;
+  for (int top_y = size.greatest - 1; top_y >= 0; top_y -= band_rows)
+    if (!join_band_side_by_side(request, size, top_y, std::min(band_rows, top_y + 1), work, writer)) return 0;
+  return 1;
+}
+
+// One above another, each picture's rows follow the last one's, white to the
+// right of narrower pictures.
+int join_stacked(const join_request& request, const joined_size& size, band_writer& writer) {
+  sprite part, band;
+  for (const std::string& name : request.inputs) {
+    msp_file picture;
+    if (!picture.open(name)) return 0;
+    const int band_rows = rows_per_band(picture.width());
+    for (int top_y = picture.height() - 1; top_y >= 0; top_y -= band_rows) {
+      int rows = std::min(band_rows, top_y + 1);
+      if (!picture.peek(part, 0, top_y - rows + 1, picture.width() - 1, top_y)) return 0;
+      if (picture.width() == size.greatest) {
+        if (!writer.write(part)) return 0;
+        continue;
+      }
+      if (!make_band(band, rows, size.greatest)) return 0;
+      place(part, band, 0, 0);
+      if (!writer.write(band)) return 0;
+    }
+  }
   return 1;
 }
 
@@ -74,15 +125,9 @@ int join_pictures(const join_request& request, joining how) {
   int width = how == joining::side_by_side ? int(size.sum) : size.greatest;
   int height = how == joining::side_by_side ? size.greatest : int(size.sum);
   if (!joined.create(height, width)) return 0;
-  int position = 0;
-  if (how == joining::side_by_side) {
-    for (const std::string& name : request.inputs)
-      if (!copy_in(name, joined.picture(), how, position)) return 0;
-  } else {
-    for (auto name = request.inputs.rbegin(); name != request.inputs.rend(); ++name)
-      if (!copy_in(*name, joined.picture(), how, position)) return 0;
-  }
-  return joined.replace(request.target);
+  band_writer writer(joined.picture());
+  int done = how == joining::side_by_side ? join_side_by_side(request, size, writer) : join_stacked(request, size, writer);
+  return done ? joined.replace(request.target) : 0;
 }
 
 int run_join(const std::vector<std::string>& arguments, joining how) {

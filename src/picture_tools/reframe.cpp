@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "picture_tools/band_writer.h"
 #include "picture_tools/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "shared/error_reporter.h"
-#include "shared/transfer.h"
 
 const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filename l r t b";
 
@@ -19,6 +19,26 @@ const char* const help_text =
 
 // Far beyond any picture, so that the size checks see every value as it was meant.
 constexpr long margin_limit = 1000000;
+
+// The part of the picture that stays, between its new margins, band by band
+// from the top. A part that the picture does not have is refused by the
+// first peek with the library's message.
+int write_kept_part(msp_file& picture, const margins& m, int new_width, band_writer& writer) {
+  const int x1 = std::max(-m.left, 0), x2 = picture.width() - 1 - std::max(-m.right, 0);
+  const int y1 = std::max(-m.bottom, 0), y2 = picture.height() - 1 - std::max(-m.top, 0);
+  const int band_rows = rows_per_band(new_width);
+  sprite part, band;
+  int top = y2;
+  do {
+    int bottom = std::max(y1, top - band_rows + 1);
+    if (!picture.peek(part, x1, bottom, x2, top)) return 0;
+    if (!make_band(band, part.height(), new_width)) return 0;
+    place(part, band, std::max(m.left, 0), 0);
+    if (!writer.write(band)) return 0;
+    top = bottom - 1;
+  } while (top >= y1);
+  return 1;
+}
 
 }  // namespace
 
@@ -62,9 +82,10 @@ int change_margins(const std::string& file, const margins& m) {
                          new_width, new_height, msp_file::largest_size, msp_file::largest_size);
   work_file reframed;
   if (!reframed.create(int(new_height), int(new_width))) return 0;
-  if (!copy_rectangle(picture, std::max(-m.left, 0), std::max(-m.bottom, 0), w - 1 - std::max(-m.right, 0),
-                      h - 1 - std::max(-m.top, 0), reframed.picture(), std::max(m.left, 0), std::max(m.bottom, 0)))
-    return 0;
+  band_writer writer(reframed.picture());
+  if (!writer.write_white(std::max(m.top, 0))) return 0;
+  if (!write_kept_part(picture, m, int(new_width), writer)) return 0;
+  if (!writer.write_white(std::max(m.bottom, 0))) return 0;
   picture.close();
   return reframed.replace(file);
 }

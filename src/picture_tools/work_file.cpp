@@ -11,7 +11,7 @@ work_file::work_file() : removal_(platform::at_exit([] { ::unlink(name); })) {}
 
 work_file::~work_file() { platform::run_exit_action(removal_); }
 
-int work_file::create(int height, int width) { return picture_.create(height, width, name); }
+int work_file::create(int height, int width) { return picture_.create(height, width, name, msp_file::filling::by_caller); }
 
 int work_file::replace(const std::string& target) {
   picture_.close();

@@ -17,7 +17,8 @@ class work_file {
   work_file(const work_file&) = delete;
   work_file& operator=(const work_file&) = delete;
 
-  // Creates the work file as an all-white picture. 1 or 0 after a report.
+  // Creates the work file for a picture whose rows the caller writes, top
+  // down, with a band_writer. 1 or 0 after a report.
   int create(int height, int width);
   msp_file& picture() { return picture_; }
 

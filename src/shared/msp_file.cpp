@@ -87,7 +87,7 @@ int msp_file::open(const std::string& name) {
   return 1;
 }
 
-int msp_file::create(int height, int width, const std::string& name) {
+int msp_file::create(int height, int width, const std::string& name, filling rows) {
   close();
   name_ = name;
   if (height < 0 || width < 0 || height > largest_size || width > largest_size)
@@ -101,7 +101,7 @@ int msp_file::create(int height, int width, const std::string& name) {
     bytes[2 * i] = std::uint8_t(header_[i] & 0xFF);
     bytes[2 * i + 1] = std::uint8_t(header_[i] >> 8);
   }
-  if (!write_fully(fd_, bytes, sizeof bytes, 0) || !write_white_rows(height, width))
+  if (!write_fully(fd_, bytes, sizeof bytes, 0) || (rows == filling::white && !write_white_rows(height, width)))
     return errors.report(system_error_code(), "File write failed in msp_file::create()");
   return 1;
 }
@@ -137,6 +137,11 @@ int msp_file::create(const std::string& name, bitmap& picture) {
   return 1;
 }
 
+std::vector<std::uint8_t>& msp_file::run_buffer(std::size_t bytes) {
+  if (run_.size() < bytes) run_.resize(bytes);
+  return run_;
+}
+
 std::int64_t msp_file::file_size() const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
@@ -153,7 +158,7 @@ int msp_file::peek(sprite& destination, int x1, int y1, int x2, int y2) {
     return errors.report(1, "File read failed in msp_file::peek()");
   if (!destination.set_size(y2 - y1 + 1, x2 - x1 + 1)) return 0;
   const std::size_t stride = std::size_t(width() / 8);
-  if (bytes != stride || bytes == 0) {
+  if (bytes * 2 < stride) {
     for (int k = 0, y = y2; y >= y1; ++k, --y) {
       if (!read_fully(fd_, destination.row(k), bytes, row_offset(y) + x1 / 8))
         return errors.report(1, "File read failed in msp_file::peek()");
@@ -161,14 +166,19 @@ int msp_file::peek(sprite& destination, int x1, int y1, int x2, int y2) {
     }
     return 1;
   }
-  // Whole rows lie one after another in the file: read them in long runs.
-  const int rows_per_run = int(std::max<std::size_t>(1, run_bytes / bytes));
-  std::vector<std::uint8_t> run(std::size_t(std::min(rows_per_run, y2 - y1 + 1)) * bytes);
+  // Rows lie one after another in the file: read them in long runs (with the
+  // bytes beside the rectangle, when it is narrower, which costs less than a
+  // read per row).
+  const int rows_per_run = int(std::max<std::size_t>(1, run_bytes / stride));
+  const std::size_t last_run_end = std::size_t(x1 / 8) + bytes;
+  std::vector<std::uint8_t>& run = run_buffer(std::size_t(std::min(rows_per_run, y2 - y1 + 1)) * stride);
   for (int k = 0; k < destination.height();) {
     int rows = std::min(rows_per_run, destination.height() - k);
-    if (!read_fully(fd_, run.data(), std::size_t(rows) * bytes, row_offset(y2 - k)))
+    std::size_t length = std::size_t(rows - 1) * stride + last_run_end;
+    if (!read_fully(fd_, run.data(), length, row_offset(y2 - k)))
       return errors.report(1, "File read failed in msp_file::peek()");
-    for (int i = 0; i < rows; ++i, ++k) invert_bytes(destination.row(k), run.data() + std::size_t(i) * bytes, bytes);
+    for (int i = 0; i < rows; ++i, ++k)
+      invert_bytes(destination.row(k), run.data() + std::size_t(i) * stride + std::size_t(x1 / 8), bytes);
   }
   return 1;
 }
@@ -179,7 +189,7 @@ int msp_file::poke(const sprite& source, int x, int y) {
   const std::size_t stride = std::size_t(width() / 8);
   const int top = y + source.height() - 1;
   const int rows_per_run = bytes == stride && bytes > 0 ? int(std::max<std::size_t>(1, run_bytes / bytes)) : 1;
-  std::vector<std::uint8_t> run(std::size_t(std::min(rows_per_run, std::max(source.height(), 1))) * bytes);
+  std::vector<std::uint8_t>& run = run_buffer(std::size_t(std::min(rows_per_run, std::max(source.height(), 1))) * bytes);
   for (int k = 0; k < source.height();) {
     int rows = std::min(rows_per_run, source.height() - k);
     std::int64_t offset = row_offset(top - k) + x / 8;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shared/bitmap.h"
 
@@ -25,8 +26,12 @@ class msp_file : public bitmap {
   // file is opened for reading and writing, or for reading only when it may
   // not be written. 1 or 0 after a report.
   int open(const std::string& name);
+  // Whether create writes the rows of a new picture: all white, or none, for a
+  // caller that then writes every row in full itself.
+  enum class filling { white, by_caller };
+
   // Creates (or truncates) the file as an all-white picture. 1 or 0 after a report.
-  int create(int height, int width, const std::string& name);
+  int create(int height, int width, const std::string& name, filling rows = filling::white);
   // A new picture holding the sprite.
   int create(const std::string& name, const sprite& picture);
   // A new picture holding any bitmap, copied one row at a time.
@@ -51,8 +56,11 @@ class msp_file : public bitmap {
   std::int64_t row_offset(int y) const { return header_bytes + std::int64_t(height() - 1 - y) * (width() / 8); }
   std::int64_t file_size() const;
   bool write_white_rows(int height, int width);
+  // A buffer for runs of rows, kept from one transfer to the next.
+  std::vector<std::uint8_t>& run_buffer(std::size_t bytes);
 
   int fd_ = -1;
   std::string name_;
   std::array<std::uint16_t, 16> header_{};
+  std::vector<std::uint8_t> run_;
 };

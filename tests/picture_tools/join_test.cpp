@@ -170,3 +170,22 @@ TEST_F(join_test, a_folder_where_the_work_file_cannot_be_made_leaves_everything_
 }
 
 }  // namespace
+
+namespace {
+
+TEST(join_memory, a_band_that_memory_cannot_hold_ends_the_tool_with_code_8_and_changes_nothing) {
+  test_support::scratch_folder folder;
+  put_picture(folder, "a.msp", test_support::pattern_pixels(800, 64, 1));
+  put_picture(folder, "new.msp", test_support::pattern_pixels(8, 8, 2));
+  std::string before = test_support::read_file(folder / "new.msp");
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment["STEMMA_MEMORY_LIMIT"] = "1000";
+  auto result = test_support::run(test_support::program_path("sidejoin"), {"a.msp", "a.msp", "new.msp"}, options);
+  EXPECT_EQ(result.exit_status, 8);
+  EXPECT_NE(result.err.find("Out of memory in sprite"), std::string::npos) << result.err;
+  EXPECT_EQ(test_support::read_file(folder / "new.msp"), before);
+  EXPECT_FALSE(test_support::file_exists(folder / "TEMPTEMP.MSP"));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "shell/pedparms.h"
+
+#include <cctype>
+#include <climits>
+#include <new>
+
+#include "shared/error_reporter.h"
+
+pedparms parms;
+
+void show_through_errors(const std::string& message) { errors.report(1, "%s", message.c_str()); }
+
+pedparms::pedparms() { rebuild_line_list(); }
+
+pedparms::pedparms(const pedparms& other) { *this = other; }
+
+pedparms& pedparms::operator=(const pedparms& other) {
+  if (this == &other) return *this;
+  show_all = other.show_all;
+  conceal_diagnosis = other.conceal_diagnosis;
+  epson_codes = other.epson_codes;
+  graphic_display = other.graphic_display;
+  conceal_sex = other.conceal_sex;
+  generations = other.generations;
+  max_rows = other.max_rows;
+  max_columns = other.max_columns;
+  run_mode = other.run_mode;
+  symbol_height = other.symbol_height;
+  symbol_width = other.symbol_width;
+  gap_height = other.gap_height;
+  gap_width = other.gap_width;
+  extra_line_height = other.extra_line_height;
+  title = other.title;
+  show_line = other.show_line;
+  line_list = other.line_list;
+  save_file.reset();
+  if (other.save_file) {
+    try {
+      save_file = *other.save_file;
+    } catch (const std::bad_alloc&) {
+      save_file.reset();
+      errors.report(8, "Out of memory in pedparms::operator=()");
+    }
+  }
+  return *this;
+}
+
+void pedparms::rebuild_line_list() {
+  line_list.clear();
+  for (int i = 0; i < line_count; ++i) {
+    if (show_line[std::size_t(i)] != 1) continue;
+    if (!line_list.empty()) line_list += ',';
+    line_list += std::to_string(i + 1);
+  }
+}
+
+bool pedparms::widths_total_multiple_of_8() const {
+  return (static_cast<long long>(symbol_width) + gap_width) % 8 == 0;
+}
+
+namespace {
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::optional<std::string> first_word(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && is_blank(text[start])) ++start;
+  if (start == text.size()) return std::nullopt;
+  std::size_t end = start;
+  while (end < text.size() && !is_blank(text[end])) ++end;
+  return std::string(text.substr(start, end - start));
+}
+
+// As the standard conversion to integer reads a number (leading blanks, a
+// sign, digits up to the first other character; none gives 0), saturating
+// instead of overflowing.
+long long leading_number(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && is_blank(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  long long value = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+    if (value < LLONG_MAX / 100) value = value * 10 + (text[at] - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+int settings_check(pedparms& working, const settings_messenger& show) {
+  if (!working.widths_total_multiple_of_8()) {
+    show("Symbol and gap width must total a multiple of 8");
+    return symbol_width_field;
+  }
+  if (working.save_file) working.save_file = first_word(*working.save_file);
+  working.show_line.fill(0);
+  std::string_view pieces = working.line_list;
+  for (;;) {
+    std::size_t comma = pieces.find(',');
+    long long number = leading_number(pieces.substr(0, comma));
+    if (number < 0 || number > pedparms::line_count) {
+      show(format_text("Only %d lines", pedparms::line_count));
+      return line_list_field;
+    }
+    if (number != 0) working.show_line[std::size_t(number - 1)] = 1;
+    if (comma == std::string_view::npos) break;
+    pieces.remove_prefix(comma + 1);
+  }
+  working.rebuild_line_list();
+  return 0;
+}
+
+std::string diagram_file_name(const pedparms& settings, std::string_view id) {
+  if (!settings.save_file) return std::string(id) + (settings.graphic_display ? ".MSP" : ".TRE");
+  if (*settings.save_file == "0") return "";
+  return *settings.save_file;
+}

@@ -1,0 +1,191 @@
+// The configuration file: the version text, the 160-byte record image, then,
+// when the image's save-file marker is non-zero, a 16-bit length n and the n
+// bytes of the save-file name with its terminating zero byte. Numbers are
+// little-endian; the file ends there.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "platform/files.h"
+#include "shared/error_reporter.h"
+#include "shell/pedparms.h"
+
+namespace {
+
+constexpr std::size_t image_size = 160;
+
+// Offsets inside the record image (the file offset less the version's 3 bytes).
+constexpr std::size_t title_offset = 32, title_size = 66;
+constexpr std::size_t show_line_offset = 98;
+constexpr std::size_t line_list_offset = 120, line_list_size = 40;
+constexpr std::size_t marker_offset = 18, marker_size = 4;
+
+struct byte_field {
+  unsigned char pedparms::*member;
+  std::size_t offset;
+};
+constexpr byte_field byte_fields[] = {
+    {&pedparms::show_all, 4},    {&pedparms::conceal_diagnosis, 5}, {&pedparms::epson_codes, 6},
+    {&pedparms::graphic_display, 7}, {&pedparms::conceal_sex, 8},   {&pedparms::run_mode, 16},
+};
+
+struct word_field {
+  const char* name;
+  int pedparms::*member;
+  std::size_t offset;
+};
+constexpr word_field word_fields[] = {
+    {"generations", &pedparms::generations, 10},     {"max_rows", &pedparms::max_rows, 12},
+    {"max_columns", &pedparms::max_columns, 14},     {"symbol_height", &pedparms::symbol_height, 22},
+    {"symbol_width", &pedparms::symbol_width, 24},   {"gap_height", &pedparms::gap_height, 26},
+    {"gap_width", &pedparms::gap_width, 28},         {"extra_line_height", &pedparms::extra_line_height, 30},
+};
+
+bool fits_16_bits(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+void put_word(std::string& bytes, std::size_t at, unsigned value) {
+  bytes[at] = char(value & 0xFF);
+  bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+unsigned get_word(std::string_view bytes, std::size_t at) {
+  return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+int get_signed_word(std::string_view bytes, std::size_t at) { return int(std::int16_t(std::uint16_t(get_word(bytes, at)))); }
+
+// The field is zero already; a text of at most limit characters keeps its terminator.
+void put_text(std::string& bytes, std::size_t at, const std::string& text, std::size_t limit) {
+  std::copy_n(text.begin(), std::min(text.size(), limit), bytes.begin() + std::ptrdiff_t(at));
+}
+
+std::string get_text(std::string_view field, std::size_t limit) {
+  std::string_view text = field.substr(0, field.find('\0'));
+  return std::string(text.substr(0, limit));
+}
+
+int refuse_word(const std::string& file_name, const std::string& field, int value) {
+  return errors.report(1, "Cannot save %s: %s is %d, outside -32768 to 32767", file_name.c_str(), field.c_str(), value);
+}
+
+// The bytes of the file, or none after reporting a number that does not fit.
+std::optional<std::string> encode(const pedparms& settings, std::string_view version, const std::string& file_name) {
+  std::string image(image_size, '\0');
+  for (const byte_field& field : byte_fields) image[field.offset] = char(settings.*field.member);
+  for (const word_field& field : word_fields) {
+    int value = settings.*field.member;
+    if (!fits_16_bits(value)) {
+      refuse_word(file_name, field.name, value);
+      return std::nullopt;
+    }
+    put_word(image, field.offset, unsigned(value));
+  }
+  for (int i = 0; i < pedparms::line_count; ++i) {
+    int value = settings.show_line[std::size_t(i)];
+    if (!fits_16_bits(value)) {
+      refuse_word(file_name, "show_line " + std::to_string(i + 1), value);
+      return std::nullopt;
+    }
+    put_word(image, show_line_offset + 2 * std::size_t(i), unsigned(value));
+  }
+  put_text(image, title_offset, settings.title, pedparms::title_limit);
+  put_text(image, line_list_offset, settings.line_list, pedparms::line_list_limit);
+  if (settings.save_file) image[marker_offset] = 1;
+
+  std::string bytes = std::string(version) + image;
+  if (settings.save_file) {
+    std::size_t length = settings.save_file->size() + 1;
+    if (length > UINT16_MAX) {
+      errors.report(1, "Cannot save %s: the save-file name is longer than %d characters", file_name.c_str(),
+                    int(UINT16_MAX - 1));
+      return std::nullopt;
+    }
+    bytes += "  ";
+    put_word(bytes, bytes.size() - 2, unsigned(length));
+    bytes += *settings.save_file;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+// Fills every field but save_file from a record image.
+void decode(std::string_view image, pedparms& settings) {
+  for (const byte_field& field : byte_fields) settings.*field.member = static_cast<unsigned char>(image[field.offset]);
+  for (const word_field& field : word_fields) settings.*field.member = get_signed_word(image, field.offset);
+  for (int i = 0; i < pedparms::line_count; ++i)
+    settings.show_line[std::size_t(i)] = get_signed_word(image, show_line_offset + 2 * std::size_t(i));
+  settings.title = get_text(image.substr(title_offset, title_size), pedparms::title_limit);
+  settings.line_list = get_text(image.substr(line_list_offset, line_list_size), pedparms::line_list_limit);
+}
+
+bool marker_set(std::string_view image) {
+  return image.substr(marker_offset, marker_size).find_first_not_of('\0') != std::string_view::npos;
+}
+
+using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+bool read_exactly(std::FILE* file, std::string& bytes) { return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size(); }
+
+bool at_end(std::FILE* file) { return std::fgetc(file) == EOF && !std::ferror(file); }
+
+// Everything after the version text, into settings (save_file included); false
+// when the file ends early, holds more, or the name cannot be held.
+bool read_record(std::FILE* file, pedparms& settings) {
+  try {
+    std::string image(image_size, '\0');
+    if (!read_exactly(file, image)) return false;
+    decode(image, settings);
+    settings.save_file.reset();
+    if (marker_set(image)) {
+      std::string length(2, '\0');
+      if (!read_exactly(file, length)) return false;
+      std::string name(get_word(length, 0), '\0');
+      if (!read_exactly(file, name)) return false;
+      settings.save_file = name.substr(0, name.find('\0'));
+    }
+    return at_end(file);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int pedparms::save(std::string_view version, const std::string& file_name) const {
+  std::optional<std::string> bytes = encode(*this, version, file_name);
+  if (!bytes) return 0;
+  std::string temporary = platform::temporary_beside(file_name);
+  // A file that cannot be made is reported too: the Save command would
+  // otherwise return to its menu as if nothing had been asked.
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return errors.report(1, "Error writing file %s", file_name.c_str());
+  bool written = std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
+  written = std::fclose(file) == 0 && written;
+  if (!written) {
+    std::remove(temporary.c_str());
+    return errors.report(1, "Error writing file %s", file_name.c_str());
+  }
+  if (platform::replace_file(temporary, file_name) != 0) return errors.report(1, "Error writing file %s", file_name.c_str());
+  return 1;
+}
+
+int pedparms::load(std::string_view version, const std::string& file_name, const settings_messenger& check_messages) {
+  file_pointer file(std::fopen(file_name.c_str(), "rb"), &std::fclose);
+  if (!file) return 0;
+  std::string version_read(version.size(), '\0');
+  if (!read_exactly(file.get(), version_read)) return errors.report(1, "Error reading file %s", file_name.c_str());
+  if (version_read != version)
+    return errors.report(2, "%s is not correct for this version of STEMMA", file_name.c_str());
+
+  // The record itself is the backup: it only takes the values read once the
+  // whole file has been read and has passed the check.
+  pedparms values_read;
+  if (!read_record(file.get(), values_read)) return errors.report(1, "Error reading file %s", file_name.c_str());
+  file.reset();
+  pedparms working = values_read;
+  if (settings_check(working, check_messages) != 0) return errors.report(1, "Bad data in %s", file_name.c_str());
+  *this = std::move(values_read);
+  return 1;
+}

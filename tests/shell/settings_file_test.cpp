@@ -1,0 +1,282 @@
+// The configuration file: byte-exact saves against hand-made files, loads,
+// and every way a file can be refused with the record left as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "settings_testing.h"
+#include "shell/pedparms.h"
+#include "test_support.h"
+
+namespace {
+
+using settings_testing::changed_record;
+using settings_testing::describe;
+using settings_testing::reported_messages;
+using message = reported_messages::message;
+
+std::string golden(const std::string& name) { return test_support::read_file(std::string(SHELL_TEST_DATA) + "/" + name); }
+
+// Where two byte strings differ, empty when equal.
+std::string byte_difference(const std::string& expected, const std::string& actual) {
+  std::string text;
+  if (expected.size() != actual.size())
+    text += "size " + std::to_string(actual.size()) + ", expected " + std::to_string(expected.size()) + "\n";
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()) && shown < 20; ++i) {
+    if (expected[i] == actual[i]) continue;
+    char line[80];
+    std::snprintf(line, sizeof line, "offset %zu: 0x%02x, expected 0x%02x\n", i, unsigned(static_cast<unsigned char>(actual[i])),
+                  unsigned(static_cast<unsigned char>(expected[i])));
+    text += line;
+    ++shown;
+  }
+  return text;
+}
+
+// A record unlike the defaults and unlike every file here, to see that a
+// refused load leaves it alone.
+pedparms bystander() {
+  pedparms p;
+  p.generations = 9;
+  p.max_columns = 77;
+  p.save_file = "KEEP.TRE";
+  p.title = "Keep me";
+  p.show_line = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  p.line_list = "3";
+  p.graphic_display = 0;
+  return p;
+}
+
+class settings_file : public testing::Test {
+ protected:
+  test_support::scratch_folder folder;
+  reported_messages reported;
+  std::string path(const std::string& name) { return folder / name; }
+  std::string put(const std::string& name, const std::string& bytes) {
+    test_support::write_file(path(name), bytes);
+    return path(name);
+  }
+  // Loads bytes into the bystander and expects the refusal with these messages.
+  void expect_refused(const std::string& bytes, const std::vector<message>& messages, const std::string& what) {
+    reported.list.clear();
+    std::string file = put("bad.cfg", bytes);
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", file), 0) << what;
+    EXPECT_EQ(describe(p), describe(bystander())) << what;
+    EXPECT_EQ(reported.list, messages) << what;
+  }
+  message reading_error(const std::string& file) { return {1, "Error reading file " + file}; }
+};
+
+TEST_F(settings_file, the_defaults_are_saved_as_the_hand_made_file) {
+  ASSERT_EQ(pedparms().save("1.2", path("STEMMA.CFG")), 1);
+  EXPECT_EQ(byte_difference(golden("defaults.cfg"), test_support::read_file(path("STEMMA.CFG"))), "");
+  EXPECT_TRUE(reported.list.empty());
+}
+
+TEST_F(settings_file, a_save_file_name_follows_the_record_with_its_length) {
+  pedparms p;
+  p.save_file = "A.TRE";
+  ASSERT_EQ(p.save("1.2", path("named.cfg")), 1);
+  std::string bytes = test_support::read_file(path("named.cfg"));
+  EXPECT_EQ(bytes.size(), 171u);
+  EXPECT_EQ(byte_difference(golden("named.cfg"), bytes), "");
+}
+
+TEST_F(settings_file, every_field_is_saved_at_its_place) {
+  ASSERT_EQ(changed_record().save("1.2", path("changed.cfg")), 1);
+  EXPECT_EQ(byte_difference(golden("changed.cfg"), test_support::read_file(path("changed.cfg"))), "");
+}
+
+TEST_F(settings_file, the_hand_made_files_load_as_their_records) {
+  struct example {
+    const char* file;
+    pedparms expected;
+  };
+  pedparms named;
+  named.save_file = "A.TRE";
+  const example examples[] = {{"defaults.cfg", pedparms()}, {"named.cfg", named}, {"changed.cfg", changed_record()}};
+  for (const example& e : examples) {
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", std::string(SHELL_TEST_DATA) + "/" + e.file), 1) << e.file;
+    EXPECT_EQ(describe(p), describe(e.expected)) << e.file;
+  }
+  EXPECT_TRUE(reported.list.empty());
+}
+
+TEST_F(settings_file, what_is_saved_loads_back_unchanged) {
+  std::vector<pedparms> records = {pedparms(), changed_record(), bystander()};
+  pedparms extremes;
+  extremes.generations = 32767;
+  extremes.max_rows = -32768;
+  extremes.symbol_width = -32768;
+  extremes.gap_width = 32760;
+  extremes.show_all = 0xFF;
+  extremes.run_mode = 0xFF;
+  extremes.show_line = {-32768, 32767, 2, 1, 0, 0, 0, 0, 0, 0, 1};
+  extremes.line_list = "1,2,3,4,5,6,7,8,9,10,11";
+  extremes.title = std::string(64, '~');
+  extremes.save_file = "";
+  records.push_back(extremes);
+  for (const pedparms& record : records) {
+    ASSERT_EQ(record.save("1.2", path("round.cfg")), 1);
+    pedparms p;
+    ASSERT_EQ(p.load("1.2", path("round.cfg")), 1) << describe(record);
+    EXPECT_EQ(describe(p), describe(record));
+  }
+  EXPECT_TRUE(reported.list.empty());
+}
+
+TEST_F(settings_file, a_file_cut_short_anywhere_is_refused) {
+  for (const char* name : {"defaults.cfg", "named.cfg", "changed.cfg"}) {
+    std::string whole = golden(name);
+    for (std::size_t length = 0; length < whole.size(); ++length)
+      expect_refused(whole.substr(0, length), {reading_error(path("bad.cfg"))},
+                     std::string(name) + " cut to " + std::to_string(length) + " bytes");
+  }
+}
+
+TEST_F(settings_file, anything_after_the_record_or_the_name_is_refused) {
+  expect_refused(golden("defaults.cfg") + '\0', {reading_error(path("bad.cfg"))}, "a zero byte after the record");
+  expect_refused(golden("named.cfg") + "garbage", {reading_error(path("bad.cfg"))}, "garbage after the name");
+  expect_refused(golden("named.cfg") + golden("named.cfg"), {reading_error(path("bad.cfg"))}, "two records");
+}
+
+TEST_F(settings_file, another_version_is_refused_even_when_the_rest_is_good) {
+  std::string bytes = golden("defaults.cfg");
+  for (const char* version : {"1.3", "1.1", "\0\0\0", "2.2"}) {
+    bytes.replace(0, 3, version, 3);
+    expect_refused(bytes, {{2, path("bad.cfg") + " is not correct for this version of STEMMA"}}, version);
+  }
+}
+
+TEST_F(settings_file, values_that_fail_the_check_are_refused_after_its_message) {
+  std::string widths = golden("defaults.cfg");
+  widths[3 + 28] = 6;  // gap_width 6 with symbol_width 24
+  expect_refused(widths, {{1, "Symbol and gap width must total a multiple of 8"}, {1, "Bad data in " + path("bad.cfg")}},
+                 "widths 24 and 6");
+  std::string lines = golden("defaults.cfg");
+  lines.replace(123, 5, "1,12\0", 5);
+  expect_refused(lines, {{1, "Only 11 lines"}, {1, "Bad data in " + path("bad.cfg")}}, "line list 1,12");
+}
+
+TEST_F(settings_file, the_check_may_show_its_messages_elsewhere) {
+  std::string widths = golden("named.cfg");
+  widths[3 + 24] = 23;  // symbol_width 23
+  std::string file = put("bad.cfg", widths);
+  std::vector<std::string> form_messages;
+  pedparms p = bystander();
+  EXPECT_EQ(p.load("1.2", file, [&](const std::string& m) { form_messages.push_back(m); }), 0);
+  EXPECT_EQ(form_messages, std::vector<std::string>{"Symbol and gap width must total a multiple of 8"});
+  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Bad data in " + file}}));
+  EXPECT_EQ(describe(p), describe(bystander()));
+}
+
+TEST_F(settings_file, a_good_file_is_kept_as_read_not_as_checked) {
+  std::string bytes = golden("defaults.cfg");
+  bytes.replace(123, 6, "3, 1,\0", 6);  // the check would rebuild this to 1,3
+  bytes[101] = 2;                         // and set show_line from it
+  bytes[3 + 18] = 1;                      // save-file marker
+  bytes += std::string("\x0a\x00", 2) + "  A.TRE x" + '\0';
+  pedparms p;
+  ASSERT_EQ(p.load("1.2", put("odd.cfg", bytes)), 1);
+  EXPECT_EQ(p.line_list, "3, 1,");
+  EXPECT_EQ(p.show_line, (std::array<int, 11>{2, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(p.save_file, "  A.TRE x");
+  EXPECT_TRUE(reported.list.empty());
+}
+
+TEST_F(settings_file, texts_without_their_terminator_are_cut_to_their_limits) {
+  std::string bytes = golden("defaults.cfg");
+  bytes.replace(35, 66, std::string(66, 'T'));
+  bytes.replace(123, 40, "1,2,3,4,5,6,7,8,9,10,11,1,1,1,1,1,1,1,1,");
+  bytes[3 + 18] = 1;
+  bytes += std::string("\x03\x00", 2) + "ABC";  // a name whose bytes carry no zero
+  pedparms p;
+  ASSERT_EQ(p.load("1.2", put("long.cfg", bytes)), 1);
+  EXPECT_EQ(p.title, std::string(64, 'T'));
+  EXPECT_EQ(p.line_list, std::string("1,2,3,4,5,6,7,8,9,10,11,1,1,1,1,1,1,1,1,").substr(0, 39));
+  EXPECT_EQ(p.save_file, "ABC");
+}
+
+TEST_F(settings_file, a_name_of_length_zero_is_the_empty_name) {
+  std::string bytes = golden("defaults.cfg");
+  bytes[3 + 21] = 0x40;  // any non-zero marker byte
+  bytes += std::string("\0\0", 2);
+  pedparms p;
+  ASSERT_EQ(p.load("1.2", put("empty.cfg", bytes)), 1);
+  EXPECT_EQ(p.save_file, "");
+}
+
+TEST_F(settings_file, a_missing_file_changes_nothing_silently) {
+  pedparms p = bystander();
+  EXPECT_EQ(p.load("1.2", path("absent.cfg")), 0);
+  EXPECT_EQ(describe(p), describe(bystander()));
+  EXPECT_TRUE(reported.list.empty());
+  EXPECT_EQ(errors.code(), 0);
+}
+
+TEST_F(settings_file, a_folder_in_place_of_the_file_cannot_be_read) {
+  std::string folder_path = path("folder.cfg");
+  ASSERT_EQ(::mkdir(folder_path.c_str(), 0755), 0);
+  pedparms p = bystander();
+  EXPECT_EQ(p.load("1.2", folder_path), 0);
+  EXPECT_EQ(describe(p), describe(bystander()));
+  EXPECT_EQ(reported.list, std::vector<message>{reading_error(folder_path)});
+}
+
+TEST_F(settings_file, numbers_that_do_not_fit_16_bits_are_refused_before_the_file_is_touched) {
+  put("STEMMA.CFG", "old content");
+  struct example {
+    std::function<void(pedparms&)> change;
+    const char* message;
+  };
+  const example examples[] = {
+      {[](pedparms& p) { p.max_columns = 99999; }, "max_columns is 99999"},
+      {[](pedparms& p) { p.generations = -32769; }, "generations is -32769"},
+      {[](pedparms& p) { p.max_rows = 32768; }, "max_rows is 32768"},
+      {[](pedparms& p) { p.extra_line_height = 2147483647; }, "extra_line_height is 2147483647"},
+      {[](pedparms& p) { p.show_line[3] = 65536; }, "show_line 4 is 65536"},
+  };
+  for (const example& e : examples) {
+    reported.list.clear();
+    pedparms p;
+    e.change(p);
+    EXPECT_EQ(p.save("1.2", path("STEMMA.CFG")), 0);
+    EXPECT_EQ(reported.list, (std::vector<message>{
+                                 {1, "Cannot save " + path("STEMMA.CFG") + ": " + e.message + ", outside -32768 to 32767"}}));
+    EXPECT_EQ(test_support::read_file(path("STEMMA.CFG")), "old content");
+  }
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"STEMMA.CFG"});
+}
+
+TEST_F(settings_file, a_save_replaces_the_old_file_and_leaves_nothing_beside_it) {
+  std::string file = put("STEMMA.CFG", std::string(500, 'x'));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(pedparms().save("1.2", file), 1);
+  EXPECT_EQ(byte_difference(golden("defaults.cfg"), test_support::read_file(file)), "");
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"STEMMA.CFG"});
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(settings_file, a_save_that_cannot_create_its_file_says_so) {
+  std::string target = path("no/such/folder/STEMMA.CFG");
+  EXPECT_EQ(pedparms().save("1.2", target), 0);
+  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target}}));
+}
+
+TEST_F(settings_file, a_save_that_cannot_replace_the_target_is_reported_and_cleans_up) {
+  std::string target = path("in_the_way");
+  ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+  EXPECT_EQ(pedparms().save("1.2", target), 0);
+  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target}}));
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"in_the_way"});
+}
+
+}  // namespace
