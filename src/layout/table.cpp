@@ -220,7 +220,12 @@ int table::lay_out(bool show_all, tab_person& seed) {
   if (!usable_) return 0;
   seed_queue_.clear();
   show_all_ = show_all;
-  tab_person* start = show_all ? top_ancestor(seed) : &seed;
+  tab_person* start = &seed;
+  try {
+    if (show_all) start = top_ancestor(seed);
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::lay_out()");
+  }
   if (!get_seed(false, 0, *start)) return 0;
   while (!seed_queue_.empty()) {
     tab_person* next = seed_queue_.front();
