@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 lib=$build/lib
 ${CXX:-g++} -std=c++20 -O2 -I"$here/src" "$here/bench/layout_text.cpp" -o "$work/layout_text" \
-  "$lib/libdiagram_text.a" "$lib/liblayout.a" "$lib/libpedigree.a" "$lib/libshared.a" "$lib/libplatform.a"
+  "$lib/libdiagram.a" "$lib/liblayout.a" "$lib/libpedigree.a" "$lib/libshared.a" "$lib/libplatform.a"
 for members in 10000 100000; do
   for run in 1 2 3; do "$work/layout_text" $members "$work"; done
 done
