@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "picture_tools/checked_picture.h"
+#include "shared/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "shared/error_reporter.h"
 #include "shared/transfer.h"
