@@ -45,13 +45,14 @@ int dot_matrix_printer::poke(const sprite& source, int, int) {
 
 int dot_matrix_printer::print_portrait(const sprite& source) {
   const int width = source.width(), height = source.height();
-  std::uint8_t block[8];
+  const std::vector<std::uint8_t> blank_row(std::size_t(width / 8), 0);
   for (int top = 0; top < height; top += 8) {
     const std::uint8_t* rows[8];
-    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : nullptr;
-    for (int c = 0; c < width / 8; ++c) {
-      for (int i = 0; i < 8; ++i) block[i] = rows[i] ? rows[i][c] : 0;
-      transpose_8x8(block, line_buffer_.data() + 8 * c);
+    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : blank_row.data();
+    std::uint8_t* line = line_buffer_.data();
+    for (int c = 0; c < width / 8; ++c, line += 8) {
+      const std::uint64_t columns = transpose_8x8(gather_8x8(rows, c));
+      for (int k = 0; k < 8; ++k) line[k] = std::uint8_t(columns >> (56 - 8 * k));
     }
     if (!send(width)) return 0;
   }

@@ -1,11 +1,17 @@
 #include "printer/printer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 
 #include "printer/bit_transpose.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
+
+namespace {
+// About this much of the turned picture is made at a time.
+constexpr std::size_t rotation_block_bytes = 1 << 15;
+}  // namespace
 
 printer::printer(const std::string& file, bool portrait) : out_(printer_output::open(file)), portrait_(portrait) {}
 
@@ -73,45 +79,51 @@ int laser_printer::poke(const sprite& source, int, int) {
   return raster(source, 0, source.height());
 }
 
+void laser_printer::send_lines(const std::uint8_t* lines, int count, int bytes) {
+  for (int k = 0; k < count; ++k) {
+    line_ = lines + std::size_t(k) * std::size_t(bytes);
+    begin_line(8 * bytes);
+    send_line(8 * bytes);
+    end_line();
+  }
+}
+
 int laser_printer::raster(const sprite& source, int first_row, int rows) {
   if (rows <= 0) return 1;
   const int width = source.width();
   if (portrait_) {
-    for (int r = first_row; r < first_row + rows; ++r) {
-      line_ = source.row(r);
-      begin_line(width);
-      send_line(width);
-      end_line();
-    }
+    for (int r = first_row; r < first_row + rows; ++r) send_lines(source.row(r), 1, width / 8);
     return 1;
   }
+  // Turned: the lines of a block of byte columns are made together, eight
+  // rows at a time, so that the picture is read along its rows.
   const int bytes = line_bytes(width, rows);
-  // Rows from the bottom up; the last byte of each line is padded with 0 bits.
-  std::vector<const std::uint8_t*> upward;
+  const int byte_columns = width / 8;
+  const int block = std::clamp(int(rotation_block_bytes / (8 * std::size_t(bytes))), 1, std::max(byte_columns, 1));
+  std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then blank ones
+  std::vector<std::uint8_t> blank_row;
   try {
-    if (rotation_.size() < std::size_t(bytes) * 8) rotation_.assign(std::size_t(bytes) * 8, 0);
-    upward.assign(std::size_t(bytes) * 8, nullptr);
+    if (rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes)) rotation_.assign(std::size_t(block) * 8 * std::size_t(bytes), 0);
+    blank_row.assign(std::size_t(byte_columns), 0);
+    upward.assign(std::size_t(bytes) * 8, blank_row.data());
   } catch (const std::bad_alloc&) {
     rotation_.clear();
     return errors.report(5, "Out of memory in poke()");
   }
   for (int m = 0; m < rows; ++m) upward[std::size_t(m)] = source.row(first_row + rows - 1 - m);
-  std::uint8_t block[8], turned[8];
-  for (int c = 0; c < width / 8; ++c) {
+  for (int first = 0; first < byte_columns; first += block) {
+    const int columns = std::min(block, byte_columns - first);
     for (int j = 0; j < bytes; ++j) {
-      for (int i = 0; i < 8; ++i) {
-        const std::uint8_t* row = upward[std::size_t(8 * j + i)];
-        block[i] = row ? row[c] : 0;
+      const std::uint8_t* group[8];
+      for (int i = 0; i < 8; ++i) group[i] = upward[std::size_t(8 * j + i)] + first;
+      std::uint8_t* to = rotation_.data() + std::size_t(j);
+      const std::size_t stride = std::size_t(bytes);
+      for (int c = 0; c < columns; ++c, to += 8 * stride) {
+        const std::uint64_t turned = transpose_8x8(gather_8x8(group, c));
+        for (int k = 0; k < 8; ++k) to[std::size_t(k) * stride] = std::uint8_t(turned >> (56 - 8 * k));
       }
-      transpose_8x8(block, turned);
-      for (int k = 0; k < 8; ++k) rotation_[std::size_t(k) * std::size_t(bytes) + std::size_t(j)] = turned[k];
     }
-    for (int k = 0; k < 8; ++k) {
-      line_ = rotation_.data() + std::size_t(k) * std::size_t(bytes);
-      begin_line(8 * bytes);
-      send_line(8 * bytes);
-      end_line();
-    }
+    send_lines(rotation_.data(), 8 * columns, bytes);
   }
   return 1;
 }

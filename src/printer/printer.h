@@ -84,6 +84,10 @@ class laser_printer : public printer {
   // source, counted from the top: each line is prepared in line_ and given to
   // begin_line, send_line and end_line. 1, or 0 after a report.
   int raster(const sprite& source, int first_row, int rows);
+  // Sends count lines of bytes each, lying one after another from lines:
+  // begin_line, send_line and end_line for each. A printer may send them
+  // at once, with the same bytes.
+  virtual void send_lines(const std::uint8_t* lines, int count, int bytes);
   // Bytes of one raster line of that many rows.
   int line_bytes(int source_width, int rows) const { return portrait_ ? source_width / 8 : (rows - 1) / 8 + 1; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "shared/sprite.h"
 
@@ -69,6 +70,35 @@ int ps_printer::send_line(int n) {
   }
   out_->advance(2 * bytes);
   return 1;
+}
+
+void ps_printer::send_lines(const std::uint8_t* lines, int count, int bytes) {
+  if (!out_) return;
+  const std::size_t line_bytes = std::size_t(bytes), text_bytes = 2 * line_bytes + 2;
+  const auto& hex = inverted_hex();
+  // In parts of at most about a block, each part a whole number of lines.
+  const int lines_per_part = int(std::max<std::size_t>(1, (1 << 18) / text_bytes));
+  for (int first = 0; first < count; first += lines_per_part) {
+    const int part = std::min(lines_per_part, count - first);
+    auto* to = reinterpret_cast<char*>(out_->space(std::size_t(part) * text_bytes));
+    const std::uint8_t* from = lines + std::size_t(first) * line_bytes;
+    if (line_bytes == 1) {  // the lines of a turned strip
+      for (int k = 0; k < part; ++k, to += 4) {
+        std::memcpy(to, hex[*from++].data(), 2);
+        to[2] = '\r';
+        to[3] = '\n';
+      }
+      out_->advance(std::size_t(part) * text_bytes);
+      continue;
+    }
+    for (int k = 0; k < part; ++k) {
+      for (std::size_t i = 0; i < line_bytes; ++i, to += 2) std::memcpy(to, hex[*from++].data(), 2);
+      to[0] = '\r';
+      to[1] = '\n';
+      to += 2;
+    }
+    out_->advance(std::size_t(part) * text_bytes);
+  }
 }
 
 int ps_printer::end_line() {

@@ -26,6 +26,7 @@ class ps_printer : public laser_printer {
 
  protected:
   void finish() override;
+  void send_lines(const std::uint8_t* lines, int count, int bytes) override;
 
  private:
   // The rows first_row .. first_row + rows - 1 of source (from the top) as one
