@@ -1,5 +1,7 @@
 #include "printer/hardpic.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -59,6 +61,12 @@ void apply_switch(const std::string& argument, hardpic_settings& settings) {
 }
 
 bool is_dot_matrix(const hardpic_settings& settings) { return !settings.postscript && !settings.laserjet; }
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
 
 int failure_status() { return errors.code() != 0 ? error_reporter::exit_status(errors.code()) : 1; }
 
@@ -130,6 +138,10 @@ int run_hardpic(const std::vector<std::string>& arguments) {
   if (picture.width() % 8 != 0) {
     errors.report(2, "%s is %d pixels wide: only pictures whose width is a multiple of 8 can be printed\n",
                   settings.picture->c_str(), picture.width());
+    return failure_status();
+  }
+  if (same_file(*settings.picture, settings.output)) {
+    errors.report(1, "The output %s is the picture itself: name another output file\n", settings.output.c_str());
     return failure_status();
   }
   if (is_dot_matrix(settings) && (settings.line_spacing < 0 || settings.line_spacing > 255)) {

@@ -54,11 +54,11 @@ void printer::put(std::uint8_t byte) {
 }
 
 void printer::print(const char* format, ...) {
+  if (!out_) return;
   va_list arguments;
   va_start(arguments, format);
-  std::string text = vformat_text(format, arguments);
+  out_->vprint(format, arguments);
   va_end(arguments);
-  write(text.data(), text.size());
 }
 
 void printer::flush() {

@@ -149,8 +149,12 @@ void printer_output::write(const void* bytes, std::size_t count) {
 void printer_output::print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::string text = vformat_text(format, arguments);
+  vprint(format, arguments);
   va_end(arguments);
+}
+
+void printer_output::vprint(const char* format, va_list arguments) {
+  std::string text = vformat_text(format, arguments);
   write(text.data(), text.size());
 }
 

@@ -11,6 +11,7 @@
 // - A regular file is written whole or not at all: the stream goes into a
 //   temporary file beside it, which replaces it only when it is complete.
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,7 @@ class printer_output {
   }
   // Writes a text made by the program's own printf format.
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void vprint(const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
   // Room for count bytes at the end of the buffer, to be filled and then
   // taken with advance(count).
   std::uint8_t* space(std::size_t count);

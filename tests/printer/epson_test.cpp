@@ -18,16 +18,6 @@ std::string bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// Two rows: the top one F0 0F, the bottom one 00 FF.
-pixels two_rows() {
-  pixels p = test_support::blank_pixels(16, 2);
-  for (int x = 0; x < 16; ++x) {
-    p.rows[0][std::size_t(x)] = x < 4 || x >= 12;
-    p.rows[1][std::size_t(x)] = x >= 8;
-  }
-  return p;
-}
-
 // An 8 x rows picture whose rows hold the given bytes, top row first.
 pixels byte_column(std::initializer_list<int> rows) {
   pixels p = test_support::blank_pixels(8, int(rows.size()));

@@ -49,6 +49,18 @@ TEST(output, a_run_that_fails_part_way_leaves_the_old_file_and_no_other) {
   EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"in.msp", "out.prn"}));
 }
 
+TEST(output, the_picture_itself_is_never_the_output) {
+  scratch_folder folder;
+  put_picture(folder, "in.msp", picture);
+  ASSERT_EQ(::symlink("in.msp", (folder / "same.msp").c_str()), 0);
+  for (const char* output : {"in.msp", "same.msp", "./in.msp"}) {
+    auto result = run_hardpic({"in.msp", output, "/PS"}, folder.path());
+    EXPECT_EQ(result.exit_status, 1) << output;
+    EXPECT_EQ(result.err, std::string("The output ") + output + " is the picture itself: name another output file\n");
+    EXPECT_EQ(test_support::read_file(folder / "in.msp"), test_support::msp_bytes(picture));
+  }
+}
+
 TEST(output, an_output_that_cannot_be_opened_ends_with_the_system_error_number) {
   scratch_folder folder;
   put_picture(folder, "in.msp", picture);

@@ -18,16 +18,6 @@ std::string page_header(int dpi) {
          esc("*t" + std::to_string(dpi) + "R");
 }
 
-// Two rows: the top one F0 0F, the bottom one 00 FF.
-pixels two_rows() {
-  pixels p = test_support::blank_pixels(16, 2);
-  for (int x = 0; x < 16; ++x) {
-    p.rows[0][std::size_t(x)] = x < 4 || x >= 12;
-    p.rows[1][std::size_t(x)] = x >= 8;
-  }
-  return p;
-}
-
 TEST(pcl, upright_stream_is_the_header_the_position_and_one_framed_row_per_picture_row) {
   // At 150 dpi a dot is 4.8 decipoints: the top row of two lies 4.8 above 7200.
   EXPECT_EQ(printed(two_rows(), {"/HP", "/P"}),

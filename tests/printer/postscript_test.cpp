@@ -9,24 +9,8 @@ namespace {
 using namespace printer_runs;
 using test_support::pixels;
 
-// Two rows: the top one F0 0F, the bottom one 00 FF (set bits are ink).
-pixels two_rows() {
-  pixels p = test_support::blank_pixels(16, 2);
-  for (int x = 0; x < 16; ++x) {
-    p.rows[0][std::size_t(x)] = x < 4 || x >= 12;
-    p.rows[1][std::size_t(x)] = x >= 8;
-  }
-  return p;
-}
-
 const std::string prologue_72_72 =
     "%!\r\ngsave\r\n72.000000 72.000000 translate\r\n1.000000 1.000000 scale\r\n0.000000 rotate\r\n";
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-  return found;
-}
 
 TEST(postscript, upright_stream_is_the_prologue_one_image_of_inverted_hexadecimal_rows_and_two_grestores) {
   EXPECT_EQ(printed(two_rows(), {"/PS", "/P"}),

@@ -108,6 +108,21 @@ pixels render_postscript(const std::string& file, int width, int height) {
   return pixels_from_pbm(test_support::read_file(rendered));
 }
 
+pixels two_rows() {
+  pixels p = test_support::blank_pixels(16, 2);
+  for (int x = 0; x < 16; ++x) {
+    p.rows[0][std::size_t(x)] = x < 4 || x >= 12;
+    p.rows[1][std::size_t(x)] = x >= 8;
+  }
+  return p;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
 pixels cut(const pixels& p, int x, int top, int width, int height) {
   pixels part = test_support::blank_pixels(width, height);
   for (int r = 0; r < height; ++r)

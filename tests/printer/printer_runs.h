@@ -39,6 +39,12 @@ std::string pbm_bytes(const pixels& picture);
 // of width x height points (a point is one pixel).
 pixels render_postscript(const std::string& file, int width, int height);
 
+// Two rows: the top one F0 0F, the bottom one 00 FF (set bits are ink).
+pixels two_rows();
+
+// How many times part stands in text.
+std::size_t count(const std::string& text, const std::string& part);
+
 // The part of a picture at (x, row from the top), width x height.
 pixels cut(const pixels& picture, int x, int top, int width, int height);
 // Ink of picture outside that part.

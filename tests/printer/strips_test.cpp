@@ -14,12 +14,6 @@ using test_support::pixels;
 const std::map<std::string, std::string> short_of_memory{{"STEMMA_MEMORY_LIMIT", "120"}};
 const pixels picture = test_support::pattern_pixels(48, 37, 31);
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t found = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-  return found;
-}
-
 TEST(strips, dot_matrix_streams_are_the_same_byte_for_byte) {
   for (const std::vector<std::string>& switches : {std::vector<std::string>{"/P"}, {}, {"/D"}, {"/P", "/H"}, {"/H"}, {"/H", "/D", "/FF"}}) {
     std::string whole = printed(picture, switches), in_strips = printed(picture, switches, short_of_memory);
