@@ -1,7 +1,9 @@
 #pragma once
 // Turning 8 x 8 blocks of pixels a quarter turn, a whole block at a time.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // The block as one word: row 0 in the most significant byte, the leftmost
 // pixel of a row in the most significant bit of its byte. The result holds
@@ -34,3 +36,10 @@ inline std::uint64_t gather_8x8(const std::uint8_t* const rows[8], int c) {
          std::uint64_t(rows[3][c]) << 32 | std::uint64_t(rows[4][c]) << 24 | std::uint64_t(rows[5][c]) << 16 |
          std::uint64_t(rows[6][c]) << 8 | std::uint64_t(rows[7][c]);
 }
+
+// The word's eight bytes, the most significant first.
+inline void store_big_endian(std::uint8_t* to, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(to, &word, 8);
+}
+

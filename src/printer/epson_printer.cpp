@@ -10,6 +10,22 @@
 
 namespace {
 constexpr std::uint8_t escape = 0x1B;
+
+// Eight bytes at a time: the bytes equal to 1A get their bit 10 cleared.
+void replace_1a_with_0a(std::uint8_t* bytes, std::size_t count) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL, all_1a = 0x1A1A1A1A1A1A1A1AULL;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    const std::uint64_t v = word ^ all_1a;
+    const std::uint64_t zero_bytes = ~(((v & low7) + low7) | v | low7);  // 80 in each byte of v that is 0
+    if (zero_bytes == 0) continue;
+    word ^= zero_bytes >> 3;
+    std::memcpy(bytes + i, &word, 8);
+  }
+  for (; i < count; ++i) bytes[i] = bytes[i] == 0x1A ? 0x0A : bytes[i];
+}
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
 }  // namespace
 
@@ -35,7 +51,7 @@ int dot_matrix_printer::poke(const sprite& source, int, int) {
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
   try {
-    if (line_buffer_.size() < std::size_t(n)) line_buffer_.assign(std::size_t(n), 0);
+    if (portrait_ && line_buffer_.size() < std::size_t(n)) line_buffer_.assign(std::size_t(n), 0);
   } catch (const std::bad_alloc&) {
     line_buffer_.clear();
     return errors.report(2, "Out of memory in printer::poke()");
@@ -51,35 +67,53 @@ int dot_matrix_printer::print_portrait(const sprite& source) {
     for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : blank_row.data();
     std::uint8_t* line = line_buffer_.data();
     for (int c = 0; c < width / 8; ++c, line += 8) {
-      const std::uint64_t columns = transpose_8x8(gather_8x8(rows, c));
-      for (int k = 0; k < 8; ++k) line[k] = std::uint8_t(columns >> (56 - 8 * k));
+      store_big_endian(line, transpose_8x8(gather_8x8(rows, c)));
     }
-    if (!send(width)) return 0;
+    if (!send(line_buffer_.data(), width)) return 0;
   }
   return 1;
 }
 
 int dot_matrix_printer::print_landscape(const sprite& source) {
-  const int height = source.height();
-  const int n = low_density_ ? height : 2 * height;
+  const int height = source.height(), byte_columns = source.width() / 8;
+  const std::size_t n = std::size_t(low_density_ ? height : 2 * height);
+  // The lines of 64 byte columns are made together, so that the picture
+  // is read along its rows.
+  constexpr int block = 64;
+  std::vector<std::uint8_t> lines;
+  try {
+    lines.assign(block * n, 0);
+  } catch (const std::bad_alloc&) {
+    return errors.report(2, "Out of memory in printer::poke()");
+  }
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
-  std::uint8_t* line = line_buffer_.data();
-  for (int c = 0; c < source.width() / 8; ++c) {
-    if (low_density_) {
-      for (int m = 0; m < height; ++m) line[m] = upward[std::size_t(m)][c];
-    } else {
-      for (int m = 0; m < height; ++m) line[2 * m] = line[2 * m + 1] = upward[std::size_t(m)][c];
+  const bool twice = !low_density_;
+  constexpr int rows_at_once = 256;
+  for (int first = 0; first < byte_columns; first += block) {
+    const int columns = std::min(block, byte_columns - first);
+    for (int top = 0; top < height; top += rows_at_once) {
+      const int last = std::min(top + rows_at_once, height);
+      for (int c = 0; c < columns; ++c) {
+        std::uint8_t* to = lines.data() + std::size_t(c) * n;
+        const int at = first + c;
+        if (twice) {
+          for (int m = top; m < last; ++m) to[2 * m] = to[2 * m + 1] = upward[std::size_t(m)][at];
+        } else {
+          for (int m = top; m < last; ++m) to[m] = upward[std::size_t(m)][at];
+        }
+      }
     }
-    if (!send(n)) return 0;
+    for (int c = 0; c < columns; ++c)
+      if (!send(lines.data() + std::size_t(c) * n, int(n))) return 0;
   }
   return 1;
 }
 
 // Byte 1A is sent as 0A.
-int dot_matrix_printer::send(int n) {
-  std::uint8_t* line = line_buffer_.data();
-  for (int j = 0; j < n; ++j) line[j] = line[j] == 0x1A ? 0x0A : line[j];
+int dot_matrix_printer::send(std::uint8_t* line, int n) {
+  replace_1a_with_0a(line, std::size_t(n));
+  line_ = line;
   begin_line(n);
   if (!send_line(n)) return 0;
   end_line();
@@ -128,7 +162,7 @@ int epson_printer::begin_line(int n) {
 
 int epson_printer::send_line(int n) {
   flush();
-  write(line_buffer_.data(), std::size_t(n));
+  write(line_, std::size_t(n));
   flush();
   return 1;
 }
@@ -151,7 +185,7 @@ int hires_epson_printer::end_line() { return 1; }
 int hires_epson_printer::send_line(int n) {
   std::vector<std::uint8_t>& line = band_[std::size_t(lines_in_band_)];
   try {
-    line.assign(line_buffer_.begin(), line_buffer_.begin() + n);
+    line.assign(line_, line_ + n);
   } catch (const std::bad_alloc&) {
     for (auto& buffer : band_) std::vector<std::uint8_t>().swap(buffer);
     lines_in_band_ = 0;

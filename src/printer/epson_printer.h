@@ -25,11 +25,13 @@ class dot_matrix_printer : public printer {
 
   bool low_density_;
   std::vector<std::uint8_t> line_buffer_;
+  std::uint8_t* line_ = nullptr;  // the line being sent
 
  private:
   int print_portrait(const sprite& source);
   int print_landscape(const sprite& source);
-  int send(int n);
+  // Sends the line of n bytes through begin_line, send_line and end_line.
+  int send(std::uint8_t* line, int n);
 };
 
 // The 9-pin printer.

@@ -113,14 +113,21 @@ int laser_printer::raster(const sprite& source, int first_row, int rows) {
   for (int m = 0; m < rows; ++m) upward[std::size_t(m)] = source.row(first_row + rows - 1 - m);
   for (int first = 0; first < byte_columns; first += block) {
     const int columns = std::min(block, byte_columns - first);
+    const std::size_t stride = std::size_t(bytes);
     for (int j = 0; j < bytes; ++j) {
       const std::uint8_t* group[8];
       for (int i = 0; i < 8; ++i) group[i] = upward[std::size_t(8 * j + i)] + first;
       std::uint8_t* to = rotation_.data() + std::size_t(j);
-      const std::size_t stride = std::size_t(bytes);
       for (int c = 0; c < columns; ++c, to += 8 * stride) {
         const std::uint64_t turned = transpose_8x8(gather_8x8(group, c));
-        for (int k = 0; k < 8; ++k) to[std::size_t(k) * stride] = std::uint8_t(turned >> (56 - 8 * k));
+        if (stride == 1) {
+          store_big_endian(to, turned);
+        } else {
+          to[0] = std::uint8_t(turned >> 56), to[stride] = std::uint8_t(turned >> 48);
+          to[2 * stride] = std::uint8_t(turned >> 40), to[3 * stride] = std::uint8_t(turned >> 32);
+          to[4 * stride] = std::uint8_t(turned >> 24), to[5 * stride] = std::uint8_t(turned >> 16);
+          to[6 * stride] = std::uint8_t(turned >> 8), to[7 * stride] = std::uint8_t(turned);
+        }
       }
     }
     send_lines(rotation_.data(), 8 * columns, bytes);

@@ -19,7 +19,7 @@ extern char** environ;
 
 namespace {
 
-constexpr std::size_t block_bytes = 1 << 20;
+constexpr std::size_t block_bytes = 1 << 18;
 
 std::string print_command() {
   const char* command = std::getenv("STEMMA_PRINT_COMMAND");
@@ -95,7 +95,7 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
   struct stat info {};
   bool exists = ::stat(name.c_str(), &info) == 0;
   if ((exists && !S_ISREG(info.st_mode)) || is_under(name, "/dev/") || is_under(name, "/proc/")) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (exists ? 0 : O_CREAT), 0666);
+    int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       errors.report(errno, "Could not open %s", name.c_str());
       return nullptr;
