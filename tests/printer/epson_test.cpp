@@ -74,6 +74,21 @@ TEST(epson, a_column_byte_1A_is_printed_as_0A) {
   EXPECT_EQ(hires.substr(5, 8), bytes({0x1B, 0x2A, 40, 8, 0, 0x0A, 0, 0}));
 }
 
+TEST(epson, of_every_byte_value_only_1A_changes_wherever_it_stands_in_a_line) {
+  for (int shift = 0; shift < 8; ++shift) {
+    // Rows 255, 254, ... 0 from the top, after `shift` blank rows: turned at low
+    // density the line holds 0, 1, ... 255 and then the blank bytes.
+    pixels p = test_support::blank_pixels(8, 256 + shift);
+    for (int r = 0; r < 256; ++r)
+      for (int x = 0; x < 8; ++x) p.rows[std::size_t(shift + r)][std::size_t(x)] = (255 - r) & (0x80 >> x);
+    std::string line;
+    for (int value = 0; value < 256; ++value) line += char(value == 0x1A ? 0x0A : value);
+    line += std::string(std::size_t(shift), '\0');
+    const int n = 256 + shift;
+    EXPECT_EQ(printed(p, {"/D", "/S0"}), set_up + bytes({0x1B, 0x2A, 0, n % 256, n / 256}) + line + "\r\n") << shift;
+  }
+}
+
 TEST(epson, line_feed_0_ends_every_line_with_a_carriage_return_alone) {
   for (const char* off : {"/F0", "/Ff", "/f"}) {
     std::string stream = printed(two_rows(), {off, "/S0", "/D"});
