@@ -37,7 +37,7 @@ void screen_message_handler(const std::string& message) {
   display.fill_box(display.foreground(), {whole.x1, top - character_height + 1, whole.x2, top});
   display.draw_text(display.background(), {0, top - character_height}, one_line(message), whole);
   platform::keyboard& keys = platform::keyboard::get();
-  if (!errors.exits_on_error()) {
+  if (!errors.is_exiting()) {
     keys.wait_any_key(message);
     return;
   }

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "picture_tools/band_writer.h"
-#include "picture_tools/checked_picture.h"
+#include "shared/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "platform/files.h"
 #include "shared/error_reporter.h"

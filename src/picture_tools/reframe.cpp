@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "picture_tools/band_writer.h"
-#include "picture_tools/checked_picture.h"
+#include "shared/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "shared/error_reporter.h"
 

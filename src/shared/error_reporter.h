@@ -24,8 +24,9 @@ class error_reporter {
   void printing_on() { print_on_error_ = 1; }
   void exiting_off() { exit_on_error_ = 0; }
   void exiting_on() { exit_on_error_ = 1; }
+  bool is_printing() const { return print_on_error_ != 0; }
   // Whether a report ends the program after its message.
-  bool exits_on_error() const { return exit_on_error_ != 0; }
+  bool is_exiting() const { return exit_on_error_ != 0; }
 
   // The standard text of a code ("no memory" for 8, "errnum = 2000" for 2000).
   static std::string standard_text(int code);

@@ -1,14 +1,18 @@
 #include "shared/sprite.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "shared/error_reporter.h"
+#include "platform/memory.h"
 #include "shared/picture_memory.h"
 
 namespace {
 const char* const create_failure = "Out of memory in sprite.create(), malloc() failed";
 const char* const set_size_failure = "Out of memory in sprite.set_size(), malloc() failed";
+// Rows of a large picture are allocated together in blocks of about this size.
+constexpr std::size_t row_block_bytes = std::size_t(16) << 20;
 }  // namespace
 
 sprite::sprite(int rows, int width) { create(rows, width); }
@@ -22,6 +26,7 @@ sprite& sprite::operator=(sprite&& other) noexcept {
   free_store();
   block_ = std::move(other.block_);
   rows_ = std::move(other.rows_);
+  row_blocks_ = std::move(other.row_blocks_);
   height_ = other.height_;
   width_ = other.width_;
   allocated_rows_ = other.allocated_rows_;
@@ -30,6 +35,7 @@ sprite& sprite::operator=(sprite&& other) noexcept {
   allocated_bits_ = other.allocated_bits_;
   held_bytes_ = other.held_bytes_;
   other.rows_.clear();
+  other.row_blocks_.clear();
   other.height_ = other.width_ = other.allocated_rows_ = other.allocated_width_ = 0;
   other.one_block_ = true;
   other.allocated_bits_ = 0;
@@ -42,6 +48,7 @@ sprite::~sprite() { free_store(); }
 void sprite::free_store() {
   block_.reset();
   rows_.clear();
+  row_blocks_.clear();
   picture_memory::release(held_bytes_);
   held_bytes_ = 0;
 }
@@ -83,20 +90,27 @@ int sprite::allocate(int rows, int width, const char* failure_message) {
 }
 
 bool sprite::allocate_rows(int rows, int width) {
-  std::size_t row_size = std::size_t(width / 8);
+  const std::size_t row_size = std::size_t(width / 8);
+  const int rows_per_block = int(std::clamp<std::size_t>(row_block_bytes / std::max<std::size_t>(row_size, 1), 1, std::size_t(std::max(rows, 1))));
   try {
     rows_.resize(std::size_t(rows));
+    row_blocks_.reserve(std::size_t(rows / rows_per_block + 1));
   } catch (const std::bad_alloc&) {
     rows_.clear();
     return false;
   }
-  for (auto& r : rows_) {
-    r = picture_memory::allocate(row_size);
-    if (!r) {
+  for (int first = 0; first < rows; first += rows_per_block) {
+    const int count = std::min(rows_per_block, rows - first);
+    const std::size_t bytes = std::size_t(count) * row_size;
+    std::unique_ptr<std::uint8_t[]> block = picture_memory::allocate(bytes);
+    if (!block) {
       free_store();
       return false;
     }
-    held_bytes_ += row_size;
+    held_bytes_ += bytes;
+    platform::prefer_large_pages(block.get(), bytes);
+    for (int k = 0; k < count; ++k) rows_[std::size_t(first + k)] = block.get() + std::size_t(k) * row_size;
+    row_blocks_.push_back(std::move(block));
   }
   one_block_ = false;
   height_ = allocated_rows_ = rows;

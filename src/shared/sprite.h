@@ -39,7 +39,7 @@ class sprite : public bitmap {
   int width() const override { return width_; }
 
   // Row k counted from the top (0 is the top row), width / 8 bytes.
-  std::uint8_t* row(int k) { return one_block_ ? block_.get() + std::size_t(k) * row_bytes() : rows_[std::size_t(k)].get(); }
+  std::uint8_t* row(int k) { return one_block_ ? block_.get() + std::size_t(k) * row_bytes() : rows_[std::size_t(k)]; }
   const std::uint8_t* row(int k) const { return const_cast<sprite*>(this)->row(k); }
   int row_bytes() const { return width_ / 8; }
   bool is_one_block() const { return one_block_; }
@@ -52,7 +52,10 @@ class sprite : public bitmap {
   void free_store();
 
   std::unique_ptr<std::uint8_t[]> block_;
-  std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
+  // The row-pointer store: each row lies in one of the row blocks, which
+  // hold many rows each, so that a large picture takes few allocations.
+  std::vector<std::uint8_t*> rows_;
+  std::vector<std::unique_ptr<std::uint8_t[]>> row_blocks_;
   int height_ = 0;
   int width_ = 0;
   int allocated_rows_ = 0;

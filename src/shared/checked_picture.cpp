@@ -1,4 +1,4 @@
-#include "picture_tools/checked_picture.h"
+#include "shared/checked_picture.h"
 
 #include "shared/error_reporter.h"
 

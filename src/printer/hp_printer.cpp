@@ -1,0 +1,67 @@
+#include "printer/hp_printer.h"
+
+#include "shared/error_reporter.h"
+#include "shared/sprite.h"
+
+namespace {
+constexpr std::uint8_t escape = 0x1B;
+constexpr float page_height_decipoints = 7920.0f;  // 11 inches
+}  // namespace
+
+hp_printer::hp_printer(const std::string& file, bool portrait, float x_offset, float y_offset, bool high_resolution,
+                       bool low_density)
+    : laser_printer(file, portrait),
+      x_offset_(x_offset),
+      y_offset_(y_offset == -99.0f ? (portrait ? 72.0f : 720.0f) : y_offset),
+      high_resolution_(high_resolution),
+      low_density_(low_density) {}
+
+hp_printer::~hp_printer() = default;
+
+int hp_printer::begin_page() {
+  print("\x1b&l0l6D\x1b*r0F");
+  print("\x1b&l0o0E");
+  print("\x1b*v0n10\x1b*c100G");
+  print("\x1b*v2T");
+  print("\x1b*t%dR", dots_per_inch());
+  page_started_ = true;
+  return 1;
+}
+
+int hp_printer::end_page() {
+  put(escape);
+  print("*rB");
+  page_ended_ = true;
+  return 1;
+}
+
+void hp_printer::finish() {
+  if (!page_ended_) end_page();
+}
+
+int hp_printer::poke(const sprite& source, int x, int y) {
+  start_page();
+  const int line_start = portrait_ ? x : y;
+  const int top_line = portrait_ ? y + source.height() - 1 : -x;
+  const float dpi = float(dots_per_inch());
+  print("\x1b&a%fH", double(float(line_start) * 720.0f / dpi + 10.0f * x_offset_));
+  print("\x1b&a%fV", double(page_height_decipoints - 10.0f * y_offset_ - float(top_line) * 720.0f / dpi));
+  print("\x1b*b0M\x1b*r1A");
+  flush();
+  return raster(source, 0, source.height());
+}
+
+int hp_printer::begin_line(int n) {
+  if (n != line_command_length_) {
+    line_command_ = format_text("\x1b*b%dW", n / 8);
+    line_command_length_ = n;
+  }
+  write(line_command_.data(), line_command_.size());
+  return 1;
+}
+
+int hp_printer::send_line(int n) {
+  write(line_, std::size_t(n / 8));
+  flush();
+  return 1;
+}
