@@ -1,0 +1,134 @@
+#include "diagram/tre_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "layout/table.h"
+#include "platform/files.h"
+#include "shared/error_reporter.h"
+
+namespace {
+
+constexpr std::size_t screen_width = 79;
+constexpr std::size_t file_buffer_size = 1 << 16;
+// ESC "t" 1 selects the character table with the IBM graphics characters,
+// ESC "6" allows printing of the codes 128 to 159.
+constexpr char epson_prologue[] = "\x1bt\x01\x1b" "6";
+
+void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+}  // namespace
+
+tre_console standard_console() {
+  return {[](std::string_view line) { write_to(stdout, line); }, [](std::string_view note) { write_to(stderr, note); }};
+}
+
+tre_file::tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console)
+    : tre_device(false, false), generations_(generations), console_(std::move(console)) {
+  if (file_name.empty() || file_name == "0") return;
+  target_ = file_name;
+  temporary_ = platform::temporary_beside(target_);
+  file_ = std::fopen(temporary_.c_str(), "wb");
+  if (!file_) {
+    note_unwritten(errno);
+    return;
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, file_buffer_size);
+  if (epson_codes) write_line(std::string_view(epson_prologue, sizeof epson_prologue - 1));
+}
+
+tre_file::~tre_file() { discard_file(); }
+
+void tre_file::discard_file() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(temporary_.c_str());
+}
+
+void tre_file::note_unwritten(int error) {
+  if (console_.notice) console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
+}
+
+int tre_file::finish() {
+  if (!file_) return 1;
+  if (std::fflush(file_) != 0 && !write_error_) write_error_ = errno ? errno : EIO;
+  if (std::ferror(file_) && !write_error_) write_error_ = EIO;
+  if (write_error_) {
+    discard_file();
+    note_unwritten(write_error_);
+    return 1;
+  }
+  int closed = std::fclose(file_);
+  file_ = nullptr;
+  int error = closed == 0 ? platform::replace_file(temporary_, target_) : errno;
+  if (closed != 0) std::remove(temporary_.c_str());
+  if (error) note_unwritten(error);
+  return 1;
+}
+
+void tre_file::write_line(std::string_view text) {
+  if (!file_ || write_error_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputs("\r\n", file_) == EOF)
+    write_error_ = errno ? errno : EIO;
+}
+
+void tre_file::echo_line(std::string_view text) {
+  if (!console_.screen) return;
+  std::string shown;
+  shown.reserve(screen_width + 1);
+  if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');
+  shown.append(text.substr(0, screen_width));
+  shown.push_back('\n');
+  console_.screen(shown);
+}
+
+int tre_file::band_count(const table& layout, bool) { return layout.max_column() + 1; }
+
+int tre_file::begin_band(const table& layout, bool, int band) {
+  line_count_ = 0;
+  first_row = 0;
+  last_row = 2 * std::min(layout.max_row(), generations_);
+  row_step = 1;
+  first_column = last_column = layout.max_column() - band;
+  column_step = 1;
+  for (std::string& buffer : line_buffers_) buffer.clear();
+  title = band == 0 ? layout.title() : std::nullopt;
+  return 1;
+}
+
+int tre_file::draw_cell(const table& layout, int row, int column) {
+  int height = std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
+  for (int k = 0; k < height; ++k) {
+    std::string& buffer = line_buffers_[std::size_t(k)];
+    if (buffer.size() >= line_limit) {
+      band_cut_ = true;
+      continue;
+    }
+    layout.cell_line_text(k, column, row, buffer);
+    if (buffer.size() > line_limit) {
+      buffer.resize(line_limit);
+      band_cut_ = true;
+    }
+  }
+  line_count_ = height;
+  return 1;
+}
+
+int tre_file::end_band() {
+  if (title) {
+    write_line(*title);
+    if (console_.screen) console_.screen(*title + "\n");
+  }
+  for (int k = 0; k < line_count_; ++k) {
+    write_line(line_buffers_[std::size_t(k)]);
+    echo_line(line_buffers_[std::size_t(k)]);
+  }
+  if (band_cut_ && !cut_noted_ && console_.notice) {
+    console_.notice(format_text("Lines of the text diagram are cut at %zu characters; show fewer generations to see them whole\n",
+                                line_limit));
+    cut_noted_ = true;
+  }
+  return 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The text diagram writer. The table is printed turned on its side: each
+// band is one table column, from the highest column down to column 0, and
+// within a band the table's rows (the generations) run from left to right.
+// Lines are code page 437 text; the file has CR LF line ends and may begin
+// with the Epson codes that select the IBM graphics characters. Every line
+// is also echoed to the screen, right-aligned in 79 columns.
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "diagram/tre_device.h"
+
+// Where a text diagram goes besides its file.
+struct tre_console {
+  // The echo on the screen: each call is one line of code page 437 text
+  // with its "\n".
+  std::function<void(std::string_view)> screen;
+  // A note for the user that is not an error: lines cut, a file that could
+  // not be written. Each call is one line with its "\n".
+  std::function<void(std::string_view)> notice;
+};
+
+// The screen echo to standard output and the notes to standard error.
+tre_console standard_console();
+
+class tre_file : public tre_device {
+ public:
+  // Characters of one band line; the rest of a longer line is cut (and the
+  // cut noted once).
+  static constexpr std::size_t line_limit = 240;
+  static constexpr int line_buffer_count = 11;
+
+  // A writer to the named file, showing at most `generations` generations
+  // after the first. The empty name and "0" write no file, only the echo.
+  // The file is written beside its target and replaces it, whole, when the
+  // drawing finishes; an old file of that name stays as it was until then.
+  tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console = standard_console());
+  tre_file(const tre_file&) = delete;
+  tre_file& operator=(const tre_file&) = delete;
+  // Without finish, nothing of the diagram is kept.
+  ~tre_file() override;
+
+  // Puts the finished file in place of its target. Returns 1: a file that
+  // could not be written is only noted.
+  int finish() override;
+  int end_band() override;
+  // One band per table column.
+  int band_count(const table& layout, bool key_mode) override;
+  int begin_band(const table& layout, bool key_mode, int band) override;
+  // Appends the lines of the cell to the band's line buffers.
+  int draw_cell(const table& layout, int row, int column) override;
+  int save() override { return 1; }
+
+  // A text diagram draws no pictures; these are never called on it.
+  int line(float, float, float, float, int) override { return 0; }
+  int male(int) override { return 0; }
+  int female(int) override { return 0; }
+  int unknown_sex(int) override { return 0; }
+  int spouse_line() override { return 0; }
+  int text(std::string_view, int) override { return 0; }
+
+  // Whether the diagram is being written to a file.
+  bool has_file() const { return file_ != nullptr; }
+
+ private:
+  void write_line(std::string_view text);
+  void echo_line(std::string_view text);
+  void note_unwritten(int error);
+  void discard_file();
+
+  std::array<std::string, line_buffer_count> line_buffers_;
+  int generations_;
+  int line_count_ = 0;
+  std::string target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  int write_error_ = 0;
+  bool band_cut_ = false;
+  bool cut_noted_ = false;
+  tre_console console_;
+};

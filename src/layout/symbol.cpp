@@ -1,0 +1,170 @@
+#include "layout/symbol.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pedigree/person.h"
+
+namespace {
+
+// Code page 437 box-drawing characters.
+constexpr unsigned char blank = 0x20;
+constexpr unsigned char vertical = 0xB3;           // │
+constexpr unsigned char vertical_left = 0xB4;      // ┤
+constexpr unsigned char down_left = 0xBF;          // ┐
+constexpr unsigned char up_right = 0xC0;           // └
+constexpr unsigned char horizontal_up = 0xC1;      // ┴
+constexpr unsigned char vertical_right = 0xC3;     // ├
+constexpr unsigned char horizontal = 0xC4;         // ─
+constexpr unsigned char cross = 0xC5;              // ┼
+constexpr unsigned char up_left = 0xD9;            // ┘
+constexpr unsigned char down_right = 0xDA;         // ┌
+
+// Strokes, in the order in which the pieces draw them.
+constexpr segment above_child_strokes[] = {{0.5f, 0.0f, 0.5f, 1.0f}};
+constexpr segment first_lo_strokes[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {0.2f, 0.5f, 0.2f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+constexpr segment first_hi_strokes[] = {{0.2f, 0.5f, 1.0f, 0.5f}, {0.2f, 0.5f, 0.2f, 0.0f}};
+constexpr segment later_lo_strokes[] = {{0.2f, 0.5f, 1.0f, 0.5f}, {0.2f, 0.5f, 0.2f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+constexpr segment middle_hi_strokes[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {0.2f, 0.5f, 0.2f, 0.0f}};
+constexpr segment last_hi_strokes[] = {{0.2f, 0.5f, 0.2f, 0.0f}, {0.0f, 0.5f, 0.2f, 0.5f}};
+constexpr segment only_marriage_strokes[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+constexpr segment many_children_strokes[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f, 1.0f}};
+constexpr segment only_child_strokes[] = {{0.5f, 0.0f, 0.5f, 0.5f, 0}, {0.0f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 1.0f}};
+constexpr segment first_sib_strokes[] = {{0.5f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+constexpr segment mid_sib_strokes[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+constexpr segment last_sib_strokes[] = {{0.0f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.0f}};
+
+// The first n strokes of a list; a lower marriage half without children
+// leaves out its last stroke, the descent to the sibship line.
+template <std::size_t size>
+constexpr std::span<const segment> strokes(const segment (&list)[size], std::size_t n = size) {
+  return std::span<const segment>(list, n);
+}
+
+constexpr piece_shape above_child{
+    horizontal, {blank, blank, blank, horizontal, horizontal, horizontal, blank, blank, blank}, 0, strokes(above_child_strokes), false};
+constexpr piece_shape first_lo_with{
+    cross, {blank, vertical, blank, horizontal, cross, horizontal, blank, vertical, blank}, 1, strokes(first_lo_strokes), false};
+constexpr piece_shape first_lo_without{
+    vertical_left, {blank, vertical, blank, horizontal, vertical_left, blank, blank, vertical, blank}, 0, strokes(first_lo_strokes, 2), false};
+constexpr piece_shape first_hi{
+    up_right, {blank, blank, blank, blank, up_right, horizontal, blank, vertical, blank}, 1, strokes(first_hi_strokes), false};
+constexpr piece_shape later_lo_with{
+    horizontal_up, {blank, blank, blank, horizontal, horizontal_up, horizontal, blank, vertical, blank}, 1, strokes(later_lo_strokes), false};
+constexpr piece_shape later_lo_without{
+    up_left, {blank, blank, blank, horizontal, up_left, blank, blank, vertical, blank}, 0, strokes(later_lo_strokes, 2), false};
+constexpr piece_shape middle_hi{
+    vertical_right, {blank, vertical, blank, blank, vertical_right, horizontal, blank, vertical, blank}, 1, strokes(middle_hi_strokes), false};
+constexpr piece_shape last_hi{
+    down_right, {blank, vertical, blank, blank, down_right, horizontal, blank, blank, blank}, 1, strokes(last_hi_strokes), false};
+constexpr piece_shape only_marriage_with{
+    vertical_right, {blank, vertical, blank, blank, vertical_right, horizontal, blank, vertical, blank}, 1, strokes(only_marriage_strokes), false};
+constexpr piece_shape only_marriage_without{
+    vertical, {blank, vertical, blank, blank, vertical, blank, blank, vertical, blank}, 0, strokes(only_marriage_strokes, 1), false};
+constexpr piece_shape many_children{
+    vertical_left, {blank, vertical, blank, horizontal, vertical_left, blank, blank, vertical, blank}, 0, strokes(many_children_strokes), false};
+constexpr piece_shape only_child{
+    down_left, {blank, blank, blank, horizontal, down_left, blank, blank, vertical, blank}, -1, strokes(only_child_strokes), false};
+constexpr piece_shape between{
+    vertical, {blank, vertical, blank, blank, vertical, blank, blank, vertical, blank}, 0, {}, true};
+constexpr piece_shape first_sib{
+    up_right, {blank, vertical, blank, blank, up_right, horizontal, blank, blank, blank}, 1, strokes(first_sib_strokes), false};
+constexpr piece_shape mid_sib{
+    vertical_right, {blank, vertical, blank, blank, vertical_right, horizontal, blank, vertical, blank}, 1, strokes(mid_sib_strokes), false};
+constexpr piece_shape last_sib{
+    down_right, {blank, blank, blank, blank, down_right, horizontal, blank, vertical, blank}, 1, strokes(last_sib_strokes), false};
+
+// Appends |width| characters of a text: its first characters (its last ones
+// when from_right), blanks after it.
+void append_fitted(std::string_view text, int width, bool from_right, std::string& buffer) {
+  std::size_t size = std::size_t(std::abs(width));
+  std::string_view part = text.size() <= size ? text : from_right ? text.substr(text.size() - size) : text.substr(0, size);
+  buffer.append(part);
+  buffer.append(size - part.size(), ' ');
+}
+
+// The right-hand part of an identifier without "-", its leading zeros
+// suppressed: a zero in the first half of the field becomes a blank, a later
+// one is dropped; the rest is copied from the first character that is not one.
+void append_without_leading_zeros(std::string_view part, int size, std::string& buffer) {
+  std::size_t start = buffer.size();
+  std::size_t position = 0;
+  for (; position < part.size() && part[position] == '0'; ++position)
+    if (int(position) < size / 2) buffer.push_back(' ');
+  buffer.append(part.substr(position));
+  buffer.append(std::size_t(size) - (buffer.size() - start), ' ');
+}
+
+}  // namespace
+
+symbol_above_child::symbol_above_child() : line_symbol(above_child) {}
+symbol_first_marriage_lo_half::symbol_first_marriage_lo_half(bool with_children)
+    : line_symbol(with_children ? first_lo_with : first_lo_without) {}
+symbol_first_marriage_hi_half::symbol_first_marriage_hi_half() : line_symbol(first_hi) {}
+symbol_middle_marriage_lo_half::symbol_middle_marriage_lo_half(bool with_children)
+    : line_symbol(with_children ? later_lo_with : later_lo_without) {}
+symbol_middle_marriage_hi_half::symbol_middle_marriage_hi_half() : line_symbol(middle_hi) {}
+symbol_last_marriage_lo_half::symbol_last_marriage_lo_half(bool with_children)
+    : line_symbol(with_children ? later_lo_with : later_lo_without) {}
+symbol_last_marriage_hi_half::symbol_last_marriage_hi_half() : line_symbol(last_hi) {}
+symbol_only_marriage::symbol_only_marriage(bool with_children)
+    : line_symbol(with_children ? only_marriage_with : only_marriage_without) {}
+symbol_many_children::symbol_many_children() : line_symbol(many_children) {}
+symbol_only_child::symbol_only_child() : line_symbol(only_child) {}
+symbol_between_spouses_lo_half::symbol_between_spouses_lo_half() : line_symbol(between) {}
+symbol_between_spouses_hi_half::symbol_between_spouses_hi_half() : line_symbol(between) {}
+symbol_between_sibs::symbol_between_sibs() : line_symbol(between) {}
+symbol_first_sib::symbol_first_sib() : line_symbol(first_sib) {}
+symbol_mid_sib::symbol_mid_sib() : line_symbol(mid_sib) {}
+symbol_last_sib::symbol_last_sib() : line_symbol(last_sib) {}
+
+void line_symbol::render_text(int reference, int repeat, int width, int line, std::string& buffer) const {
+  if (width <= 0) return;
+  const unsigned char* row = picture() + (line < reference ? 0 : line == reference ? 3 : 6);
+  int leading = std::clamp(repeat, 0, width);
+  buffer.append(std::size_t(leading), char(row[0]));
+  if (leading < width) buffer.push_back(char(row[1]));
+  buffer.append(std::size_t(width - leading - 1 > 0 ? width - leading - 1 : 0), char(row[2]));
+}
+
+int line_symbol::draw_on(cell_painter& painter) const {
+  if (uses_spouse_line()) return painter.spouse_line();
+  for (const segment& stroke : segments()) painter.line(stroke.x1, stroke.y1, stroke.x2, stroke.y2, stroke.ink);
+  return 1;
+}
+
+void string_symbol::render_text(int, int, int width, int line, std::string& buffer) const {
+  append_fitted(line == 0 ? std::string_view(label_) : std::string_view(), width, false, buffer);
+}
+
+int string_symbol::draw_on(cell_painter& painter) const { return painter.text(label_, 0); }
+
+void person_ptr::render_text(int, int, int width, int line, std::string& buffer) const {
+  int size = std::abs(width);
+  if (line != 0) {
+    const owned_text* text = line >= 1 && line <= tab_person::text_line_count ? &subject_->text_lines[std::size_t(line - 1)] : nullptr;
+    append_fitted(text && *text ? std::string_view(**text) : std::string_view(), width, width <= 0, buffer);
+    return;
+  }
+  std::string_view id = subject_->id ? std::string_view(*subject_->id) : std::string_view();
+  int length = int(id.size());
+  if (width > 0 || length < size) {
+    std::size_t start = buffer.size();
+    append_fitted(id, width, false, buffer);
+    if (width > 0 && length + 1 < width) buffer[start + std::size_t(length) + 1] = subject_->gender;
+    return;
+  }
+  std::string_view part = id.substr(id.size() - std::size_t(size));
+  if (id.find('-') != std::string_view::npos) buffer.append(part);
+  else append_without_leading_zeros(part, size, buffer);
+}
+
+int person_ptr::draw_on(cell_painter& painter) const {
+  int diagnosis = subject_->diagnosis;
+  if (painter.conceal_diagnosis()) diagnosis = diagnosis / 100 * 100;
+  if (painter.conceal_sex() || subject_->gender == 'X') return painter.unknown_sex(diagnosis);
+  if (subject_->gender == 'M') return painter.male(diagnosis);
+  return painter.female(diagnosis);
+}
+
+void person_ptr::release() { subject_->reset_layout(); }

@@ -1,0 +1,412 @@
+#include "layout/table.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_set>
+
+#include "pedigree/person.h"
+#include "shared/error_reporter.h"
+
+namespace {
+
+tab_person* as_tab(person* member) { return member ? member->as_tab_person() : nullptr; }
+
+// The number of spouses from position `from` on that are not yet laid out,
+// counted up to 2: the marriage kinds only ask for "at most one".
+int unplaced_spouses(const tab_person& p, std::size_t from) {
+  int count = 0;
+  for (std::size_t i = from; i < p.spouses.size() && count < 2; ++i) {
+    const tab_person* spouse = as_tab(p.spouses[i]);
+    if (spouse && spouse->placed == 0) ++count;
+  }
+  return count;
+}
+
+bool has_unplaced_parent(const tab_person& s) {
+  const tab_person* father = as_tab(s.father);
+  const tab_person* mother = as_tab(s.mother);
+  return (father && father->placed == 0) || (mother && mother->placed == 0);
+}
+
+// Whether a person is among the children of s; a long list is looked up in
+// an index made on first use, so that a couple costs as much as its children.
+class children_of {
+ public:
+  explicit children_of(const person& parent) : parent_(parent) {}
+  bool contains(const person* child) {
+    const std::vector<person*>& children = parent_.children;
+    if (children.size() <= short_list) return std::find(children.begin(), children.end(), child) != children.end();
+    if (!index_) index_.emplace(children.begin(), children.end());
+    return index_->contains(child);
+  }
+
+ private:
+  static constexpr std::size_t short_list = 16;
+  const person& parent_;
+  std::optional<std::unordered_set<const person*>> index_;
+};
+
+std::unique_ptr<symbol> lower_marriage_piece(int kind, bool with_children) {
+  switch (kind) {
+    case 0: return std::make_unique<symbol_only_marriage>(with_children);
+    case 1: return std::make_unique<symbol_first_marriage_lo_half>(with_children);
+    case 2: return std::make_unique<symbol_middle_marriage_lo_half>(with_children);
+    default: return std::make_unique<symbol_last_marriage_lo_half>(with_children);
+  }
+}
+
+std::unique_ptr<symbol> upper_marriage_piece(int kind) {
+  if (kind == 1) return std::make_unique<symbol_first_marriage_hi_half>();
+  if (kind == 2) return std::make_unique<symbol_middle_marriage_hi_half>();
+  return std::make_unique<symbol_last_marriage_hi_half>();
+}
+
+std::unique_ptr<symbol> person_cell(tab_person& subject, bool repeated) {
+  auto cell = std::make_unique<person_ptr>(subject);
+  if (repeated) cell->mark = symbol::repeated_mark;
+  return cell;
+}
+
+constexpr int even_row_width = 20;
+constexpr int odd_row_width = 3;
+constexpr int even_row_repeat = 8;
+
+}  // namespace
+
+symbol* cell_row::at(int column) const {
+  auto found = cells_.find(column);
+  return found == cells_.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<symbol> cell_row::put(int column, std::unique_ptr<symbol> cell) {
+  std::unique_ptr<symbol>& place = cells_[column];
+  std::swap(place, cell);
+  return cell;
+}
+
+std::vector<int> cell_row::columns() const {
+  std::vector<int> found;
+  found.reserve(cells_.size());
+  for (const auto& entry : cells_) found.push_back(entry.first);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void cell_row::release_all() {
+  for (auto& [column, cell] : cells_) cell->release();
+  cells_.clear();
+}
+
+table::table(int max_places, int max_levels) {
+  show_line_.fill(1);
+  count_shown_lines();
+  int rows = 2 * std::clamp(max_levels, 0, level_limit);
+  int columns = 2 * std::clamp(max_places, 0, place_limit);
+  try {
+    cells_.resize(std::size_t(rows));
+    extra_lines_.resize(std::size_t(rows));
+  } catch (const std::bad_alloc&) {
+    cells_.clear();
+    extra_lines_.clear();
+    errors.report(1, "Not enough memory for table");
+    return;
+  }
+  grid_rows_ = rows;
+  grid_columns_ = columns;
+  usable_ = true;
+}
+
+table::~table() { clear(); }
+
+void table::set_show_line(int value, int index) {
+  if (index < 0 || index >= numbered_lines) return;
+  show_line_[std::size_t(index)] = value;
+  count_shown_lines();
+}
+
+int table::is_line_shown(int index) const {
+  return index >= 0 && index < numbered_lines ? show_line_[std::size_t(index)] : 0;
+}
+
+void table::count_shown_lines() {
+  line_count_ = 0;
+  for (int i = 0; i < numbered_lines; ++i)
+    if (show_line_[std::size_t(i)]) shown_lines_[std::size_t(line_count_++)] = i;
+}
+
+symbol* table::cell(int row, int column) const {
+  if (row < 0 || row >= grid_rows_ || !cells_[std::size_t(row)]) return nullptr;
+  return cells_[std::size_t(row)]->at(column);
+}
+
+const cell_row* table::row_cells(int row) const {
+  return row >= 0 && row < grid_rows_ ? cells_[std::size_t(row)].get() : nullptr;
+}
+
+int table::put(int row, int column, std::unique_ptr<symbol> cell) {
+  if (row < 0 || row >= grid_rows_ || column < 0 || column >= grid_columns_) return 0;
+  set(row, column, std::move(cell));
+  return 1;
+}
+
+int table::extra_line_count(int row) const {
+  return row >= 0 && row < grid_rows_ ? int(extra_lines_[std::size_t(row)].size()) : 0;
+}
+
+const cell_row& table::extra_line(int row, int index) const {
+  return *extra_lines_[std::size_t(row)][std::size_t(index)];
+}
+
+symbol* table::extra_cell(int row, int index, int column) const {
+  if (index < 0 || index >= extra_line_count(row)) return nullptr;
+  return extra_line(row, index).at(column);
+}
+
+cell_row& table::grid_row(int row) {
+  std::unique_ptr<cell_row>& found = cells_[std::size_t(row)];
+  if (!found) found = std::make_unique<cell_row>();
+  return *found;
+}
+
+void table::set(int row, int column, std::unique_ptr<symbol> cell) {
+  // Every row the layout computes lies in the grid; a cell that did not
+  // would only be kept, never shown.
+  if (row < 0 || row >= grid_rows_) return keep_displaced(std::move(cell));
+  keep_displaced(grid_row(row).put(column, std::move(cell)));
+}
+
+void table::set(cell_row& line, int column, std::unique_ptr<symbol> cell) {
+  keep_displaced(line.put(column, std::move(cell)));
+}
+
+// A line piece that is written over is destroyed; a person cell is kept so
+// that clear still resets its person.
+void table::keep_displaced(std::unique_ptr<symbol> displaced) {
+  if (displaced && displaced->is_person()) displaced_.push_back(std::move(displaced));
+}
+
+int table::lay_out(bool show_all, tab_person& seed) {
+  if (!usable_) return 0;
+  seed_queue_.clear();
+  show_all_ = show_all;
+  tab_person* start = show_all ? top_ancestor(seed) : &seed;
+  if (!get_seed(false, 0, *start)) return 0;
+  while (!seed_queue_.empty()) {
+    tab_person* next = seed_queue_.front();
+    seed_queue_.pop_front();
+    if (show_all_ && next->placed == 0 && !get_seed(false, max_column_ + 2, *next)) return 0;
+  }
+  return 1;
+}
+
+// Follows the father's line upwards, taking the mother where there is no
+// father or the father is laid out already, giving each person not yet laid
+// out the level above the one below. A person met twice on the way (someone
+// who is their own ancestor) ends the walk there.
+tab_person* table::top_ancestor(tab_person& start) {
+  std::unordered_set<const tab_person*> met;
+  tab_person* p = &start;
+  for (;;) {
+    tab_person* father = as_tab(p->father);
+    tab_person* mother = as_tab(p->mother);
+    if (!father && !mother) return p;
+    tab_person* q = mother && (!father || father->placed != 0) ? mother : father;
+    met.insert(p);
+    if (met.contains(q)) return p;
+    if (q->column == -1 && q->placed == 0) q->row = std::max(p->row - 1, 0);
+    p = q;
+  }
+}
+
+int table::check_column(int column) {
+  if (column < grid_columns_) return 1;
+  return errors.report(3, "Too few columns in table (%d)", grid_columns_ / 2);
+}
+
+int table::place_person(tab_person& p, int column) {
+  if (!check_column(column)) return 0;
+  p.column = column;
+  set(2 * p.row, column, person_cell(p, p.placed == symbol::repeated_mark));
+  return 1;
+}
+
+int table::get_seed(bool above, int column, tab_person& p) {
+  try {
+    if (p.row >= grid_rows_ / 2) return errors.report(3, "Too few rows in table (%d)", grid_rows_ / 2);
+    int width = 0;
+    if (p.placed != 0) {
+      // Met before: a cell of its own, but its marriages are not laid out again.
+      p.column = -1;
+      p.placed = symbol::repeated_mark;
+    } else {
+      p.placed = 1;
+      marriage kind = unplaced_spouses(p, 0) <= 1 ? marriage::only : marriage::first;
+      cell_row* line = nullptr;
+      for (std::size_t i = 0; i < p.spouses.size(); ++i) {
+        tab_person* s = as_tab(p.spouses[i]);
+        if (!s || s->placed != 0) continue;
+        if (kind == marriage::first && !(line = add_extra_line(2 * p.row))) return 0;
+        int couple = get_couple_seed(line, kind, column + width, *s, p);
+        if (!couple) return 0;
+        width += couple;
+        // The spouse's own other marriages, to the right; a spouse without
+        // any adds nothing.
+        int others = get_seed(false, column + width, *s);
+        if (!others) return 0;
+        if (others != 2) width += others;
+        kind = unplaced_spouses(p, i + 1) <= 1 ? marriage::last : marriage::middle;
+      }
+    }
+    if (p.column == -1 && !place_person(p, column)) return 0;
+    max_column_ = std::max(max_column_, p.column);
+    max_row_ = std::max(max_row_, p.row);
+    if (above) set(2 * p.row - 1, p.column, std::make_unique<symbol_mid_sib>());
+    return std::max(width, 2);
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::get_seed()");
+  }
+}
+
+int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p) {
+  try {
+    int first = -1, last = -1, sum = 0;
+    s.row = p.row;
+    if (show_all_ && has_unplaced_parent(s)) seed_queue_.push_back(top_ancestor(s));
+    children_of of_spouse(s);
+    for (person* member : p.children) {
+      tab_person* child = as_tab(member);
+      if (!child || !of_spouse.contains(member)) continue;
+      int width = do_child(last, first, p.row, column + sum, *child);
+      if (!width) return 0;
+      sum += width;
+    }
+    // A walk up from a spouse met among the children may have given s
+    // another level; the couple stands on p's.
+    s.row = p.row;
+    bool with_children = first != -1;
+    bool first_or_only = kind == marriage::first || kind == marriage::only;
+    if (!with_children) {
+      first = last = column;
+      s.column = first_or_only ? column + 2 : column;
+      if (first_or_only && p.column == -1 && !place_person(p, column)) return 0;
+    } else {
+      int sibship = 2 * s.row + 1;
+      if (last != first) {
+        set(sibship, last, std::make_unique<symbol_last_sib>());
+        for (int j = last - 1; j > first; --j)
+          if (!cell(sibship, j)) set(sibship, j, std::make_unique<symbol_between_sibs>());
+        set(sibship, (first + last - 2) / 4 * 2 + 1, std::make_unique<symbol_many_children>());
+      } else {
+        set(sibship, first + 1, std::make_unique<symbol_only_child>());
+      }
+      set(sibship, first, std::make_unique<symbol_first_sib>());
+      // Centred over the children, or just right of an only child.
+      s.column = std::max((first + last - 2) / 4 * 2 + 2, first + 2);
+      if (p.column == -1 && !place_person(p, s.column - 2)) return 0;
+    }
+    max_column_ = std::max(max_column_, s.column);
+    if (!check_column(s.column)) return 0;
+    set(2 * s.row, s.column, person_cell(s, s.placed != 0));
+    set(2 * s.row, s.column - 1, lower_marriage_piece(int(kind), with_children));
+    if (line) set(*line, s.column - 1, upper_marriage_piece(int(kind)));
+    if (!first_or_only) {
+      // The upper line runs back to the upper piece of the previous marriage.
+      for (int j = s.column - 2; line && j >= 0 && !line->holds(j); --j)
+        set(*line, j, std::make_unique<symbol_between_spouses_hi_half>());
+    } else {
+      // Fills the gap when p already had its cell further to the left.
+      for (int j = s.column - 2; j > p.column && !cell(2 * s.row, j); --j)
+        set(2 * s.row, j, std::make_unique<symbol_between_spouses_lo_half>());
+    }
+    return std::max(sum, 4);
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::get_couple_seed()");
+  }
+}
+
+int table::do_child(int& last, int& first, int parent_row, int column, tab_person& c) {
+  try {
+    if (c.placed != 0 && c.row > parent_row) {
+      // Laid out already at a lower level: a long line down to an extra line
+      // above the child's row and along it to the child's cell.
+      if (!check_column(column)) return 0;
+      if (first == -1) first = column;
+      last = column;
+      max_column_ = std::max(max_column_, column);
+      set(2 * parent_row + 1, column, std::make_unique<symbol_mid_sib>());
+      for (int j = 2 * parent_row + 2; j <= 2 * c.row - 1; ++j) set(j, column, std::make_unique<symbol_above_child>());
+      cell_row* line = add_extra_line(2 * c.row);
+      if (!line) return 0;
+      set(*line, column, std::make_unique<symbol_only_child>());
+      // The child stands to the left, as the layout proceeds from left to
+      // right; a child without a cell yet gets only the corner.
+      for (int j = column - 1; j > c.column && j >= 0; --j) set(*line, j, std::make_unique<symbol_between_sibs>());
+      if (c.column >= 0 && c.column < column) set(*line, c.column, std::make_unique<symbol_first_sib>());
+      return 2;
+    }
+    // Met again while its own marriages are still being laid out: someone
+    // who is their own ancestor. The repeated cell goes here, and the person
+    // still gets its own cell where its layout began.
+    bool own_ancestor = c.placed != 0 && c.column == -1;
+    int own_row = c.row;
+    c.row = parent_row + 1;
+    int width = get_seed(true, column, c);
+    if (!width) return 0;
+    if (first == -1) first = c.column;
+    last = c.column;
+    if (own_ancestor) {
+      c.row = own_row;
+      c.column = -1;
+      c.placed = 1;
+    }
+    return width;
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::do_child()");
+  }
+}
+
+cell_row* table::add_extra_line(int row) {
+  try {
+    std::vector<std::unique_ptr<cell_row>>& lines = extra_lines_.at(std::size_t(row));
+    lines.push_back(std::make_unique<cell_row>());
+    return lines.back().get();
+  } catch (const std::bad_alloc&) {
+    errors.report(2, "No memory adding extra line");
+    return nullptr;
+  }
+}
+
+void table::clear() {
+  for (std::unique_ptr<cell_row>& row : cells_) {
+    if (!row) continue;
+    row->release_all();
+    row.reset();
+  }
+  for (std::vector<std::unique_ptr<cell_row>>& lines : extra_lines_) {
+    for (std::unique_ptr<cell_row>& line : lines) line->release_all();
+    lines.clear();
+  }
+  for (std::unique_ptr<symbol>& cell : displaced_) cell->release();
+  displaced_.clear();
+  seed_queue_.clear();
+  max_column_ = 0;
+  max_row_ = 0;
+}
+
+int table::cell_height(int, int column) const { return column % 2 ? 1 : line_count_; }
+
+void table::cell_line_text(int line, int column, int row, std::string& buffer) const {
+  bool even_row = row % 2 == 0;
+  const symbol* found = cell(row, column);
+  if (!found) {
+    buffer.append(std::size_t(even_row ? even_row_width : odd_row_width), ' ');
+  } else if (!even_row) {
+    found->render_text(0, 1, odd_row_width, line, buffer);
+  } else if (!found->is_person()) {
+    found->render_text(0, even_row_repeat, even_row_width, line, buffer);
+  } else if (line >= 0 && line < line_count_) {
+    found->render_text(0, even_row_repeat, even_row_width, shown_lines_[std::size_t(line)], buffer);
+  } else {
+    buffer.append(std::size_t(even_row_width), ' ');
+  }
+}

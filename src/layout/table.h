@@ -1,0 +1,163 @@
+#pragma once
+// The layout table: a grid of cells in which a pedigree diagram is composed
+// before it is drawn. The layout starts from one chosen person and places,
+// generation by generation from the top down, that person, every descendant
+// and the spouses through whom the descendants come, with the marriage lines
+// between spouses and the sibship lines above children; with show_all it
+// also places the families of the people who marry in.
+//
+// Grid row 2g holds the person cells of generation level g; row 2g + 1 the
+// sibship lines of the couples of level g. Person cells stand in even grid
+// columns, marriage pieces and gaps in odd ones. Above each grid row the
+// table keeps an ordered list of extra lines (the upper marriage lines of a
+// person with several spouses, and the horizontal part of a line to a child
+// placed further down), which only the bitmap diagram shows.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/symbol.h"
+
+class tab_person;
+
+// A row of cells, each empty or holding one owned cell object. Only the
+// cells in use take memory, so a row may be as wide as the table allows.
+class cell_row {
+ public:
+  // The cell object at the column, or none.
+  symbol* at(int column) const;
+  bool holds(int column) const { return at(column) != nullptr; }
+  // Puts the cell at the column and returns what stood there (none if empty).
+  std::unique_ptr<symbol> put(int column, std::unique_ptr<symbol> cell);
+  // Number of cells that are not empty.
+  std::size_t size() const { return cells_.size(); }
+  // The columns of the cells that are not empty, ascending.
+  std::vector<int> columns() const;
+  // Calls release on every cell, then destroys them all.
+  void release_all();
+
+ private:
+  std::unordered_map<int, std::unique_ptr<symbol>> cells_;
+};
+
+class table {
+ public:
+  static constexpr int numbered_lines = 11;
+  // The layout recurses once for each generation it goes down, so the
+  // generation levels of a table are limited to a depth that the stack
+  // always holds; no pedigree comes near it.
+  static constexpr int level_limit = 2000;
+  static constexpr int place_limit = 1 << 28;
+
+  // A table for the given numbers of places per generation level and of
+  // levels; negative numbers count as 0, larger ones than the limits as the
+  // limits. Grid rows are allocated when they are first used. If the table
+  // cannot be allocated, code 1 "Not enough memory for table" is reported
+  // and the table must not be used (usable() is false).
+  table(int max_places, int max_levels);
+  table(const table&) = delete;
+  table& operator=(const table&) = delete;
+  // As clear, then everything is freed; so a table is destroyed (or cleared)
+  // before the members it shows.
+  ~table();
+
+  bool usable() const { return usable_; }
+  int grid_rows() const { return grid_rows_; }
+  int grid_columns() const { return grid_columns_; }
+  // Highest grid column that holds a person cell or a long line; 0 when empty.
+  int max_column() const { return max_column_; }
+  // Highest generation level that holds a person; its grid row is 2 x max_row.
+  int max_row() const { return max_row_; }
+  // For tables filled cell by cell (keys).
+  void set_max_column(int column) { max_column_ = column; }
+  void set_max_row(int level) { max_row_ = level; }
+  bool show_all() const { return show_all_; }
+
+  // Numbered line index + 1 (index 0 to 10; line 1 is the identifier) is
+  // shown under each person when its flag is 1.
+  void set_show_line(int value, int index);
+  int is_line_shown(int index) const;
+  // Number of shown numbered lines.
+  int line_count() const { return line_count_; }
+
+  const std::optional<std::string>& title() const { return title_; }
+  void set_title(std::optional<std::string> title) { title_ = std::move(title); }
+
+  // The cell object at cell(row, column), or none (also outside the grid).
+  symbol* cell(int row, int column) const;
+  // The cells of a grid row; none while the row holds nothing.
+  const cell_row* row_cells(int row) const;
+  // Puts a cell object into the grid, the table owning it; a line piece that
+  // stood there is destroyed, a person cell kept until clear (which resets its
+  // person). 1, or 0 when the position is outside the grid.
+  int put(int row, int column, std::unique_ptr<symbol> cell);
+
+  // The extra lines above grid row k, in order.
+  int extra_line_count(int row) const;
+  const cell_row& extra_line(int row, int index) const;
+  symbol* extra_cell(int row, int index, int column) const;
+
+  // Persons whose families are still to be laid out (show-all mode).
+  std::size_t seed_queue_size() const { return seed_queue_.size(); }
+
+  // Lays out the descendants of the seed (with show_all, of its top ancestor,
+  // and the families marrying in), writing the layout marks of the persons
+  // placed. 1, or 0 after a reported failure.
+  int lay_out(bool show_all, tab_person& seed);
+  // Places one person at the column and then that person's marriages, with
+  // the sibship piece above the person when above is set; returns the
+  // number of grid columns used, or 0 after a reported failure. The first
+  // step of lay_out.
+  int get_seed(bool above, int column, tab_person& p);
+
+  // Releases and destroys every cell object of the grid and of the extra
+  // lines (which resets the layout marks of the persons shown) and removes
+  // the extra lines, for the next layout. The shown-line flags and the title
+  // stay.
+  void clear();
+
+  // The text diagram's view of a cell: 1 line in an odd column, line_count()
+  // lines in an even one; line k of cell(row, column) appended to the
+  // buffer, 20 characters wide in an even row and 3 in an odd row.
+  int cell_height(int row, int column) const;
+  void cell_line_text(int line, int column, int row, std::string& buffer) const;
+
+ private:
+  enum class marriage { only, first, middle, last };
+
+  tab_person* top_ancestor(tab_person& start);
+  int get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p);
+  int do_child(int& last, int& first, int parent_row, int column, tab_person& c);
+  cell_row* add_extra_line(int row);
+
+  int place_person(tab_person& p, int column);
+  int check_column(int column);
+  cell_row& grid_row(int row);
+  void set(int row, int column, std::unique_ptr<symbol> cell);
+  void set(cell_row& line, int column, std::unique_ptr<symbol> cell);
+  void keep_displaced(std::unique_ptr<symbol> displaced);
+  void count_shown_lines();
+
+  bool usable_ = false;
+  int grid_rows_ = 0;
+  int grid_columns_ = 0;
+  int max_column_ = 0;
+  int max_row_ = 0;
+  bool show_all_ = false;
+  int line_count_ = numbered_lines;
+  std::optional<std::string> title_;
+  std::array<int, numbered_lines> show_line_;
+  // The index of the numbered line shown at each position under a person.
+  std::array<int, numbered_lines> shown_lines_;
+  std::deque<tab_person*> seed_queue_;
+  std::vector<std::vector<std::unique_ptr<cell_row>>> extra_lines_;
+  std::vector<std::unique_ptr<cell_row>> cells_;
+  // Person cells written over by a later cell; released with the rest.
+  std::vector<std::unique_ptr<symbol>> displaced_;
+};
