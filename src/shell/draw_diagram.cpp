@@ -40,11 +40,9 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
   }
 }
 
-// The echo begins at the start of the line below the answer just typed.
-void start_echo_line() {
-  platform::text_screen& screen = platform::text_screen::get();
-  screen.move_cursor(screen.cursor_row(), 0);
-}
+// The echo scrolls up from the bottom line of the screen, so that as much of
+// it as possible stays in sight below the windows shown again afterwards.
+void start_echo_line() { platform::text_screen::get().move_cursor(platform::screen_rows - 1, 0); }
 
 }  // namespace
 
