@@ -74,27 +74,58 @@ constexpr int even_row_repeat = 8;
 }  // namespace
 
 symbol* cell_row::at(int column) const {
-  auto found = cells_.find(column);
-  return found == cells_.end() ? nullptr : found->second.get();
+  if (column < 0) return nullptr;
+  std::size_t index = std::size_t(column / page_size - first_page_);
+  if (column / page_size < first_page_ || index >= pages_.size() || !pages_[index]) return nullptr;
+  return (*pages_[index])[std::size_t(column % page_size)].get();
+}
+
+std::unique_ptr<symbol>& cell_row::place(int column) {
+  int wanted = column / page_size;
+  if (pages_.empty()) {
+    first_page_ = wanted;
+  } else if (wanted < first_page_) {
+    // Rows are often filled from right to left: grow the front by at least
+    // the pages held, so that filling a long run stays linear.
+    int added = std::max(first_page_ - wanted, int(pages_.size()));
+    added = std::min(added, first_page_);
+    std::vector<std::unique_ptr<page>> grown(pages_.size() + std::size_t(added));
+    std::move(pages_.begin(), pages_.end(), grown.begin() + added);
+    pages_.swap(grown);
+    first_page_ -= added;
+  }
+  std::size_t index = std::size_t(wanted - first_page_);
+  if (index >= pages_.size()) pages_.resize(index + 1);
+  if (!pages_[index]) pages_[index] = std::make_unique<page>();
+  return (*pages_[index])[std::size_t(column % page_size)];
 }
 
 std::unique_ptr<symbol> cell_row::put(int column, std::unique_ptr<symbol> cell) {
-  std::unique_ptr<symbol>& place = cells_[column];
-  std::swap(place, cell);
+  if (column < 0) return cell;
+  std::unique_ptr<symbol>& slot = place(column);
+  if (!slot) ++count_;
+  if (!cell) --count_;
+  std::swap(slot, cell);
   return cell;
 }
 
 std::vector<int> cell_row::columns() const {
   std::vector<int> found;
-  found.reserve(cells_.size());
-  for (const auto& entry : cells_) found.push_back(entry.first);
-  std::sort(found.begin(), found.end());
+  found.reserve(count_);
+  for (std::size_t p = 0; p < pages_.size(); ++p)
+    if (pages_[p])
+      for (int i = 0; i < page_size; ++i)
+        if ((*pages_[p])[std::size_t(i)]) found.push_back((first_page_ + int(p)) * page_size + i);
   return found;
 }
 
 void cell_row::release_all() {
-  for (auto& [column, cell] : cells_) cell->release();
-  cells_.clear();
+  for (std::unique_ptr<page>& cells : pages_)
+    if (cells)
+      for (std::unique_ptr<symbol>& cell : *cells)
+        if (cell) cell->release();
+  pages_.clear();
+  count_ = 0;
 }
 
 table::table(int max_places, int max_levels) {
@@ -189,7 +220,12 @@ int table::lay_out(bool show_all, tab_person& seed) {
   if (!usable_) return 0;
   seed_queue_.clear();
   show_all_ = show_all;
-  tab_person* start = show_all ? top_ancestor(seed) : &seed;
+  tab_person* start = &seed;
+  try {
+    if (show_all) start = top_ancestor(seed);
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::lay_out()");
+  }
   if (!get_seed(false, 0, *start)) return 0;
   while (!seed_queue_.empty()) {
     tab_person* next = seed_queue_.front();

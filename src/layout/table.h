@@ -19,15 +19,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/symbol.h"
 
 class tab_person;
 
-// A row of cells, each empty or holding one owned cell object. Only the
-// cells in use take memory, so a row may be as wide as the table allows.
+// A row of cells, each empty or holding one owned cell object. Memory is
+// taken in pages of neighbouring cells, only from the first to the last page
+// in use, so a row may be as wide as the table allows.
 class cell_row {
  public:
   // The cell object at the column, or none.
@@ -36,14 +36,21 @@ class cell_row {
   // Puts the cell at the column and returns what stood there (none if empty).
   std::unique_ptr<symbol> put(int column, std::unique_ptr<symbol> cell);
   // Number of cells that are not empty.
-  std::size_t size() const { return cells_.size(); }
+  std::size_t size() const { return count_; }
   // The columns of the cells that are not empty, ascending.
   std::vector<int> columns() const;
   // Calls release on every cell, then destroys them all.
   void release_all();
 
  private:
-  std::unordered_map<int, std::unique_ptr<symbol>> cells_;
+  static constexpr int page_size = 32;
+  using page = std::array<std::unique_ptr<symbol>, page_size>;
+
+  std::unique_ptr<symbol>& place(int column);
+
+  int first_page_ = 0;
+  std::vector<std::unique_ptr<page>> pages_;  // pages first_page_, first_page_ + 1, ...
+  std::size_t count_ = 0;
 };
 
 class table {
