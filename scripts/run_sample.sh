@@ -1,5 +1,7 @@
 #!/bin/sh
-# What `make run` shows: the picture tools at work on a sample picture.
+# What `make run` shows: stemma drawing the sample family as text diagrams
+# from identifiers read at its prompt, then the picture tools at work on a
+# sample picture.
 set -e
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,6 +9,23 @@ out="$here/build/sample"
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
+
+# Text diagrams are code page 437 with CR LF line ends; shown here as UTF-8.
+show_diagram() {
+  iconv -f CP437 -t UTF-8 "$1" | tr -d '\r'
+}
+
+cp "$here/samples/FAMILY.DAT" .
+printf '%s\n' "== printf 'GEORGE\\nSUSAN\\n' | stemma FAMILY.DAT /p0 /e0 /l-4/l-5"
+printf 'GEORGE\nSUSAN\n' | STEMMA_SCREEN=none "$bin/stemma" FAMILY.DAT /p0 /e0 /l-4/l-5 > echo.txt
+echo "stemma ended with status $?; it wrote GEORGE.TRE and SUSAN.TRE."
+echo
+echo "== GEORGE.TRE: GEORGE's descendants by his two wives, MARY and ANNE"
+show_diagram GEORGE.TRE
+echo
+echo "== SUSAN.TRE: SUSAN's descendants"
+show_diagram SUSAN.TRE
+echo
 
 pbmtext -builtin fixed "Stemma picture tools" > title.pbm
 width=$(head -2 title.pbm | tail -1 | cut -d' ' -f1)

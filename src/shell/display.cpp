@@ -1,0 +1,125 @@
+#include "shell/display.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "layout/table.h"
+#include "platform/keyboard.h"
+#include "shared/error_reporter.h"
+#include "shell/draw_diagram.h"
+#include "shell/pedparms.h"
+#include "shell/switches.h"
+
+namespace {
+
+// The prompt reads lines of at most 49 characters; the rest of a longer line
+// comes as the next line.
+constexpr int prompt_line_buffer = 50;
+constexpr std::size_t word_limit = 20;
+
+bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The first blank-delimited word of the line, at most word_limit characters.
+std::string first_word(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && is_blank(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && end - start < word_limit && !is_blank(line[end])) ++end;
+  return std::string(line.substr(start, end - start));
+}
+
+void show_not_found(textui::window& input_window, const std::string& word) {
+  parms.run_mode = 0;
+  input_window.open();
+  std::string text = format_text("%s not found in pedigree", word.c_str());
+  input_window.print("%s", text.c_str());
+  platform::keyboard::get().wait_any_key(text + "\n");
+}
+
+int choose_at_prompt(stemma_session& session) {
+  textui::window& input_window = session.windows.input_window;
+  while (parms.run_mode != 0) {
+    input_window.open();
+    input_window.print("%s", prompt_text);
+    std::string line;
+    if (!input_window.read_line_from(line, prompt_line_buffer, stdin)) {
+      session.end_run(0);
+      return 0;
+    }
+    std::string word = first_word(line);
+    if (word.empty()) return 0;
+    if (word[0] == '/') {
+      parse_switches(line);
+    } else if (word == "?") {
+      session.windows.show_in_error_window(help_text);
+    } else if (word == "X" || word == "x") {
+      session.end_run(0);
+      return 0;
+    } else if (int position = session.find_member(word)) {
+      return position;
+    } else {
+      show_not_found(input_window, word);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int choose_member(stemma_session& session, int) {
+  if (session.members.count() == 0) {
+    session.windows.show_in_error_window("Pedigree is empty");
+    parms.run_mode = 0;
+    return 0;
+  }
+  if (parms.run_mode == 0) return 0;
+  return choose_at_prompt(session);
+}
+
+std::string member_file_name(const tab_person& member) {
+  std::string id = text_or_empty(member.id);
+  for (char& c : id) {
+    if (c == '/') c = '_';
+  }
+  return diagram_file_name(parms, id);
+}
+
+void display_pedigree(stemma_session& session) {
+  if (parms.graphic_display && !parms.widths_total_multiple_of_8()) {
+    errors.report(1, "Symbol and gap width must total a multiple of 8");
+    return;
+  }
+  std::unique_ptr<table> layout(new (std::nothrow) table(parms.max_columns, parms.max_rows));
+  // Without even the table object the prompt would ask for nothing and start again.
+  if (!layout) errors.report(1, "Not enough memory for table");
+  if (!layout || !layout->usable() || errors.code()) return;
+
+  tab_pedigree& members = session.members;
+  if (relink_needed) {
+    members.unlink_all();
+    members.do_pointers();
+    relink_needed = 0;
+  }
+  session.forget_members();
+
+  textui::standard_windows& windows = session.windows;
+  int chosen = 0;
+  for (;;) {
+    windows.print_message("Select an individual whose descendants will be displayed");
+    chosen = choose_member(session, chosen);
+    if (chosen == 0) return;
+    tab_person& member = *members.member_for_layout(chosen);
+    windows.main_menu.hide();
+    windows.message_window.hide();
+    if (!layout->lay_out(parms.show_all != 0, member)) {
+      members.reset_all_layouts();
+      return;
+    }
+    draw_diagram(session, false, member_file_name(member), *layout);
+    layout->clear();
+    windows.message_window.show();
+    windows.input_window.show();
+  }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the parts of stemma's run share: its standard windows, the one
+// pedigree it works on and, once the user has asked to end the run (X or
+// the end of input at the prompt), the exit status.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "pedigree/pedigree.h"
+#include "textui/standard_windows.h"
+
+class stemma_session {
+ public:
+  stemma_session(textui::standard_windows& windows, tab_pedigree& members) : windows(windows), members(members) {}
+  stemma_session(const stemma_session&) = delete;
+  stemma_session& operator=(const stemma_session&) = delete;
+
+  // Ends the run with this status once control is back in the start-up.
+  void end_run(int status) { ending_ = status; }
+  bool ending() const { return ending_.has_value(); }
+  int exit_status() const { return ending_.value_or(0); }
+
+  // The position of the first member with this identifier, or 0. Looked up
+  // through an index of the identifiers, made again whenever the members may
+  // have changed (forget_members).
+  int find_member(std::string_view id);
+  // To be called whenever members were added, removed, reordered or edited.
+  void forget_members() { index_.clear(); indexed_count_ = -1; }
+
+  textui::standard_windows& windows;
+  tab_pedigree& members;
+
+ private:
+  std::optional<int> ending_;
+  std::unordered_map<std::string, int> index_;
+  int indexed_count_ = -1;
+};

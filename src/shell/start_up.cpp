@@ -1,0 +1,77 @@
+#include "shell/start_up.h"
+
+#include <cstdio>
+
+#include "platform/text_screen.h"
+#include "shared/error_reporter.h"
+#include "shell/display.h"
+#include "shell/load_pedigree.h"
+#include "shell/main_menu.h"
+#include "shell/pedparms.h"
+#include "shell/session.h"
+#include "shell/switches.h"
+#include "textui/standard_windows.h"
+
+namespace {
+
+// The error reporter shows its messages in the error window while the
+// windows exist.
+class error_window_handler {
+ public:
+  explicit error_window_handler(textui::window& error_window) {
+    errors.exiting_off();
+    errors.set_handler(textui::text_mode_error_handler(error_window));
+  }
+  ~error_window_handler() { errors.set_handler({}); }
+  error_window_handler(const error_window_handler&) = delete;
+  error_window_handler& operator=(const error_window_handler&) = delete;
+};
+
+void clear_text_screen() {
+  platform::text_screen& screen = platform::text_screen::get();
+  screen.set_attribute(platform::attribute::normal);
+  screen.move_cursor(0, 0);
+  screen.clear_screen();
+}
+
+void decide_run_mode(stemma_session& session, const std::string& pedigree_file) {
+  if (format_of_name(pedigree_file) && parms.run_mode == pedparms::run_mode_undecided) parms.run_mode = 1;
+  if (!load_pedigree(session, pedigree_file)) parms.run_mode = 0;
+}
+
+}  // namespace
+
+void load_start_up_configuration() {
+  std::FILE* file = std::fopen(default_configuration_file, "r");
+  if (!file) return;
+  std::fclose(file);
+  parms.load(configuration_version, default_configuration_file);
+  // The message has been seen; the prompt is not to stop on it.
+  errors.clear_code();
+}
+
+int run_stemma(const std::vector<std::string>& arguments) {
+  textui::standard_windows windows;
+  error_window_handler handler(windows.error_window);
+  clear_text_screen();
+  load_start_up_configuration();
+
+  tab_pedigree members(20);
+  stemma_session session(windows, members);
+  parms.run_mode = pedparms::run_mode_undecided;
+
+  command_line given = walk_arguments(arguments);
+  if (!given.switches_understood) return 1;
+  if (given.pedigree_file) decide_run_mode(session, *given.pedigree_file);
+  if (parms.run_mode == pedparms::run_mode_undecided) parms.run_mode = 0;
+
+  while (parms.run_mode != 0) {
+    if (errors.code()) {
+      parms.run_mode = 0;
+    } else {
+      display_pedigree(session);
+    }
+    if (session.ending()) return session.exit_status();
+  }
+  return run_main_menu(session);
+}

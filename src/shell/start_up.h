@@ -1,0 +1,16 @@
+#pragma once
+// The start of stemma: settings from the defaults, STEMMA.CFG and the
+// command line, the pedigree file named on it, the command prompt, then the
+// main menu.
+
+#include <string>
+#include <vector>
+
+// The whole run of stemma, with its arguments (the program's name first).
+// Returns the exit status: 0 (X, the end of input, the end of the menus), 1
+// (a bad switch on the command line).
+int run_stemma(const std::vector<std::string>& arguments);
+
+// Loads the settings from STEMMA.CFG in the current folder when the file is
+// there. Its errors have been shown; they do not hold up the start.
+void load_start_up_configuration();

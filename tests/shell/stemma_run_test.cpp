@@ -1,0 +1,408 @@
+// The real stemma run as a script runs it: identifiers on standard input, no
+// terminal, the text diagrams compared byte for byte with hand-made ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/switches.h"
+#include "stemma_runs.h"
+#include "test_support.h"
+
+namespace {
+
+using stemma_runs::contains;
+using stemma_runs::data_path;
+using stemma_runs::expect_file;
+using stemma_runs::run;
+using stemma_runs::sample_path;
+using test_support::file_exists;
+using test_support::scratch_folder;
+
+const std::vector<std::string> sample_switches = {"/p0", "/e0", "/l-4/l-5"};
+
+std::vector<std::string> sample_arguments(std::vector<std::string> more = {}) {
+  std::vector<std::string> arguments = {"FAMILY.DAT"};
+  arguments.insert(arguments.end(), sample_switches.begin(), sample_switches.end());
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+struct sample_folder : scratch_folder {
+  sample_folder() { stemma_runs::put(*this, "FAMILY.DAT", sample_path("FAMILY.DAT")); }
+};
+
+// The files a run left beside the pedigree.
+std::vector<std::string> written_files(const scratch_folder& folder) {
+  std::vector<std::string> names;
+  for (const std::string& name : test_support::folder_names(folder.path()))
+    if (name != "FAMILY.DAT" && name != "keys.txt") names.push_back(name);
+  return names;
+}
+
+// The screen echo of a text diagram: each line right-aligned in 79 columns.
+std::string echo_of(const std::string& diagram) {
+  std::string echo;
+  std::size_t start = 0;
+  while (start < diagram.size()) {
+    std::size_t end = diagram.find("\r\n", start);
+    std::string line = diagram.substr(start, end - start);
+    echo += std::string(line.size() < 79 ? 79 - line.size() : 0, ' ') + line.substr(0, 79) + "\n";
+    start = end + 2;
+  }
+  return echo;
+}
+
+TEST(stemma_prompt, draws_each_identifier_read_and_ends_with_status_0_at_the_end_of_input) {
+  sample_folder folder;
+  auto result = run(folder, sample_arguments(), "GEORGE\nSUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_file(folder, "GEORGE.TRE", "george.tre");
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.TRE", "SUSAN.TRE"}));
+  EXPECT_EQ(result.out, echo_of(stemma_runs::data("george.tre")) + echo_of(stemma_runs::data("susan.tre")));
+}
+
+TEST(stemma_prompt, reads_all_four_formats_and_draws_the_same_diagram) {
+  for (const char* name : {"small.dat", "small.ped", "small.ppd", "small.sdf"}) {
+    SCOPED_TRACE(name);
+    scratch_folder folder;
+    stemma_runs::put(folder, name, data_path(name));
+    auto result = run(folder, {name, "/p0", "/l-3/l-4/l-5", "/tSmall family"}, "1001\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    expect_file(folder, "1001.TRE", "small.tre");
+  }
+}
+
+TEST(stemma_prompt, the_extension_is_found_in_any_case_and_anywhere_in_the_name) {
+  scratch_folder folder;
+  stemma_runs::put(folder, "family.ped.old", data_path("small.ped"));
+  auto result = run(folder, {"family.ped.old", "/p0", "/l-3/l-4/l-5", "/tSmall family"}, "1001\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  expect_file(folder, "1001.TRE", "small.tre");
+}
+
+struct prompt_case {
+  const char* what;
+  std::string input;
+  std::vector<std::string> more_switches;
+  std::vector<std::string> files;  // what the run leaves
+  std::vector<std::string> in_error_output;
+};
+
+TEST(stemma_prompt, lines_typed_at_the_prompt) {
+  const std::string not_found = "NOBODY not found in pedigree\n";
+  const prompt_case cases[] = {
+      {"X ends the run", "X\nGEORGE\n", {}, {}, {}},
+      {"x ends the run", "x\nGEORGE\n", {}, {}, {}},
+      {"X after a diagram", "SUSAN\nX\nGEORGE\n", {}, {"SUSAN.TRE"}, {}},
+      {"blank lines prompt again", "\n   \nSUSAN\n", {}, {"SUSAN.TRE"}, {}},
+      {"? shows the help and prompts again", "?\nSUSAN\n", {}, {"SUSAN.TRE"}, {help_text}},
+      {"the word ends at a blank", "  SUSAN and more\n", {}, {"SUSAN.TRE"}, {}},
+      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n"}},
+      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, "main menu"}},
+      {"a switch line is applied", "/fNEW.TRE\nSUSAN\n", {}, {"NEW.TRE"}, {}},
+      {"a bad switch at the prompt is shown, the prompt goes on", "/q\nSUSAN\n", {}, {"SUSAN.TRE"},
+       {"\nBad switch: /Q\n"}},
+      {"the switches before a bad one are taken", "/fNEW.TRE/q\nSUSAN\n", {}, {"NEW.TRE"}, {"Bad switch: /Q"}},
+      {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {"main menu"}},
+      {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {"main menu"}},
+      {"CR LF lines", "SUSAN\r\nX\r\n", {}, {"SUSAN.TRE"}, {}},
+      {"a line longer than the prompt takes", std::string(1000, 'A') + "\nSUSAN\n", {}, {},
+       {std::string(20, 'A') + " not found in pedigree"}},
+  };
+  for (const prompt_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample_folder folder;
+    auto result = run(folder, sample_arguments(c.more_switches), c.input);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(written_files(folder), c.files);
+    for (const std::string& part : c.in_error_output) EXPECT_TRUE(contains(result.err, part)) << result.err;
+    if (c.in_error_output.empty()) {
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
+
+TEST(stemma_prompt, a_switch_typed_at_the_prompt_takes_effect_with_the_next_identifier) {
+  sample_folder folder;
+  // Lines 4 and 5 shown again, then hidden again: the second diagram is as the first.
+  auto result = run(folder, sample_arguments(), "/l4/l5/fWIDE.TRE\nSUSAN\n/l-4/l-5/f\nSUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+  std::string wide = test_support::read_file(folder / "WIDE.TRE");
+  EXPECT_EQ(std::count(wide.begin(), wide.end(), '\n'), 3 * 5 + 2) << "three person bands of 5 lines, two of 1";
+}
+
+TEST(stemma_prompt, diagram_file_names) {
+  struct name_case {
+    std::vector<std::string> switches;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{"/fOUT.TRE"}, {"OUT.TRE"}},
+      {{"/fout.txt"}, {"out.txt"}},  // as typed
+      // The walk runs from the last argument: the first one is applied last.
+      {{"/f", "/fOUT.TRE"}, {"SUSAN.TRE"}},
+      {{"/fOUT.TRE", "/f"}, {"OUT.TRE"}},
+      {{"/f0"}, {}},
+  };
+  for (const name_case& c : cases) {
+    SCOPED_TRACE(c.switches.front());
+    sample_folder folder;
+    auto result = run(folder, sample_arguments(c.switches), "SUSAN\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(written_files(folder), c.files);
+    for (const std::string& name : c.files) expect_file(folder, name, "susan.tre");
+    EXPECT_EQ(result.out, echo_of(stemma_runs::data("susan.tre"))) << "the echo is made with or without a file";
+  }
+}
+
+TEST(stemma_prompt, a_diagram_replaces_an_old_file_of_its_name_whole) {
+  sample_folder folder;
+  test_support::write_file(folder / "SUSAN.TRE", "an old diagram that is much longer than the new one " + std::string(5000, 'x'));
+  auto result = run(folder, sample_arguments(), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{"SUSAN.TRE"}) << "no temporary left";
+}
+
+TEST(stemma_prompt, an_identifier_with_a_slash_names_a_file_in_the_current_folder) {
+  scratch_folder folder;
+  test_support::write_file(folder / "SLASH.DAT", "../A/B\nM,0\n,\n");
+  auto result = run(folder, {"SLASH.DAT", "/p0", "/e0"}, "../A/B\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(file_exists(folder / ".._A_B.TRE")) << result.err;
+}
+
+TEST(stemma_command_line, a_bad_switch_ends_stemma_with_status_1_before_anything_is_loaded) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT", "/p0", "/q"}, "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(contains(result.err, std::string("\nBad switch: /Q\n") + help_text + "\n")) << result.err;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(stemma_command_line, ends_in_the_main_menu) {
+  struct menu_case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* in_error_output;
+  } cases[] = {
+      {"no argument", {}, ""},
+      {"a file that cannot be opened", {"NOFILE.DAT", "/p0"}, "Could not open file NOFILE.DAT\n"},
+      {"an empty pedigree", {"EMPTY.DAT", "/p0"}, "Pedigree is empty\n"},
+      {"a load error", {"BAD.DAT", "/p0"}, "Bad gender : U in B1\n"},
+  };
+  for (const menu_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample_folder folder;
+    test_support::write_file(folder / "EMPTY.DAT", "\n\n");
+    test_support::write_file(folder / "BAD.DAT", stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("B1", "U,0"));
+    auto result = run(folder, c.arguments, "SUSAN\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
+    EXPECT_TRUE(contains(result.err, "main menu")) << result.err;
+    EXPECT_FALSE(file_exists(folder / "SUSAN.TRE"));
+  }
+}
+
+TEST(stemma_command_line, a_switch_before_the_file_name_is_taken_as_the_file) {
+  sample_folder folder;
+  // "/g3" has no known extension, so its format is asked for: Esc gives up.
+  auto result = run(folder, {"/g3", "FAMILY.DAT", "/p0"}, "SUSAN\n", "Esc");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_FALSE(contains(result.err, "Could not open")) << result.err;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+}
+
+TEST(stemma_command_line, an_argument_that_is_not_a_switch_ends_the_walk) {
+  sample_folder folder;
+  // The walk stops at "extra": /f0 is not applied, the switches after it are.
+  auto result = run(folder, {"FAMILY.DAT", "/f0", "extra", "/p0", "/e0", "/l-4/l-5", "/fLAST.TRE"}, "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{"LAST.TRE"});
+}
+
+TEST(stemma_command_line, a_title_keeps_its_case_and_blanks_and_is_cut_at_64_characters) {
+  sample_folder folder;
+  std::string title = "A Very Long Title " + std::string(200, 'T');
+  auto result = run(folder, sample_arguments({"/t" + title}), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  std::string written = test_support::read_file(folder / "SUSAN.TRE");
+  EXPECT_EQ(written, title.substr(0, 64) + "\r\n" + stemma_runs::data("susan.tre"));
+}
+
+TEST(stemma_command_line, long_switch_texts_are_cut_not_overrun) {
+  sample_folder folder;
+  std::string name(1000, 'N');
+  auto result = run(folder, sample_arguments({"/f" + name, "/g" + std::string(1000, '9'), "/sh" + std::string(1000, '7')}),
+                    "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{std::string(29, 'N')});
+}
+
+TEST(stemma_command_line, table_sizes_out_of_range) {
+  struct size_case {
+    const char* size;
+    const char* in_error_output;  // empty: the diagram is drawn
+  } cases[] = {
+      {"/c0", ""},      {"/c-1", ""},  {"/c99999", ""}, {"/r0", ""}, {"/r-1", ""}, {"/r99999", ""},
+      {"/c2", "Too few columns in table (2)"},          {"/r2", "Too few rows in table (2)"},
+  };
+  for (const size_case& c : cases) {
+    SCOPED_TRACE(c.size);
+    sample_folder folder;
+    auto result = run(folder, sample_arguments({c.size}), "SUSAN\nGEORGE\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    if (*c.in_error_output) {
+      EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
+      EXPECT_EQ(written_files(folder), std::vector<std::string>{}) << "the error ends the prompt";
+    } else {
+      EXPECT_EQ(result.err, "");
+      expect_file(folder, "SUSAN.TRE", "susan.tre");
+      expect_file(folder, "GEORGE.TRE", "george.tre");
+    }
+  }
+}
+
+TEST(stemma_command_line, a_person_who_is_their_own_ancestor_does_not_stop_the_layout_from_ending) {
+  scratch_folder folder;
+  // A is the child of B and B the child of A.
+  test_support::write_file(folder / "LOOP.DAT", stemma_runs::dat_record("A", "M,0", "B,W") + stemma_runs::dat_record("B", "M,0", "A,W") +
+                                                 stemma_runs::dat_record("W", "F,0"));
+  auto result = run(folder, {"LOOP.DAT", "/p0", "/e0"}, "A\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(file_exists(folder / "A.TRE") || contains(result.err, "Too few rows in table (8)")) << result.err;
+}
+
+TEST(stemma_drawing, pictures_cannot_be_drawn_yet) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT"}, "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, "graphics initialisation failed (fg_init())")) << result.err;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+}
+
+TEST(stemma_drawing, picture_widths_must_total_a_multiple_of_8_only_for_pictures) {
+  sample_folder folder;
+  auto picture = run(folder, {"FAMILY.DAT", "/sw24", "/gw12"}, "SUSAN\n");
+  EXPECT_EQ(picture.exit_status, 0) << picture.err;
+  EXPECT_TRUE(contains(picture.err, "Symbol and gap width must total a multiple of 8")) << picture.err;
+  EXPECT_FALSE(contains(picture.err, "fg_init")) << "nothing is drawn";
+  auto text = run(folder, sample_arguments({"/sw24", "/gw12"}), "SUSAN\n");
+  EXPECT_EQ(text.exit_status, 0) << text.err;
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+}
+
+TEST(stemma_drawing, linking_notices_are_shown_and_the_diagram_still_drawn) {
+  scratch_folder folder;
+  test_support::write_file(folder / "ORPHAN.DAT", "C1\nF,0\nF1,M1\n");
+  auto result = run(folder, {"ORPHAN.DAT", "/p0", "/e0"}, "F1\nF1\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, "Adding F1, father of C1\n")) << result.err;
+  EXPECT_TRUE(contains(result.err, "Adding M1, mother of C1\n")) << result.err;
+  EXPECT_TRUE(file_exists(folder / "F1.TRE"));
+}
+
+// The format menu answered by a key script. The file holds DAT records with a
+// bad gender in the second, so each reader tells itself by what it reports.
+TEST(stemma_format_menu, an_unknown_extension_asks_for_the_format_then_goes_to_the_main_menu) {
+  struct menu_case {
+    const char* keys;
+    const char* in_error_output;  // empty: nothing but the menu's note
+  } cases[] = {
+      {"Enter", "Bad gender : U in 2\n"},
+      {"Down Enter", ""},  // SDF: every line is a record, none reports
+      {"Down Down Enter", "Bad PED file format"},
+      {"Down Down Down Enter", "Bad PPD file format"},
+      {"p p Enter", "Bad PPD file format"},  // the first letter moves to the next item starting with it
+      {"Esc", ""},
+  };
+  for (const menu_case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    scratch_folder folder;
+    test_support::write_file(folder / "FAMILY.TXT", stemma_runs::dat_record("1", "M,0") + stemma_runs::dat_record("2", "U,0"));
+    auto result = run(folder, {"FAMILY.TXT", "/p0"}, "1\n", c.keys);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    if (*c.in_error_output) {
+      EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
+    }
+    EXPECT_FALSE(contains(result.err, "Bad gender") && std::string(c.keys) != "Enter") << result.err;
+    EXPECT_TRUE(contains(result.err, "main menu")) << "never the prompt: " << result.err;
+    EXPECT_FALSE(file_exists(folder / "1.TRE"));
+  }
+}
+
+TEST(stemma_format_menu, shows_the_question_and_the_four_formats) {
+  scratch_folder folder;
+  test_support::write_file(folder / "FAMILY.TXT", "1\nM,0\n,\n");
+  auto result = run(folder, {"FAMILY.TXT"}, "", "Esc", {{"STEMMA_SNAPSHOT", folder.path()}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  std::string screen = test_support::read_file(folder / "0001.txt");
+  EXPECT_TRUE(contains(screen, "║Indicate format of file")) << screen;
+  EXPECT_TRUE(contains(screen, "\n     ║DAT file (STEMMA)            ║\n"
+                               "     ║SDF file (FAMBASE)           ║\n"
+                               "     ║PED file (before MAKEPED)    ║\n"
+                               "     ║PPD file (after MAKEPED)     ║\n"))
+      << screen;
+}
+
+TEST(stemma_format_menu, a_menu_without_keys_ends_stemma_with_status_2) {
+  scratch_folder folder;
+  test_support::write_file(folder / "FAMILY.TXT", "1\nM,0\n,\n");
+  auto result = run(folder, {"FAMILY.TXT"}, "1\n");
+  EXPECT_EQ(result.exit_status, 2) << result.err;
+}
+
+}  // namespace
+
+namespace {
+
+// STEMMA.CFG holds the defaults with the save-file name "A.TRE".
+TEST(stemma_configuration, a_whole_file_is_taken_a_cut_or_longer_one_is_refused_and_the_start_goes_on) {
+  const std::string whole = stemma_runs::data("named.cfg");
+  ASSERT_EQ(whole.size(), 171u);
+  std::vector<std::string> files = {whole + "garbage"};
+  for (std::size_t length = 0; length < whole.size(); ++length) files.push_back(whole.substr(0, length));
+  for (const std::string& configuration : files) {
+    SCOPED_TRACE("STEMMA.CFG of " + std::to_string(configuration.size()) + " bytes");
+    sample_folder folder;
+    test_support::write_file(folder / "STEMMA.CFG", configuration);
+    auto result = run(folder, sample_arguments(), "SUSAN\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, "Error reading file STEMMA.CFG\n");
+    expect_file(folder, "SUSAN.TRE", "susan.tre");
+    EXPECT_EQ(test_support::read_file(folder / "STEMMA.CFG"), configuration) << "the file is left as it was";
+  }
+  sample_folder folder;
+  test_support::write_file(folder / "STEMMA.CFG", whole);
+  auto result = run(folder, sample_arguments(), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_file(folder, "A.TRE", "susan.tre");
+}
+
+TEST(stemma_configuration, the_switches_of_the_command_line_follow_the_file) {
+  sample_folder folder;
+  test_support::write_file(folder / "STEMMA.CFG", stemma_runs::data("named.cfg"));
+  auto result = run(folder, sample_arguments({"/f"}), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"STEMMA.CFG", "SUSAN.TRE"}));
+}
+
+TEST(stemma_configuration, a_file_of_another_version_is_refused) {
+  sample_folder folder;
+  std::string other = stemma_runs::data("named.cfg");
+  other[2] = '3';
+  test_support::write_file(folder / "STEMMA.CFG", other);
+  auto result = run(folder, sample_arguments(), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "STEMMA.CFG is not correct for this version of STEMMA\n");
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Running the real stemma in a scratch folder, with the pedigree files and
+// the hand-made diagrams of the tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace stemma_runs {
+
+inline std::string data_path(const std::string& name) { return std::string(SHELL_TEST_DATA) + "/" + name; }
+inline std::string sample_path(const std::string& name) { return std::string(STEMMA_SAMPLES) + "/" + name; }
+inline std::string data(const std::string& name) { return test_support::read_file(data_path(name)); }
+
+// Copies a test or sample file into the folder under a name of its own.
+inline void put(const test_support::scratch_folder& folder, const std::string& name, const std::string& from) {
+  test_support::write_file(folder / name, test_support::read_file(from));
+}
+
+// Runs stemma in the folder with these arguments, the input as the lines
+// typed at the prompt and, when not empty, a key script.
+inline test_support::run_result run(const test_support::scratch_folder& folder, const std::vector<std::string>& arguments,
+                                    const std::string& input, const std::string& keys = "",
+                                    const std::map<std::string, std::string>& environment = {}) {
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.input = input;
+  options.environment = environment;
+  options.timeout_seconds = 30;
+  if (!keys.empty()) {
+    test_support::write_file(folder / "keys.txt", keys);
+    options.environment["STEMMA_KEYS"] = folder / "keys.txt";
+  }
+  return test_support::run(test_support::program_path("stemma"), arguments, options);
+}
+
+// One whole record of a DAT file: identifier, gender and diagnosis, parents,
+// ten empty text lines and the separator.
+inline std::string dat_record(const std::string& id, const std::string& gender, const std::string& parents = ",") {
+  return id + "\n" + gender + "\n" + parents + "\n" + std::string(11, '\n');
+}
+
+// A text diagram as lines, CR LF shown, so that a mismatch shows where.
+inline std::string shown(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\r') {
+      text += "<CR>";
+    } else if (static_cast<unsigned char>(c) < 32 && c != '\n') {
+      text += "<" + std::to_string(static_cast<unsigned char>(c)) + ">";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+inline void expect_file(const test_support::scratch_folder& folder, const std::string& name, const std::string& golden) {
+  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
+  std::string written = test_support::read_file(folder / name);
+  std::string expected = data(golden);
+  EXPECT_EQ(shown(written), shown(expected)) << name << " differs from " << golden;
+}
+
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace stemma_runs
