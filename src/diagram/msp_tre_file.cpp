@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -60,10 +61,12 @@ msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, i
       gap_height_(gap_height),
       gap_width_(gap_width),
       extra_line_height_(extra_line_height) {
-  if ((symbol_width + gap_width) % 8 != 0 || symbol_width < 0 || gap_width < 0 || symbol_height < 0 || gap_height < 0 ||
-      extra_line_height < 0) {
+  if ((symbol_width + gap_width) % 8 != 0) {
     sizes_usable_ = false;
     errors.report(1, "Width of symbol and gap must sum to a multiple of 8");
+  } else if (symbol_width < 0 || gap_width < 0 || symbol_height < 0 || gap_height < 0 || extra_line_height < 0) {
+    sizes_usable_ = false;
+    errors.report(1, "Symbol, gap and extra line sizes must not be negative");
   }
 }
 
@@ -83,10 +86,10 @@ std::int64_t msp_tre_file::column_left(int column) const {
 }
 
 // The extra lines of list row + 1 hang under the row, so that they lie just
-// above the next person row; the lists of every person row are drawn, the
-// last generation's too.
+// above the next person row. (The last person row never has any: a person
+// with a marriage or a long line to it has children in a later row.)
 int msp_tre_file::extra_lines_under(const table& layout, int row) const {
-  return row + 1 <= 2 * layout.max_row() ? layout.extra_line_count(row + 1) : 0;
+  return row < 2 * layout.max_row() - 1 ? layout.extra_line_count(row + 1) : 0;
 }
 
 std::int64_t msp_tre_file::row_height(const table& layout, int row) const {
@@ -289,10 +292,12 @@ void msp_tre_file::update_hop(const symbol& cell) {
 }
 
 // The numbered lines under a person's symbol: the tail of the identifier
-// (its last three characters, leading zeros suppressed, or from its "-"),
-// then the text lines at that width, or "REP" for a person drawn again.
+// (its last three characters with leading zeros suppressed, or as much as
+// fits when it holds a "-"), then the text lines as wide as a symbol and
+// its gap, or "REP" for a person drawn again. The identifier's width is its
+// own: the text lines do not narrow to it.
 void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
-  int width = std::min((symbol_width_ + gap_width_) / std::max(1, display_.char_width()), text_line_limit);
+  const int width = std::min((symbol_width_ + gap_width_) / std::max(1, display_.char_width()), text_line_limit);
   int position = 1;
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;
@@ -308,8 +313,8 @@ void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
       cell.render_text(0, 8, text_line_limit, 0, whole);
       whole += ' ';
       const std::size_t dash = whole.find('-');
-      width = dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
-      cell.render_text(0, 8, -width, 0, line);
+      const int id_width = dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
+      cell.render_text(0, 8, -id_width, 0, line);
     }
     text(line, position);
     ++position;
@@ -360,14 +365,16 @@ int msp_tre_file::save() {
     tile_.create(1, 8);
     const std::string temporary = platform::temporary_beside(file_name_);
     const platform::exit_action_id removal = platform::at_exit([temporary] { ::unlink(temporary.c_str()); });
+    // The messages name the file the user asked for, not the temporary one.
+    errors.printing_off();
     msp_file written;
     bool whole = written.create(picture_height_, picture_width_, temporary, msp_file::filling::by_caller);
     if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
+    int error = whole ? 0 : errno ? errno : EIO;
+    errors.printing_on();
     written.close();
-    if (whole) {
-      if (int error = platform::replace_file(temporary, file_name_))
-        errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
-    }
+    if (whole) error = platform::replace_file(temporary, file_name_);
+    if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
     platform::run_exit_action(removal);
   }
   const bool failed = errors.code() != 0 && errors.code() != held;

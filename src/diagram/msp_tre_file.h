@@ -38,8 +38,9 @@ class msp_tre_file : public tre_device {
   // or on the given screen. The file name is kept whole, however long a
   // path it is; empty: the picture is drawn but not saved. generations is the number of person
   // rows drawn. If symbol_width + gap_width is not a multiple of 8, code 1
-  // "Width of symbol and gap must sum to a multiple of 8" is reported (and a
-  // negative size is refused the same way); nothing can be drawn then.
+  // "Width of symbol and gap must sum to a multiple of 8" is reported, and
+  // for a negative size code 1 "Symbol, gap and extra line sizes must not be
+  // negative"; nothing can be drawn then.
   msp_tre_file(const std::string& file_name, int generations, bool conceal_sex, bool conceal_diagnosis, int gap_height,
                int symbol_height, int gap_width, int symbol_width, int extra_line_height);
   msp_tre_file(platform::graphics::framebuffer& display, const std::string& file_name, int generations,
