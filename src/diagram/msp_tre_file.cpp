@@ -169,10 +169,14 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
 }
 
 bool msp_tre_file::make_store(int height, int width) {
+  // A shortage of memory here is no error: the work file takes the sprite's place.
+  const bool exiting = errors.exits_on_error();
+  errors.exiting_off();
   errors.printing_off();
   std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
   const bool made = in_memory && in_memory->create(height, width);
   errors.printing_on();
+  if (exiting) errors.exiting_on();
   if (made && errors.code() != 8) {
     store_ = std::move(in_memory);
     return true;
@@ -293,11 +297,11 @@ void msp_tre_file::update_hop(const symbol& cell) {
 
 // The numbered lines under a person's symbol: the tail of the identifier
 // (its last three characters with leading zeros suppressed, or as much as
-// fits when it holds a "-"), then the text lines as wide as a symbol and
-// its gap, or "REP" for a person drawn again. The identifier's width is its
-// own: the text lines do not narrow to it.
+// fits when it holds a "-"), then the text lines at the identifier's width,
+// so that with the usual sizes they stay under the symbol, clear of the
+// lines in the gaps; or "REP" for a person drawn again.
 void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
-  const int width = std::min((symbol_width_ + gap_width_) / std::max(1, display_.char_width()), text_line_limit);
+  int width = std::min((symbol_width_ + gap_width_) / std::max(1, display_.char_width()), text_line_limit);
   int position = 1;
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;
@@ -313,8 +317,8 @@ void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
       cell.render_text(0, 8, text_line_limit, 0, whole);
       whole += ' ';
       const std::size_t dash = whole.find('-');
-      const int id_width = dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
-      cell.render_text(0, 8, -id_width, 0, line);
+      width = dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
+      cell.render_text(0, 8, -width, 0, line);
     }
     text(line, position);
     ++position;

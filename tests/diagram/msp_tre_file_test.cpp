@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -348,6 +350,45 @@ TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_s
   EXPECT_EQ(msp_file(msp_tre_file::work_file_name).width(), 120);
 }
 
+// The work file "TEMPBUFF.MSP" when memory is short: a budget that holds
+// the tile buffer (640 x 480 pixels, 38400 bytes) but not the picture too.
+
+const std::map<std::string, std::string> short_memory{{"STEMMA_MEMORY_LIMIT", "40000"}};
+
+test_support::run_result run_probe(const scratch_folder& folder, const std::string& mode,
+                                   const std::map<std::string, std::string>& environment) {
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = environment;
+  options.timeout_seconds = 30;
+  return test_support::run(MSP_TRE_PROBE, {"F1.MSP", mode}, options);
+}
+
+TEST(msp_tre_file_work_file, short_memory_keeps_the_picture_in_the_work_file_and_saves_it_by_renaming) {
+  scratch_folder folder;
+  auto result = run_probe(folder, "save", short_memory);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "in file, work file present\n");
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"F1.MSP"});
+  EXPECT_TRUE(read_file(folder / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+  scratch_folder plenty;
+  auto in_memory = run_probe(plenty, "save", {});
+  EXPECT_EQ(in_memory.out, "in memory, work file absent\n");
+  EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+}
+
+TEST(msp_tre_file_work_file, is_removed_when_a_signal_or_an_error_report_ends_the_program) {
+  scratch_folder folder;
+  auto killed = run_probe(folder, "signal", short_memory);
+  EXPECT_EQ(killed.signal, SIGTERM);
+  EXPECT_EQ(killed.out, "in file, work file present\n");
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+  auto reported = run_probe(folder, "report", short_memory);
+  EXPECT_EQ(reported.exit_status, 3);
+  EXPECT_EQ(reported.err, "Stopped while the picture was held\n");
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+}
+
 // Symbols: a person alone in row 2, column 2, on cells of 16 x 16 pixels,
 // so that the symbol lies in picture columns 32 to 47 and rows 24 to 39.
 
@@ -679,7 +720,7 @@ TEST_F(MspTreFile, a_horizontal_line_hops_over_a_vertical_line_that_crosses_it) 
 
 // Text lines under the symbols.
 
-TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_as_wide_as_symbol_and_gap) {
+TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_width) {
   family f = numbered_identifiers();
   f["12003"].text_lines[0] = "b. 1950";
   f["7-021"].text_lines[0] = "diabetes";
@@ -706,7 +747,7 @@ TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_as_wide_as
   expect_text(2, 0, 1, "100");
   expect_text(4, 0, 1, "   ");  // 1000: its last three characters, all zeros
   expect_text(0, 72, 1, " 3 ");
-  expect_text(0, 72, 2, "b. 19");  // five characters fill symbol and gap
+  expect_text(0, 72, 2, "b. ");
   expect_text(2, 72, 1, " 40");
   expect_text(4, 72, 1, "7-021");  // with a "-": copied as it is, five characters
   expect_text(4, 72, 2, "diabe");
