@@ -94,6 +94,62 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
   EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"LINE.DAT"}));
 }
 
+TEST(stemma_pictures, errors_while_in_graphics_mode_are_shown_and_nothing_is_saved) {
+  sample_folder folder;
+  auto too_wide = run(folder, {"FAMILY.DAT", "/sw632"}, "SUSAN\n");
+  EXPECT_EQ(too_wide.exit_status, 0) << too_wide.err;
+  EXPECT_EQ(too_wide.err, "Symbol + gap width too wide to fit on screen\n");
+  auto no_graphics = run(folder, {"FAMILY.DAT"}, "SUSAN\n", "", {{"FG_DISPLAY", "NONESUCH"}});
+  EXPECT_EQ(no_graphics.exit_status, 0) << no_graphics.err;
+  EXPECT_EQ(no_graphics.err, "graphics initialisation failed (fg_init())\n");
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+}
+
+// The part of a picture at (x, row from the top) as the screen shows it:
+// ink is white on the black screen, where a PBM snapshot has no bit set.
+test_support::pixels as_on_screen(const test_support::pixels& picture, int top, int height) {
+  test_support::pixels part = test_support::blank_pixels(picture.width, height);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < picture.width; ++x) part.rows[std::size_t(r)][std::size_t(x)] = !picture.at(x, top + r);
+  return part;
+}
+
+test_support::pixels cut(const test_support::pixels& p, int width, int height) {
+  test_support::pixels part = test_support::blank_pixels(width, height);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < width; ++x) part.rows[std::size_t(r)][std::size_t(x)] = p.at(x, r);
+  return part;
+}
+
+TEST(stemma_pictures, in_menu_mode_the_picture_is_shown_for_scrolling_until_escape_then_saved) {
+  // On the 640 x 200 screen with 8 x 8 characters SUSAN's picture is 240
+  // rows high, the view area above the two bottom text lines 184.
+  sample_folder folder;
+  test_support::write_file(folder / "keys.txt", "Down Up Esc");
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = {{"FG_DISPLAY", "CGAHIRES"}, {"STEMMA_KEYS", folder / "keys.txt"}, {"STEMMA_SNAPSHOT", folder.path()}};
+  auto result = test_support::run(DRAW_DIAGRAM_PROBE, {"FAMILY.DAT", "SUSAN"}, options);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const test_support::pixels picture = test_support::pixels_from_msp(read_file(folder / "SUSAN.MSP"));
+  ASSERT_EQ(picture.width, 120);
+  ASSERT_EQ(picture.height, 240);
+  auto snapshot = [&](const char* name) { return test_support::pixels_from_pbm(read_file(folder / name)); };
+  const test_support::pixels first = snapshot("0001.pbm"), down = snapshot("0002.pbm"), up = snapshot("0003.pbm");
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, 184), cut(first, 120, 184)), "") << "the top-left corner";
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 56, 184), cut(down, 120, 184)), "") << "56 rows further down";
+  EXPECT_EQ(test_support::difference(first, up), "") << "and back";
+  // The line at the bottom of the screen says how to move.
+  bool lettered = false;
+  for (int r = 192; r < 200; ++r)
+    for (int x = 88; x < 96; ++x) lettered |= !first.at(x, r);
+  EXPECT_TRUE(lettered) << "the text begins after eleven blanks";
+  for (int r = 184; r < 200; ++r)
+    for (int x = 0; x < 88; ++x) EXPECT_TRUE(first.at(x, r)) << x << "," << r;
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"0001.pbm", "0001.txt", "0002.pbm", "0002.txt", "0003.pbm",
+                                                              "0003.txt", "SUSAN.MSP"}));
+}
+
 TEST(stemma_pictures, the_kept_pictures_read_the_same_in_pillow) {
   for (const char* kept : {"george.msp", "susan.msp", "susan_titled.msp"}) {
     auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", data_path(kept)});
