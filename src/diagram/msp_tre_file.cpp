@@ -40,6 +40,50 @@ constexpr int dead = 100;
 // The largest number of characters of a text line under a symbol.
 constexpr int text_line_limit = 20;
 
+// Pairs of columns (or of rows), from index first on in steps of 2 while
+// below end, laid one after another into tiles of at most limit pixels,
+// each tile as many whole pairs as fit.
+struct tile_plan {
+  int tiles = 1;
+  std::int64_t total = 0;  // pixels of all tiles
+  bool fits = true;        // false: a pair alone is larger than a tile
+};
+
+template <class pair_size_of>
+tile_plan plan_tiles(int end, pair_size_of pair_size, int limit) {
+  tile_plan plan;
+  std::int64_t tile = 0;
+  for (int i = 0; i < end; i += 2) {
+    const std::int64_t pair = pair_size(i);
+    if (pair > limit) {
+      plan.fits = false;
+      return plan;
+    }
+    if (tile + pair > limit) {
+      plan.total += tile;
+      tile = pair;
+      ++plan.tiles;
+    } else {
+      tile += pair;
+    }
+  }
+  plan.total += tile;
+  return plan;
+}
+
+// The tile that begins at index first: its size in pixels, and the index of
+// its last column (or row).
+template <class pair_size_of>
+int fill_tile(int first, int end, pair_size_of pair_size, int limit, int& size) {
+  int last = first;
+  size = 0;
+  while (last < end && size + pair_size(last) <= limit) {
+    size += int(pair_size(last));
+    last += 2;
+  }
+  return last - 1;
+}
+
 }  // namespace
 
 msp_tre_file::msp_tre_file(const std::string& file_name, int generations, bool conceal_sex, bool conceal_diagnosis,
@@ -99,6 +143,17 @@ std::int64_t msp_tre_file::row_height(const table& layout, int row) const {
   return height;
 }
 
+// The columns drawn, in pairs of a person column and the gap after it.
+int msp_tre_file::column_limit(const table& layout) const { return (layout.max_column() / 2) * 2 + 2; }
+
+int msp_tre_file::column_pair_width(int column) const { return column_width(column) + column_width(column + 1); }
+
+int msp_tre_file::rows_measured() const { return row_tops_.empty() ? 0 : int(row_tops_.size()) - 1; }
+
+std::int64_t msp_tre_file::row_pair_height(int row) const {
+  return row_tops_[std::size_t(row) + 2] - row_tops_[std::size_t(row)];
+}
+
 int msp_tre_file::person_rows_drawn(const table& layout) const {
   return std::max(0, std::min(layout.max_row() + 1, generations_));
 }
@@ -112,22 +167,11 @@ int msp_tre_file::title_width(const std::string& title) const {
 int msp_tre_file::band_count(const table& layout, bool key_mode) {
   if (!sizes_usable_) return 0;
   const int screen_width = screen_.width(), screen_height = screen_.height();
-  tile_columns_ = tile_rows_ = 1;
 
-  std::int64_t width = 0, tile = 0;
-  const int column_limit = (layout.max_column() / 2) * 2 + 2;
-  for (int c = 0; c < column_limit; c += 2) {
-    const int pair = column_width(c) + column_width(c + 1);
-    if (pair > screen_width) return errors.report(2, "Symbol + gap width too wide to fit on screen");
-    if (tile + pair > screen_width) {
-      width += tile;
-      tile = pair;
-      ++tile_columns_;
-    } else {
-      tile += pair;
-    }
-  }
-  width += tile;
+  const tile_plan across = plan_tiles(column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width);
+  if (!across.fits) return errors.report(2, "Symbol + gap width too wide to fit on screen");
+  tile_columns_ = across.tiles;
+  std::int64_t width = across.total;
   picture_title_ = key_mode ? std::nullopt : layout.title();
   if (key_mode) {
     width = (width + screen_width - 1) / screen_width * screen_width;
@@ -138,20 +182,10 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
   const int row_limit = 2 * person_rows_drawn(layout);
   row_tops_.assign(std::size_t(row_limit) + 1, 0);
   for (int r = 0; r < row_limit; ++r) row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
-  std::int64_t height = 0;
-  tile = 0;
-  for (int r = 0; r < row_limit; r += 2) {
-    const std::int64_t pair = row_height(layout, r) + row_height(layout, r + 1);
-    if (pair > screen_height) return errors.report(2, "Symbol + gap + extra line height too wide to fit on screen");
-    if (tile + pair > screen_height) {
-      height += tile;
-      tile = pair;
-      ++tile_rows_;
-    } else {
-      tile += pair;
-    }
-  }
-  height += tile;
+  const tile_plan down = plan_tiles(row_limit, [this](int r) { return row_pair_height(r); }, screen_height);
+  if (!down.fits) return errors.report(2, "Symbol + gap + extra line height too wide to fit on screen");
+  tile_rows_ = down.tiles;
+  const std::int64_t height = down.total;
 
   if (width > msp_file::largest_size || height > msp_file::largest_size)
     return errors.report(2,
@@ -210,15 +244,8 @@ int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
     tile_y_offset_ = band == 0 ? 0 : tile_y_offset_ + tile_height_;
   }
 
-  const int column_limit = (layout.max_column() / 2) * 2 + 2;
-  last_column = first_column;
-  tile_width_ = 0;
-  while (last_column < column_limit &&
-         tile_width_ + column_width(last_column) + column_width(last_column + 1) <= screen_width) {
-    tile_width_ += column_width(last_column) + column_width(last_column + 1);
-    last_column += 2;
-  }
-  last_column -= 1;
+  last_column = fill_tile(first_column, column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width,
+                          tile_width_);
   if (key_mode) {
     if (last_across) tile_width_ = screen_width;
   } else if (title) {
@@ -228,21 +255,15 @@ int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
     if (last_across) tile_width_ = std::max(tile_width_, std::min(title_width(*title), screen_width));
   }
 
-  const int row_limit = 2 * person_rows_drawn(layout);
-  last_row = first_row;
-  tile_height_ = 0;
-  while (last_row < row_limit && tile_height_ + row_height(layout, last_row) + row_height(layout, last_row + 1) <= screen_height) {
-    tile_height_ += int(row_height(layout, last_row) + row_height(layout, last_row + 1));
-    last_row += 2;
-  }
-  last_row -= 1;
+  last_row = fill_tile(first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height,
+                       tile_height_);
 
   screen_.clear();
   return 1;
 }
 
 int msp_tre_file::draw_cell(const table& layout, int row, int column) {
-  if (row < 0 || std::size_t(row) + 1 >= row_tops_.size()) return 1;
+  if (row < 0 || row >= rows_measured()) return 1;
   const symbol* cell = layout.cell(row, column);
   const int top = box_.y2;
   cell_.width = column_width(column);

@@ -9,6 +9,8 @@ namespace example_families {
 
 using layout_testing::family;
 
+inline family solo() { return family{{"Solo", "", "", 'M'}}; }
+
 inline family three_children() {
   return family{{"F1", "", "", 'F'}, {"M1", "", "", 'M'}, {"C1", "M1", "F1", 'F'}, {"C2", "M1", "F1", 'M'}, {"C3", "M1", "F1", 'X'}};
 }

@@ -62,6 +62,19 @@ void show_lines(table& grid, std::vector<int> shown) {
   for (int line : shown) grid.set_show_line(1, line - 1);
 }
 
+// A family laid out from its seed with the numbered lines shown; the table
+// is cleared before the family goes.
+struct laid_out {
+  laid_out(family (*make)(), const std::string& seed, std::vector<int> shown, bool show_all = false)
+      : members(make()), grid(200, 8) {
+    show_lines(grid, std::move(shown));
+    EXPECT_EQ(grid.lay_out(show_all, members[seed]), 1);
+  }
+  ~laid_out() { grid.clear(); }
+  family members;
+  table grid;
+};
+
 pixels pixels_of(bitmap& picture) {
   pixels result = test_support::blank_pixels(picture.width(), picture.height());
   if (picture.width() == 0 || picture.height() == 0) return result;
@@ -189,10 +202,8 @@ TEST_F(MspTreFile, a_key_is_as_wide_as_whole_screens) {
 }
 
 TEST_F(MspTreFile, a_title_wider_than_the_picture_widens_it_to_whole_bytes) {
-  family f{{"Solo", "", "", 'M'}};
-  table grid(200, 8);
-  show_lines(grid, {1});
-  ASSERT_EQ(grid.lay_out(false, f["Solo"]), 1);
+  laid_out alone(solo, "Solo", {1});
+  table& grid = alone.grid;
   const struct {
     const char* title;
     int width;
@@ -211,7 +222,6 @@ TEST_F(MspTreFile, a_title_wider_than_the_picture_widens_it_to_whole_bytes) {
       for (int x = 0; x < c.width; ++x)
         ASSERT_EQ(picture.at(x, picture.height - 16 + r), expected.read_pixel({x, 15 - r}) != 0) << c.title << " " << x << "," << r;
   }
-  grid.clear();
 }
 
 TEST_F(MspTreFile, a_title_wider_than_its_tile_goes_on_in_the_next_and_moves_no_tile) {
@@ -278,26 +288,21 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
 // Saving.
 
 TEST_F(MspTreFile, an_empty_name_draws_the_picture_and_writes_no_file) {
-  family f = three_children();
-  table grid(200, 8);
-  show_lines(grid, {1});
-  ASSERT_EQ(grid.lay_out(false, f["F1"]), 1);
+  laid_out family_1(three_children, "F1", {1});
+  table& grid = family_1.grid;
   pedigree_testing::captured_errors reports;
   auto writer = make_writer(display, "");
   EXPECT_EQ(writer->draw(grid, false), 1);
   ASSERT_NE(writer->picture(), nullptr);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
-  grid.clear();
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
   EXPECT_EQ(reports.reports, std::vector<std::string>{});
 }
 
 TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
-  family f = three_children();
-  table grid(200, 8);
-  show_lines(grid, {1});
-  ASSERT_EQ(grid.lay_out(false, f["F1"]), 1);
+  laid_out family_1(three_children, "F1", {1});
+  table& grid = family_1.grid;
   test_support::write_file("F1.MSP", "old picture");
   ASSERT_EQ(::chmod("F1.MSP", 0640), 0);
   auto writer = make_writer(display, "F1.MSP");
@@ -305,7 +310,6 @@ TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
   EXPECT_EQ(read_file("F1.MSP"), "old picture") << "drawn, not saved";
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
-  grid.clear();
   msp_file saved("F1.MSP");
   EXPECT_EQ(saved.width(), 120);
   EXPECT_EQ(saved.height(), 2 * (24 + 16 + 16));
@@ -317,10 +321,8 @@ TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
 }
 
 TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left) {
-  family f = three_children();
-  table grid(200, 8);
-  show_lines(grid, {1});
-  ASSERT_EQ(grid.lay_out(false, f["F1"]), 1);
+  laid_out family_1(three_children, "F1", {1});
+  table& grid = family_1.grid;
   pedigree_testing::captured_errors reports;
   auto writer = make_writer(display, "missing/F1.MSP");
   writer->draw(grid, false);
@@ -328,15 +330,12 @@ TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left
   ASSERT_EQ(reports.reports.size(), 1u);
   EXPECT_NE(reports.reports[0].find("missing/F1.MSP"), std::string::npos) << reports.reports[0];
   writer.reset();
-  grid.clear();
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
 
 TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_saved) {
-  family f = three_children();
-  table grid(200, 8);
-  show_lines(grid, {1});
-  ASSERT_EQ(grid.lay_out(false, f["F1"]), 1);
+  laid_out family_1(three_children, "F1", {1});
+  table& grid = family_1.grid;
   test_support::write_file(msp_tre_file::work_file_name, "left over");
   make_writer(display, "F1.MSP")->draw(grid, false);
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
@@ -345,7 +344,6 @@ TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_s
     writer->draw(grid, false);
     EXPECT_EQ(writer->save(), 1);
   }
-  grid.clear();
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{msp_tre_file::work_file_name});
   EXPECT_EQ(msp_file(msp_tre_file::work_file_name).width(), 120);
 }
@@ -677,11 +675,8 @@ TEST_F(SmallSymbols, unusual_genders_are_drawn_as_circles) {
 // row 4 and hops over the lines that hang C3 and C5 from their sibship line.
 
 TEST_F(MspTreFile, a_horizontal_line_hops_over_a_vertical_line_that_crosses_it) {
-  family f = cousins_with_siblings();
-  table grid(200, 8);
-  show_lines(grid, {});
-  ASSERT_EQ(grid.lay_out(false, f["G1"]), 1);
-  ASSERT_EQ(layout_testing::describe(grid),
+  laid_out cousins(cousins_with_siblings, "G1", {});
+  ASSERT_EQ(layout_testing::describe(cousins.grid),
             "0: . . . . G1 O G2\n"
             "1: . . [ - - ^ - - ]\n"
             "2: . . Aa O Xx . . . Bb O Yy\n"
@@ -694,9 +689,8 @@ TEST_F(MspTreFile, a_horizontal_line_hops_over_a_vertical_line_that_crosses_it) 
   drawing_settings settings;
   settings.size = {8, 16, 16, 16, 12};
   auto writer = make_writer(small, "", settings);
-  ASSERT_EQ(writer->draw(grid, false), 1);
+  ASSERT_EQ(writer->draw(cousins.grid, false), 1);
   pixels drawn = pixels_of(*writer->picture());
-  grid.clear();
   // Rows 0 to 2 are 16 + 8 + 16 high, row 3 is 8 high with the extra line
   // of 12 under it: the extra line's cells span picture rows 48 to 59, and
   // their middle row (y0 + 12 / 2 - 1) is picture row 54.
@@ -721,16 +715,12 @@ TEST_F(MspTreFile, a_horizontal_line_hops_over_a_vertical_line_that_crosses_it) 
 // Text lines under the symbols.
 
 TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_width) {
-  family f = numbered_identifiers();
-  f["12003"].text_lines[0] = "b. 1950";
-  f["7-021"].text_lines[0] = "diabetes";
-  table grid(200, 8);
-  show_lines(grid, {1, 2});
-  ASSERT_EQ(grid.lay_out(false, f["12100"]), 1);
+  laid_out numbered(numbered_identifiers, "12100", {1, 2});
+  numbered.members["12003"].text_lines[0] = "b. 1950";
+  numbered.members["7-021"].text_lines[0] = "diabetes";
   auto writer = make_writer(display, "");
-  ASSERT_EQ(writer->draw(grid, false), 1);
+  ASSERT_EQ(writer->draw(numbered.grid, false), 1);
   pixels drawn = pixels_of(*writer->picture());
-  grid.clear();
   // Each text line at (x0, y0 - k x 16 - 2): the glyphs of the expected
   // texts drawn the same way on a screen of their own.
   auto expect_text = [&](int column, int row_top, int k, const std::string& text) {
@@ -755,15 +745,11 @@ TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_wi
 }
 
 TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
-  family f = niece_and_uncle();
-  table grid(200, 8);
-  show_lines(grid, {1, 2, 3});
-  ASSERT_EQ(grid.lay_out(false, f["G1"]), 1);
-  ASSERT_EQ(grid.cell(4, 4)->mark, symbol::repeated_mark);
+  laid_out niece(niece_and_uncle, "G1", {1, 2, 3});
+  ASSERT_EQ(niece.grid.cell(4, 4)->mark, symbol::repeated_mark);
   auto writer = make_writer(display, "");
-  ASSERT_EQ(writer->draw(grid, false), 1);
+  ASSERT_EQ(writer->draw(niece.grid, false), 1);
   pixels drawn = pixels_of(*writer->picture());
-  grid.clear();
   // Rows 0 and 2 are 24 + 3 x 16 high, rows 1 and 3 are 16: row 4 starts at 176.
   framebuffer expected(640, 480, 8, 16);
   const int y0 = 479 - 176 - 23;
@@ -785,7 +771,7 @@ struct golden_case {
 };
 
 const golden_case goldens[] = {
-    {"solo.msp", [] { return family{{"Solo", "", "", 'M'}}; }, "Solo", {1}, nullptr, false},
+    {"solo.msp", solo, "Solo", {1}, nullptr, false},
     {"three_children.msp", three_children, "F1", {1}, "Family 1", false},
     {"one_child.msp", one_child, "F1", {1}, nullptr, false},
     {"two_marriages.msp", two_marriages, "P1", {1, 2}, nullptr, false},
@@ -799,17 +785,13 @@ const golden_case goldens[] = {
 };
 
 std::string draw_golden(const golden_case& c, framebuffer& display, const std::string& name) {
-  family f = c.members();
+  laid_out example(c.members, c.seed, c.shown, c.show_all);
   pedigree_testing::captured_errors reports;
-  table grid(200, 8);
-  show_lines(grid, c.shown);
-  if (c.title) grid.set_title(std::string(c.title));
-  EXPECT_EQ(grid.lay_out(c.show_all, f[c.seed]), 1);
+  if (c.title) example.grid.set_title(std::string(c.title));
   auto writer = make_writer(display, name);
-  EXPECT_GE(writer->draw(grid, false), 1);
+  EXPECT_GE(writer->draw(example.grid, false), 1);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
-  grid.clear();
   EXPECT_EQ(reports.reports, std::vector<std::string>{});
   return read_file(name);
 }
