@@ -2,7 +2,8 @@
 # Times the real stemma at its command prompt on generated pedigrees of
 # 10 000 and 100 000 members, each four large families: a founder couple and
 # six to eight generations of descendants, each married to a spouse from
-# outside. Each run is timed three times and the fastest kept:
+# outside. Each run is timed seven times (processor time, user and system)
+# and the fastest kept:
 #   start-up and load   /m: the pedigree is read, then the run ends
 #   + link              X at the prompt: linked before the first question
 #   + draw              the four founders typed, each laid out and written as
@@ -18,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$build/bin/stemma" "$work" <<'PYTHON'
-import os, random, subprocess, sys, time
+import os, random, resource, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
 families = 4
@@ -61,13 +62,19 @@ def write_pedigree(name, members):
         out.write("\n".join(lines) + "\n")
     return founders, len(people)
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+# The processor time (user and system) of the run, which other work on the
+# machine disturbs less than the time on the clock.
 def fastest(arguments, text):
     best = None
-    for _ in range(3):
-        start = time.perf_counter()
+    for _ in range(7):
+        start = cpu_of_children()
         done = subprocess.run([stemma] + arguments, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, env=dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS="/dev/null"))
-        elapsed = time.perf_counter() - start
+        elapsed = cpu_of_children() - start
         if done.returncode != 0 or done.stderr.strip() and b"main menu" not in done.stderr:
             sys.exit("stemma failed (%d): %s" % (done.returncode, done.stderr.decode(errors="replace")[:500]))
         best = elapsed if best is None else min(best, elapsed)

@@ -9,6 +9,6 @@ int stemma_session::find_member(std::string_view id) {
     }
     indexed_count_ = members.count();
   }
-  auto found = index_.find(std::string(id));
+  auto found = index_.find(id);
   return found == index_.end() ? 0 : found->second;
 }

@@ -34,6 +34,7 @@ class stemma_session {
 
  private:
   std::optional<int> ending_;
-  std::unordered_map<std::string, int> index_;
+  // Keys refer to the members' own identifiers.
+  std::unordered_map<std::string_view, int> index_;
   int indexed_count_ = -1;
 };

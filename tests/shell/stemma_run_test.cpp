@@ -406,3 +406,30 @@ TEST(stemma_configuration, a_file_of_another_version_is_refused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_says_so_once) {
+  scratch_folder folder;
+  // Thirteen generations: 13 x 20 + 12 x 3 = 296 characters in each band line.
+  std::string pedigree = stemma_runs::dat_record("W0", "F,0");
+  for (int g = 0; g <= 12; ++g) {
+    std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
+    pedigree += stemma_runs::dat_record("P" + std::to_string(g), "M,0", parents);
+    if (g < 12) pedigree += stemma_runs::dat_record("W" + std::to_string(g + 1), "F,0");
+  }
+  test_support::write_file(folder / "DEEP.DAT", pedigree);
+  auto result = run(folder, {"DEEP.DAT", "/p0", "/e0", "/g20", "/r20"}, "P0\nP0\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  const std::string note = "Lines of the text diagram are cut at 240 characters";
+  std::size_t first = result.err.find(note);
+  EXPECT_NE(first, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(note, first + 1), result.err.rfind(note)) << "once for each diagram: " << result.err;
+  std::string diagram = test_support::read_file(folder / "P0.TRE");
+  std::size_t longest = 0;
+  for (std::size_t start = 0, end; (end = diagram.find("\r\n", start)) != std::string::npos; start = end + 2)
+    longest = std::max(longest, end - start);
+  EXPECT_EQ(longest, 240u);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Loading pedigree files into stemma's pedigree: the format from the name,
+// the members replaced, and what stays after a failure.
+#include "shell/load_pedigree.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text_screen.h"
+#include "settings_testing.h"
+#include "test_support.h"
+
+namespace {
+
+using settings_testing::reported_messages;
+
+TEST(format_of_name, is_told_by_the_first_extension_found_in_the_upper_cased_name) {
+  struct name_case {
+    const char* name;
+    std::optional<pedigree_format> format;
+  } cases[] = {
+      {"FAMILY.DAT", pedigree_format::dat},   {"family.ped", pedigree_format::ped},
+      {"Fam.Ppd", pedigree_format::ppd},      {"EXPORT.SDF", pedigree_format::sdf},
+      {"fam.ped.old", pedigree_format::ped},  {"x.sdf.dat", pedigree_format::dat},  // DAT is tested first
+      {"data.datum", pedigree_format::dat},   {"/home/ann/fam.ppd", pedigree_format::ppd},
+      {"FAMILY.TXT", std::nullopt},           {"DAT", std::nullopt},
+      {"/G3", std::nullopt},                  {"", std::nullopt},
+  };
+  for (const name_case& c : cases) EXPECT_EQ(format_of_name(c.name), c.format) << c.name;
+}
+
+TEST(format_of_menu_item, follows_the_order_of_the_menu) {
+  EXPECT_EQ(std::string(format_menu_items),
+            "DAT file (STEMMA)^SDF file (FAMBASE)^PED file (before MAKEPED)^PPD file (after MAKEPED)");
+  EXPECT_EQ(format_of_menu_item(1), pedigree_format::dat);
+  EXPECT_EQ(format_of_menu_item(2), pedigree_format::sdf);
+  EXPECT_EQ(format_of_menu_item(3), pedigree_format::ped);
+  EXPECT_EQ(format_of_menu_item(4), pedigree_format::ppd);
+  EXPECT_EQ(format_of_menu_item(0), std::nullopt);
+}
+
+class load_pedigree_test : public testing::Test {
+ protected:
+  textui::standard_windows windows;
+  tab_pedigree members{20};
+  stemma_session session{windows, members};
+  test_support::scratch_folder folder;
+  reported_messages reported;
+
+  std::vector<std::string> ids() const {
+    std::vector<std::string> all;
+    for (int position = 1; position <= members.count(); ++position) all.push_back(text_or_empty(members.member(position)->id));
+    return all;
+  }
+};
+
+TEST_F(load_pedigree_test, replaces_the_members_and_shows_the_count_read) {
+  test_support::write_file(folder / "OLD.PED", "1 1 0 0 1\n");
+  ASSERT_EQ(load_pedigree(session, folder / "OLD.PED"), 1);
+  relink_needed = 0;
+  ASSERT_EQ(load_pedigree(session, std::string(SHELL_TEST_DATA) + "/small.ped"), 1);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"1001", "1002", "1003", "1004"}));
+  EXPECT_EQ(relink_needed, 1);
+  EXPECT_FALSE(members.linked);
+  EXPECT_EQ(session.find_member("1003"), 3);
+  EXPECT_EQ(platform::text_screen::get().rows_text({1, 0, 1, 12})[0], "║4 read OK   ");
+  EXPECT_TRUE(reported.list.empty());
+}
+
+TEST_F(load_pedigree_test, a_file_that_cannot_be_opened_leaves_the_pedigree_as_it_was) {
+  test_support::write_file(folder / "OLD.PED", "1 1 0 0 1\n");
+  ASSERT_EQ(load_pedigree(session, folder / "OLD.PED"), 1);
+  EXPECT_EQ(load_pedigree(session, folder / "NONE.PED"), 0);
+  EXPECT_EQ(ids(), std::vector<std::string>{"1001"});
+  ASSERT_EQ(reported.list.size(), 1u);
+  EXPECT_EQ(reported.list[0].code, 2);
+}
+
+TEST_F(load_pedigree_test, an_error_while_reading_keeps_the_members_read_before_it) {
+  test_support::write_file(folder / "BAD.PED", "1 1 0 0 1\n1 2 0 0 2\n1 3 1\n1 4 1 2 1\n");
+  EXPECT_EQ(load_pedigree(session, folder / "BAD.PED"), 0);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"1001", "1002"}));
+  ASSERT_EQ(reported.list.size(), 1u);
+  EXPECT_EQ(reported.list[0], (reported_messages::message{2, "Bad PED file format"}));
+}
+
+}  // namespace
