@@ -35,9 +35,10 @@ class msp_tre_file : public tre_device {
   static constexpr const char* work_file_name = "TEMPBUFF.MSP";
 
   // A writer drawing on the graphics screen (which must be in graphics mode)
-  // or on the given screen. The file name is kept whole, however long a
-  // path it is; empty: the picture is drawn but not saved. generations is the number of person
-  // rows drawn. If symbol_width + gap_width is not a multiple of 8, code 1
+  // or on the given screen. The file name is kept whole, however long a path
+  // it is; empty: the picture is drawn but not saved. generations is the
+  // number of person rows drawn. If symbol_width + gap_width is not a
+  // multiple of 8, code 1
   // "Width of symbol and gap must sum to a multiple of 8" is reported, and
   // for a negative size code 1 "Symbol, gap and extra line sizes must not be
   // negative"; nothing can be drawn then.
