@@ -1,7 +1,7 @@
 #!/bin/sh
 # What `make run` shows: stemma drawing the sample family as text diagrams
-# from identifiers read at its prompt, then the picture tools at work on a
-# sample picture.
+# and as pictures from identifiers read at its prompt, then the picture tools
+# at work on a sample picture.
 set -e
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +25,20 @@ show_diagram GEORGE.TRE
 echo
 echo "== SUSAN.TRE: SUSAN's descendants"
 show_diagram SUSAN.TRE
+echo
+
+printf '%s\n' "== printf 'GEORGE\\nSUSAN\\n' | stemma FAMILY.DAT      (pictures: the default)"
+printf 'GEORGE\nSUSAN\n' | STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" FAMILY.DAT
+echo "stemma ended with status $?; it wrote the pictures GEORGE.MSP and SUSAN.MSP:"
+"$bin/reframe" GEORGE.MSP | sed -n 3p
+"$bin/reframe" SUSAN.MSP | sed -n 3p
+for picture in GEORGE SUSAN; do
+  python3 "$here/scripts/msp_pbm.py" to-pbm $picture.MSP $picture.pbm
+  pnmtopng $picture.pbm > $picture.png 2> /dev/null
+  rm -f $picture.pbm
+done
+echo "To look at them: cd $out && $bin/picshow GEORGE.MSP   (cursor keys move, Escape ends);"
+echo "GEORGE.png and SUSAN.png beside them are the same pictures for any image viewer."
 echo
 
 pbmtext -builtin fixed "Stemma picture tools" > title.pbm

@@ -1,5 +1,7 @@
 #include "diagram/bit_screen.h"
 
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -11,14 +13,30 @@ using platform::graphics::framebuffer;
 
 namespace {
 
-// Packs one row of colour bytes into sprite bits: set where the colour is the foreground.
-void pack_row(const std::uint8_t* colours, int pixels, std::uint8_t foreground, std::uint8_t* bits) {
-  for (int byte = 0; byte < pixels / 8; ++byte) {
+// The bits of eight colour bytes: set where the colour is the foreground,
+// the first pixel in the most significant bit.
+std::uint8_t pack_eight(const std::uint8_t* colours, std::uint8_t foreground) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // All eight at once: the bytes that equal the foreground become zero,
+    // each zero byte gives its top bit, and one multiplication gathers the
+    // eight top bits, pixel i into bit 7 - i.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, low_seven = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t eight;
+    std::memcpy(&eight, colours, sizeof eight);
+    const std::uint64_t differs = eight ^ (ones * foreground);
+    const std::uint64_t zero_bytes = ~(((differs & low_seven) + low_seven) | differs | low_seven);
+    return std::uint8_t(((zero_bytes >> 7) * 0x8040201008040201ULL) >> 56);
+  } else {
     std::uint8_t packed = 0;
     for (int bit = 0; bit < 8; ++bit)
-      if (colours[byte * 8 + bit] == foreground) packed |= std::uint8_t(0x80 >> bit);
-    bits[byte] = packed;
+      if (colours[bit] == foreground) packed |= std::uint8_t(0x80 >> bit);
+    return packed;
   }
+}
+
+// Packs one row of colour bytes into sprite bits.
+void pack_row(const std::uint8_t* colours, int pixels, std::uint8_t foreground, std::uint8_t* bits) {
+  for (int byte = 0; byte < pixels / 8; ++byte) bits[byte] = pack_eight(colours + std::size_t(byte) * 8, foreground);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <new>
 #include <optional>
 
+#include "diagram/bit_screen.h"
+#include "diagram/msp_tre_file.h"
+#include "diagram/screen_messages.h"
 #include "diagram/tre_file.h"
+#include "diagram/view.h"
 #include "layout/table.h"
+#include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
@@ -40,6 +45,30 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
   }
 }
 
+// A key is drawn with room for all of its eleven lines.
+constexpr int key_generations = 12;
+
+std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
+  try {
+    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations, parms.conceal_sex != 0,
+                                          parms.conceal_diagnosis != 0, parms.gap_height, parms.symbol_height,
+                                          parms.gap_width, parms.symbol_width, parms.extra_line_height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The finished picture on the screen, above a line that says how to move
+// round it, until Escape.
+void show_picture(bitmap& picture) {
+  platform::graphics::framebuffer& display = platform::graphics::screen();
+  display.clear();
+  display.draw_text(display.foreground(), {0, 0},
+                    "           Use cursor keys to move round diagram, ESC when finished");
+  bit_screen view_area(-1, -1, display.display_box().y1 + 2 * display.char_height(), -1);
+  view(view_area, picture);
+}
+
 // The echo scrolls up from the bottom line of the screen, so that as much of
 // it as possible stays in sight below the windows shown again afterwards.
 void start_echo_line() { platform::text_screen::get().move_cursor(platform::screen_rows - 1, 0); }
@@ -50,22 +79,37 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   errors.clear_code();
   take_settings(layout, key_mode);
 
+  const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
-  if (parms.graphic_display) {
-    // The picture writer is still to come: graphics mode cannot be started for it.
+  msp_tre_file* picture_writer = nullptr;
+  if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
-    return errors.report(1, "graphics initialisation failed (fg_init())");
+    if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
+    errors.set_handler(graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
+    std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
+    picture_writer = writer.get();
+    device = std::move(writer);
+  } else {
+    device = make_text_writer(session, file_name);
+    start_echo_line();
   }
-  device = make_text_writer(session, file_name);
-  start_echo_line();
 
   if (!device) {
     errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
-    return 1;
+  } else {
+    int bands = 0;
+    if (!errors.code()) bands = device->draw(layout, key_mode);
+    if (bands > 0 && !errors.code() && picture_writer && picture_writer->picture() && parms.run_mode == 0)
+      show_picture(*picture_writer->picture());
   }
-  if (!errors.code()) device->draw(layout, key_mode);
-  if (!errors.code()) device->save();
-  device.reset();
+  if (graphics) {
+    platform::graphics::fg_term();
+    errors.set_handler(textui::text_mode_error_handler(session.windows.error_window));
+  }
+  if (device) {
+    if (!errors.code()) device->save();
+    device.reset();
+  }
   return 1;
 }

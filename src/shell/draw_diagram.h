@@ -11,5 +11,8 @@ class table;
 
 // Sets the table's shown lines and title from the settings (none of either
 // in key_mode), draws it to the named file ("" for none) and keeps the
-// result. Returns 1, or 0 when the graphics mode could not be started.
+// result. A picture is drawn in graphics mode, with the graphics-mode error
+// handler, and in menu mode shown for scrolling until Escape; graphics mode
+// ends before the file is saved. Returns 1, or 0 when graphics mode could
+// not be started.
 int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout);

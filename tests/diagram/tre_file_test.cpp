@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "layout/table.h"
+#include "example_families.h"
 #include "layout_testing.h"
 #include "platform/cp437.h"
 #include "test_support.h"
 
 using layout_testing::family;
+using namespace example_families;
 using test_support::read_file;
 using test_support::scratch_folder;
 
@@ -74,24 +76,6 @@ struct drawing {
   int generations;
   console_record console;
 };
-
-family three_children() {
-  return family{{"F1", "", "", 'F'}, {"M1", "", "", 'M'}, {"C1", "M1", "F1", 'F'}, {"C2", "M1", "F1", 'M'}, {"C3", "M1", "F1", 'X'}};
-}
-
-family two_marriages() {
-  family f{{"P1", "", "", 'M'}, {"S1", "", "", 'F'}, {"S2", "", "", 'F'}, {"A1", "P1", "S1", 'F'}, {"B1", "P1", "S2", 'M'}};
-  f["P1"].text_lines[0] = "proband";
-  f["S1"].text_lines[0] = "first wife";
-  f["A1"].text_lines[0] = "affected";
-  return f;
-}
-
-family cousins() {
-  return family{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Bb", "G1", "G2", 'F'},
-                {"Xx", "", "", 'F'}, {"Yy", "", "", 'M'}, {"C1", "Aa", "Xx", 'M'}, {"C2", "Yy", "Bb", 'F'},
-                {"Dd", "C1", "C2", 'X'}};
-}
 
 // The screen shows each line of the file right-aligned in 79 columns, at
 // most 79 characters of it, and the title as it is.

@@ -279,12 +279,12 @@ TEST(stemma_command_line, a_person_who_is_their_own_ancestor_does_not_stop_the_l
   EXPECT_TRUE(file_exists(folder / "A.TRE") || contains(result.err, "Too few rows in table (8)")) << result.err;
 }
 
-TEST(stemma_drawing, pictures_cannot_be_drawn_yet) {
+TEST(stemma_drawing, pictures_are_drawn_by_default) {
   sample_folder folder;
   auto result = run(folder, {"FAMILY.DAT"}, "SUSAN\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_TRUE(contains(result.err, "graphics initialisation failed (fg_init())")) << result.err;
-  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{"SUSAN.MSP"});
 }
 
 TEST(stemma_drawing, picture_widths_must_total_a_multiple_of_8_only_for_pictures) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -182,6 +183,21 @@ pixels pixels_from_msp(const std::string& bytes) {
       std::uint8_t b = std::uint8_t(bytes.at(32 + std::size_t(r) * stride + std::size_t(x / 8)));
       p.rows[std::size_t(r)][std::size_t(x)] = !(b & (0x80 >> (x % 8)));
     }
+  return p;
+}
+
+pixels pixels_from_pbm(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string magic;
+  int width = 0, height = 0;
+  in >> magic >> width >> height;
+  in.get();
+  pixels p = blank_pixels(width, height);
+  const int row_bytes = (width + 7) / 8;
+  std::string data(std::istreambuf_iterator<char>(in), {});
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < width; ++x)
+      p.rows[std::size_t(r)][std::size_t(x)] = (std::uint8_t(data.at(std::size_t(r * row_bytes + x / 8))) >> (7 - x % 8)) & 1;
   return p;
 }
 

@@ -64,6 +64,8 @@ pixels pattern_pixels(int width, int height, unsigned seed);
 // The bytes of an MSP version 1 file as the format defines them.
 std::string msp_bytes(const pixels& picture);
 pixels pixels_from_msp(const std::string& bytes);
+// A raw PBM picture (P4), as the graphics screen's snapshots are; true is a set bit (black).
+pixels pixels_from_pbm(const std::string& bytes);
 // A short description of where two pictures differ, empty when equal.
 std::string difference(const pixels& expected, const pixels& actual);
 

@@ -14,6 +14,7 @@
 namespace {
 
 using test_support::pixels;
+using test_support::pixels_from_pbm;
 
 TEST(PicshowArguments, HelpUsageOrOnePicture) {
   using action = picshow_request::action;
@@ -43,22 +44,6 @@ TEST(PicshowArguments, TheViewAreaLeavesTwoTextLinesAtTheBottom) {
   EXPECT_EQ(area.x2, 639);
   EXPECT_EQ(area.y1, 32);
   EXPECT_EQ(area.y2, 479);
-}
-
-// A raw PBM picture as pixels (true: black).
-pixels pixels_from_pbm(const std::string& bytes) {
-  std::istringstream in(bytes);
-  std::string magic;
-  int width = 0, height = 0;
-  in >> magic >> width >> height;
-  in.get();
-  pixels p = test_support::blank_pixels(width, height);
-  const int row_bytes = (width + 7) / 8;
-  std::string data(std::istreambuf_iterator<char>(in), {});
-  for (int r = 0; r < height; ++r)
-    for (int x = 0; x < width; ++x)
-      p.rows[std::size_t(r)][std::size_t(x)] = (std::uint8_t(data[std::size_t(r * row_bytes + x / 8)]) >> (7 - x % 8)) & 1;
-  return p;
 }
 
 // The part of the picture at (x, row from the top) as the screen shows it:

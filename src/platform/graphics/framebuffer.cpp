@@ -192,6 +192,11 @@ void framebuffer::flood_fill(point seed, colour fill, colour boundary) {
 }
 
 void framebuffer::read_rectangle(const box& b, std::uint8_t* out) const {
+  if (b.empty()) return;
+  if (intersection(b, display_box()) == b) {
+    for (int y = b.y2; y >= b.y1; --y, out += b.width()) std::memcpy(out, row(y) + b.x1, std::size_t(b.width()));
+    return;
+  }
   for (int y = b.y2; y >= b.y1; --y)
     for (int x = b.x1; x <= b.x2; ++x) *out++ = read_pixel({x, y});
 }

@@ -1,0 +1,167 @@
+// stemma drawing pictures at its prompt, as a script runs it: the sample
+// family's pictures compared with pictures made once, looked at and kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "stemma_runs.h"
+#include "test_support.h"
+
+namespace {
+
+using stemma_runs::contains;
+using stemma_runs::data_path;
+using stemma_runs::run;
+using stemma_runs::sample_path;
+using test_support::folder_names;
+using test_support::read_file;
+using test_support::scratch_folder;
+
+struct sample_folder : scratch_folder {
+  sample_folder() { stemma_runs::put(*this, "FAMILY.DAT", sample_path("FAMILY.DAT")); }
+};
+
+// The files a run left beside the pedigree.
+std::vector<std::string> written_files(const scratch_folder& folder) {
+  std::vector<std::string> names;
+  for (const std::string& name : folder_names(folder.path()))
+    if (name != "FAMILY.DAT" && name != "keys.txt") names.push_back(name);
+  return names;
+}
+
+// STEMMA_REMAKE_PICTURES=1 writes the kept pictures afresh, to be looked at before they are kept.
+void expect_picture(const scratch_folder& folder, const std::string& name, const std::string& kept) {
+  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
+  const std::string drawn = read_file(folder / name);
+  if (std::getenv("STEMMA_REMAKE_PICTURES")) test_support::write_file(data_path(kept), drawn);
+  const std::string expected = stemma_runs::data(kept);
+  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
+      << name << " differs from " << kept;
+  EXPECT_TRUE(drawn == expected) << name << ": bytes differ from " << kept;
+}
+
+TEST(stemma_pictures, the_prompt_draws_each_member_as_a_picture_named_after_it) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT"}, "GEORGE\nSUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  expect_picture(folder, "GEORGE.MSP", "george.msp");
+  expect_picture(folder, "SUSAN.MSP", "susan.msp");
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.MSP", "SUSAN.MSP"}));
+}
+
+TEST(stemma_pictures, with_little_memory_the_same_pictures_come_through_the_work_file) {
+  sample_folder folder;
+  // Room for one screen tile (38400 bytes), not for a picture besides.
+  auto result = run(folder, {"FAMILY.DAT"}, "GEORGE\nSUSAN\n", "", {{"STEMMA_MEMORY_LIMIT", "40000"}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_picture(folder, "GEORGE.MSP", "george.msp");
+  expect_picture(folder, "SUSAN.MSP", "susan.msp");
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.MSP", "SUSAN.MSP"}));
+}
+
+TEST(stemma_pictures, settings_shape_the_picture_and_an_empty_save_name_writes_none) {
+  sample_folder folder;
+  auto titled = run(folder, {"FAMILY.DAT", "/tThe sample family", "/fsample.msp", "/l-3/l-4/l-5"}, "SUSAN\n");
+  EXPECT_EQ(titled.exit_status, 0) << titled.err;
+  expect_picture(folder, "sample.msp", "susan_titled.msp");
+  auto unsaved = run(folder, {"FAMILY.DAT", "/f0"}, "GEORGE\n");
+  EXPECT_EQ(unsaved.exit_status, 0) << unsaved.err;
+  EXPECT_EQ(unsaved.err, "");
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{"sample.msp"});
+}
+
+TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_is_drawn) {
+  // A line of descent of 170 generations, each person row with its sibship
+  // row 300 + 5 x 16 + 16 = 396 pixels high: 67320 rows in all.
+  scratch_folder folder;
+  std::string pedigree;
+  for (int g = 0; g < 170; ++g) {
+    std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
+    pedigree += stemma_runs::dat_record("P" + std::to_string(g), "M,0", parents);
+    pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
+  }
+  test_support::write_file(folder / "LINE.DAT", pedigree);
+  auto result = run(folder, {"LINE.DAT", "/sh300", "/r200", "/g200"}, "P0\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold (65535 x 65535)"))
+      << result.err;
+  EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"LINE.DAT"}));
+}
+
+TEST(stemma_pictures, errors_while_in_graphics_mode_are_shown_and_nothing_is_saved) {
+  sample_folder folder;
+  auto too_wide = run(folder, {"FAMILY.DAT", "/sw632"}, "SUSAN\n");
+  EXPECT_EQ(too_wide.exit_status, 0) << too_wide.err;
+  EXPECT_EQ(too_wide.err, "Symbol + gap width too wide to fit on screen\n");
+  auto no_graphics = run(folder, {"FAMILY.DAT"}, "SUSAN\n", "", {{"FG_DISPLAY", "NONESUCH"}});
+  EXPECT_EQ(no_graphics.exit_status, 0) << no_graphics.err;
+  EXPECT_EQ(no_graphics.err, "graphics initialisation failed (fg_init())\n");
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{});
+}
+
+// The part of a picture at (x, row from the top) as the screen shows it:
+// ink is white on the black screen, where a PBM snapshot has no bit set.
+test_support::pixels as_on_screen(const test_support::pixels& picture, int top, int height) {
+  test_support::pixels part = test_support::blank_pixels(picture.width, height);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < picture.width; ++x) part.rows[std::size_t(r)][std::size_t(x)] = !picture.at(x, top + r);
+  return part;
+}
+
+test_support::pixels cut(const test_support::pixels& p, int width, int height) {
+  test_support::pixels part = test_support::blank_pixels(width, height);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < width; ++x) part.rows[std::size_t(r)][std::size_t(x)] = p.at(x, r);
+  return part;
+}
+
+TEST(stemma_pictures, in_menu_mode_the_picture_is_shown_for_scrolling_until_escape_then_saved) {
+  // On the 640 x 200 screen with 8 x 8 characters SUSAN's picture is 240
+  // rows high, the view area above the two bottom text lines 184.
+  sample_folder folder;
+  test_support::write_file(folder / "keys.txt", "Down Up Esc");
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = {{"FG_DISPLAY", "CGAHIRES"}, {"STEMMA_KEYS", folder / "keys.txt"}, {"STEMMA_SNAPSHOT", folder.path()}};
+  auto result = test_support::run(DRAW_DIAGRAM_PROBE, {"FAMILY.DAT", "SUSAN"}, options);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const test_support::pixels picture = test_support::pixels_from_msp(read_file(folder / "SUSAN.MSP"));
+  ASSERT_EQ(picture.width, 120);
+  ASSERT_EQ(picture.height, 240);
+  auto snapshot = [&](const char* name) { return test_support::pixels_from_pbm(read_file(folder / name)); };
+  const test_support::pixels first = snapshot("0001.pbm"), down = snapshot("0002.pbm"), up = snapshot("0003.pbm");
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, 184), cut(first, 120, 184)), "") << "the top-left corner";
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 56, 184), cut(down, 120, 184)), "") << "56 rows further down";
+  EXPECT_EQ(test_support::difference(first, up), "") << "and back";
+  // The line at the bottom of the screen says how to move.
+  bool lettered = false;
+  for (int r = 192; r < 200; ++r)
+    for (int x = 88; x < 96; ++x) lettered |= !first.at(x, r);
+  EXPECT_TRUE(lettered) << "the text begins after eleven blanks";
+  for (int r = 184; r < 200; ++r)
+    for (int x = 0; x < 88; ++x) EXPECT_TRUE(first.at(x, r)) << x << "," << r;
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"0001.pbm", "0001.txt", "0002.pbm", "0002.txt", "0003.pbm",
+                                                              "0003.txt", "SUSAN.MSP"}));
+}
+
+TEST(stemma_pictures, the_kept_pictures_read_the_same_in_pillow) {
+  for (const char* kept : {"george.msp", "susan.msp", "susan_titled.msp"}) {
+    auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", data_path(kept)});
+    ASSERT_EQ(dump.exit_status, 0) << dump.err;
+    test_support::pixels ours = test_support::pixels_from_msp(stemma_runs::data(kept));
+    std::string expected = std::to_string(ours.width) + " " + std::to_string(ours.height) + "\n";
+    for (const auto& row : ours.rows) {
+      for (bool ink : row) expected += ink ? '1' : '0';
+      expected += '\n';
+    }
+    EXPECT_TRUE(dump.out == expected) << kept << " reads differently in Pillow";
+  }
+}
+
+}  // namespace
