@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
     grid.clear();
     laying_out += milliseconds_since(start);
   }
-  std::printf("%7d members: link %7.1f ms, lay out and clear %7.1f ms, text diagrams %7.1f ms, %ld person cells, %.2f us each\n",
-              made.members.count(), linking, laying_out, drawing, placed, (laying_out + drawing) * 1000 / double(placed));
+  std::printf(
+      "%7d members: link %7.1f ms, lay out and clear %7.1f ms, text diagrams %7.1f ms, %ld person cells, %.2f us "
+      "each\n",
+      made.members.count(), linking, laying_out, drawing, placed, (laying_out + drawing) * 1000 / double(placed));
   return 0;
 }

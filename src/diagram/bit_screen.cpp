@@ -81,7 +81,8 @@ int bit_screen::peek(sprite& destination, int px1, int py1, int px2, int py2) {
   if (pixels <= whole_read_limit) {
     if (std::unique_ptr<std::uint8_t[]> whole{new (std::nothrow) std::uint8_t[std::size_t(pixels) + 1]}) {
       display_.read_rectangle({x1 + px1, y1 + py1, x1 + px2, y1 + py2}, whole.get());
-      for (int k = 0; k < rows; ++k) pack_row(whole.get() + std::size_t(k) * std::size_t(across), across, foreground, destination.row(k));
+      for (int k = 0; k < rows; ++k)
+        pack_row(whole.get() + std::size_t(k) * std::size_t(across), across, foreground, destination.row(k));
       return 1;
     }
   }

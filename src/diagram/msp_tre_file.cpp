@@ -137,7 +137,8 @@ int msp_tre_file::extra_lines_under(const table& layout, int row) const {
 }
 
 std::int64_t msp_tre_file::row_height(const table& layout, int row) const {
-  std::int64_t height = row % 2 != 0 ? gap_height_ : symbol_height_ + std::int64_t(layout.line_count()) * display_.char_height();
+  std::int64_t height =
+      row % 2 != 0 ? gap_height_ : symbol_height_ + std::int64_t(layout.line_count()) * display_.char_height();
   height += std::int64_t(extra_lines_under(layout, row)) * extra_line_height_;
   if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * extra_line_height_;
   return height;
@@ -168,7 +169,8 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
   if (!sizes_usable_) return 0;
   const int screen_width = screen_.width(), screen_height = screen_.height();
 
-  const tile_plan across = plan_tiles(column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width);
+  const tile_plan across = plan_tiles(
+      column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width);
   if (!across.fits) return errors.report(2, "Symbol + gap width too wide to fit on screen");
   tile_columns_ = across.tiles;
   std::int64_t width = across.total;
@@ -182,7 +184,8 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
   const int row_limit = 2 * person_rows_drawn(layout);
   row_tops_.assign(std::size_t(row_limit) + 1, 0);
   for (int r = 0; r < row_limit; ++r) row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
-  const tile_plan down = plan_tiles(row_limit, [this](int r) { return row_pair_height(r); }, screen_height);
+  const tile_plan down = plan_tiles(
+      row_limit, [this](int r) { return row_pair_height(r); }, screen_height);
   if (!down.fits) return errors.report(2, "Symbol + gap + extra line height too wide to fit on screen");
   tile_rows_ = down.tiles;
   const std::int64_t height = down.total;
@@ -244,8 +247,8 @@ int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
     tile_y_offset_ = band == 0 ? 0 : tile_y_offset_ + tile_height_;
   }
 
-  last_column = fill_tile(first_column, column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width,
-                          tile_width_);
+  last_column = fill_tile(
+      first_column, column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width, tile_width_);
   if (key_mode) {
     if (last_across) tile_width_ = screen_width;
   } else if (title) {
@@ -255,8 +258,8 @@ int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
     if (last_across) tile_width_ = std::max(tile_width_, std::min(title_width(*title), screen_width));
   }
 
-  last_row = fill_tile(first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height,
-                       tile_height_);
+  last_row = fill_tile(
+      first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height, tile_height_);
 
   screen_.clear();
   return 1;
@@ -312,8 +315,10 @@ void msp_tre_file::draw_extra_lines(const table& layout, int list, int column) {
 }
 
 void msp_tre_file::update_hop(const symbol& cell) {
-  if (cell.crossing() == -1) hop_ = false;
-  else if (cell.crossing() != 0) hop_ = true;
+  if (cell.crossing() == -1)
+    hop_ = false;
+  else if (cell.crossing() != 0)
+    hop_ = true;
 }
 
 // The numbered lines under a person's symbol: the tail of the identifier
@@ -361,7 +366,8 @@ void msp_tre_file::draw_title() {
     display_.draw_text(display_.foreground(), {box_.x1, bottom}, *title, box_);
   } else if (picture_title_ && band_down_ == tile_rows_ - 1 && band_across_ > title_tile_) {
     const int x = box_.x1 + title_x_offset_ - tile_x_offset_;
-    if (x + title_width(*picture_title_) > box_.x1) display_.draw_text(display_.foreground(), {x, bottom}, *picture_title_, box_);
+    if (x + title_width(*picture_title_) > box_.x1)
+      display_.draw_text(display_.foreground(), {x, bottom}, *picture_title_, box_);
   }
 }
 
@@ -412,8 +418,11 @@ int msp_tre_file::save() {
 
 int msp_tre_file::line(float x1, float y1, float x2, float y2, int ink) {
   auto across = [this](float x) { return int(double(cell_.x) + double(x) * (cell_.width - 1)); };
-  auto up = [this](float y) { return y == 0.0f ? cell_.y - cell_.below : int(double(cell_.y) + double(y) * (cell_.height - 1)); };
-  display_.draw_line(ink ? display_.foreground() : display_.background(), {across(x1), up(y1)}, {across(x2), up(y2)}, box_);
+  auto up = [this](float y) {
+    return y == 0.0f ? cell_.y - cell_.below : int(double(cell_.y) + double(y) * (cell_.height - 1));
+  };
+  display_.draw_line(ink ? display_.foreground() : display_.background(), {across(x1), up(y1)}, {across(x2), up(y2)},
+                     box_);
   return 1;
 }
 
@@ -436,7 +445,8 @@ void msp_tre_file::outline(shape kind) {
     case shape::circle: display_.draw_arc(ink, {x0 + w / 2, y0 + h / 2 - 1}, w / 2, h / 2, 0, 3600, box_); break;
     case shape::diamond: {
       const int t = y0 + h - 1;
-      const point left{x0, t - h / 2}, up{x0 + w / 2, t}, right{x0 + 2 * (w / 2), t - h / 2}, down{x0 + w / 2, t - 2 * (h / 2)};
+      const point left{x0, t - h / 2}, up{x0 + w / 2, t}, right{x0 + 2 * (w / 2), t - h / 2},
+          down{x0 + w / 2, t - 2 * (h / 2)};
       display_.draw_line(ink, left, up, box_);
       display_.draw_line(ink, right, up, box_);
       display_.draw_line(ink, left, down, box_);
@@ -482,7 +492,8 @@ void msp_tre_file::death_mark(shape kind, int diagnosis) {
   if (diagnosis < dead) return;
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
   if (kind == shape::square) {
-    display_.draw_line(display_.foreground(), {x0, y0 - std::max(1, w / 10)}, {x0 + w - 1, y0 + h - 1 + std::max(1, h / 10)});
+    display_.draw_line(display_.foreground(), {x0, y0 - std::max(1, w / 10)},
+                       {x0 + w - 1, y0 + h - 1 + std::max(1, h / 10)});
   } else {
     display_.draw_line(display_.foreground(), {x0 - 1, y0 - 1}, {x0 + w, y0 + h}, box_);
   }

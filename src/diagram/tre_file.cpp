@@ -14,7 +14,9 @@ constexpr std::size_t screen_width = 79;
 constexpr std::size_t file_buffer_size = 1 << 16;
 // ESC "t" 1 selects the character table with the IBM graphics characters,
 // ESC "6" allows printing of the codes 128 to 159.
-constexpr char epson_prologue[] = "\x1bt\x01\x1b" "6";
+constexpr char epson_prologue[] =
+    "\x1bt\x01\x1b"
+    "6";
 
 void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -48,7 +50,8 @@ void tre_file::discard_file() {
 }
 
 void tre_file::note_unwritten(int error) {
-  if (console_.notice) console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
+  if (console_.notice)
+    console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
 }
 
 int tre_file::finish() {
@@ -126,8 +129,8 @@ int tre_file::end_band() {
     echo_line(line_buffers_[std::size_t(k)]);
   }
   if (band_cut_ && !cut_noted_ && console_.notice) {
-    console_.notice(format_text("Lines of the text diagram are cut at %zu characters; show fewer generations to see them whole\n",
-                                line_limit));
+    console_.notice(format_text(
+        "Lines of the text diagram are cut at %zu characters; show fewer generations to see them whole\n", line_limit));
     cut_noted_ = true;
   }
   return 1;

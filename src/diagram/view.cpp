@@ -15,7 +15,11 @@ struct view_window {
 class viewer {
  public:
   viewer(bit_screen& screen, bitmap& picture)
-      : screen_(screen), picture_(picture), sw_(screen.width()), sh_(screen.height()), pw_(picture.width()),
+      : screen_(screen),
+        picture_(picture),
+        sw_(screen.width()),
+        sh_(screen.height()),
+        pw_(picture.width()),
         ph_(picture.height()) {}
 
   int show_corner() {

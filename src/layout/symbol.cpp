@@ -8,6 +8,7 @@
 namespace {
 
 // Code page 437 box-drawing characters.
+// clang-format off
 constexpr unsigned char blank = 0x20;
 constexpr unsigned char vertical = 0xB3;           // │
 constexpr unsigned char vertical_left = 0xB4;      // ┤
@@ -73,12 +74,15 @@ constexpr piece_shape mid_sib{
     vertical_right, {blank, vertical, blank, blank, vertical_right, horizontal, blank, vertical, blank}, 1, strokes(mid_sib_strokes), false};
 constexpr piece_shape last_sib{
     down_right, {blank, blank, blank, blank, down_right, horizontal, blank, vertical, blank}, 1, strokes(last_sib_strokes), false};
+// clang-format on
 
 // Appends |width| characters of a text: its first characters (its last ones
 // when from_right), blanks after it.
 void append_fitted(std::string_view text, int width, bool from_right, std::string& buffer) {
   std::size_t size = std::size_t(std::abs(width));
-  std::string_view part = text.size() <= size ? text : from_right ? text.substr(text.size() - size) : text.substr(0, size);
+  std::string_view part = text.size() <= size ? text
+                          : from_right        ? text.substr(text.size() - size)
+                                              : text.substr(0, size);
   buffer.append(part);
   buffer.append(size - part.size(), ' ');
 }
@@ -142,7 +146,8 @@ int string_symbol::draw_on(cell_painter& painter) const { return painter.text(la
 void person_ptr::render_text(int, int, int width, int line, std::string& buffer) const {
   int size = std::abs(width);
   if (line != 0) {
-    const owned_text* text = line >= 1 && line <= tab_person::text_line_count ? &subject_->text_lines[std::size_t(line - 1)] : nullptr;
+    const owned_text* text =
+        line >= 1 && line <= tab_person::text_line_count ? &subject_->text_lines[std::size_t(line - 1)] : nullptr;
     append_fitted(text && *text ? std::string_view(**text) : std::string_view(), width, width <= 0, buffer);
     return;
   }
@@ -155,8 +160,10 @@ void person_ptr::render_text(int, int, int width, int line, std::string& buffer)
     return;
   }
   std::string_view part = id.substr(id.size() - std::size_t(size));
-  if (id.find('-') != std::string_view::npos) buffer.append(part);
-  else append_without_leading_zeros(part, size, buffer);
+  if (id.find('-') != std::string_view::npos)
+    buffer.append(part);
+  else
+    append_without_leading_zeros(part, size, buffer);
 }
 
 int person_ptr::draw_on(cell_painter& painter) const {

@@ -54,8 +54,8 @@ struct segment {
 
 // Everything that makes a line piece what it is.
 struct piece_shape {
-  unsigned char character;    // box-drawing character, code page 437
-  unsigned char picture[9];   // three rows of three characters, top row first
+  unsigned char character;   // box-drawing character, code page 437
+  unsigned char picture[9];  // three rows of three characters, top row first
   int crossing;
   std::span<const segment> segments;
   bool spouse_line;  // drawn with the painter's spouse_line, not with segments

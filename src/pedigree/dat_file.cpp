@@ -51,10 +51,12 @@ int tab_person::input(data_file& file) {
     gender = char(std::toupper(static_cast<unsigned char>(gender_read)));
     long number = 0;
     text_scan::number_result diagnosis_read =
-        gender_line.literal(',') ? gender_line.number(number, std::numeric_limits<short>::min(), std::numeric_limits<short>::max())
-                                 : text_scan::number_result::absent;
+        gender_line.literal(',')
+            ? gender_line.number(number, std::numeric_limits<short>::min(), std::numeric_limits<short>::max())
+            : text_scan::number_result::absent;
     if (diagnosis_read == text_scan::number_result::read) diagnosis = int(number);
-    if (gender != 'M' && gender != 'F' && gender != 'X') errors.report(23, "Bad gender : %c in %s", gender, id->c_str());
+    if (gender != 'M' && gender != 'F' && gender != 'X')
+      errors.report(23, "Bad gender : %c in %s", gender, id->c_str());
     if (diagnosis_read == text_scan::number_result::out_of_range) {
       std::string digits(gender_line.digits_read().substr(0, word_limit));
       errors.report(23, "Bad diagnosis : %s in %s", digits.c_str(), id->c_str());

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "picture_tools/band_writer.h"
-#include "shared/checked_picture.h"
 #include "picture_tools/work_file.h"
 #include "platform/files.h"
+#include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 
 namespace {
@@ -126,7 +126,8 @@ int join_pictures(const join_request& request, joining how) {
   int height = how == joining::side_by_side ? size.greatest : int(size.sum);
   if (!joined.create(height, width)) return 0;
   band_writer writer(joined.picture());
-  int done = how == joining::side_by_side ? join_side_by_side(request, size, writer) : join_stacked(request, size, writer);
+  int done =
+      how == joining::side_by_side ? join_side_by_side(request, size, writer) : join_stacked(request, size, writer);
   return done ? joined.replace(request.target) : 0;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "picture_tools/band_writer.h"
-#include "shared/checked_picture.h"
 #include "picture_tools/work_file.h"
+#include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 
 const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filename l r t b";
@@ -14,8 +14,10 @@ const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filena
 namespace {
 
 const char* const help_text =
-    "To resize the file enter:\nREFRAME %s l r t b\nwhere l, r, t, and b are positive or negative numbers saying how many\n"
-    "pixels to add or subtract to the left, right top and bottom edges.\nThe numbers for l and r must be divisible by 8.\n";
+    "To resize the file enter:\nREFRAME %s l r t b\nwhere l, r, t, and b are positive or negative numbers saying how "
+    "many\n"
+    "pixels to add or subtract to the left, right top and bottom edges.\nThe numbers for l and r must be divisible by "
+    "8.\n";
 
 // Far beyond any picture, so that the size checks see every value as it was meant.
 constexpr long margin_limit = 1000000;
@@ -56,14 +58,16 @@ int parse_margin(const std::string& text) {
 std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1) return reframe_request{arguments[0], std::nullopt};
   if (arguments.size() != 5) return std::nullopt;
-  margins change{parse_margin(arguments[1]), parse_margin(arguments[2]), parse_margin(arguments[3]), parse_margin(arguments[4])};
+  margins change{parse_margin(arguments[1]), parse_margin(arguments[2]), parse_margin(arguments[3]),
+                 parse_margin(arguments[4])};
   return reframe_request{arguments[0], change};
 }
 
 int report_size(const std::string& file) {
   msp_file picture;
   if (!picture.open(file)) return 0;
-  std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture.width(), picture.height());
+  std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture.width(),
+              picture.height());
   std::printf(help_text, file.c_str());
   return 1;
 }
@@ -75,11 +79,13 @@ int change_margins(const std::string& file, const margins& m) {
   const int w = picture.width(), h = picture.height();
   const long new_width = long(w) + m.left + m.right, new_height = long(h) + m.top + m.bottom;
   if (new_width <= 0 || new_height <= 0)
-    return errors.report(1, "The margins leave nothing of %s: the new picture would be %ld pixels wide by %ld pixels high\n",
-                         file.c_str(), new_width, new_height);
+    return errors.report(
+        1, "The margins leave nothing of %s: the new picture would be %ld pixels wide by %ld pixels high\n",
+        file.c_str(), new_width, new_height);
   if (new_width > msp_file::largest_size || new_height > msp_file::largest_size)
-    return errors.report(1, "The new picture would be %ld pixels wide by %ld pixels high; an MSP picture holds at most %d by %d\n",
-                         new_width, new_height, msp_file::largest_size, msp_file::largest_size);
+    return errors.report(
+        1, "The new picture would be %ld pixels wide by %ld pixels high; an MSP picture holds at most %d by %d\n",
+        new_width, new_height, msp_file::largest_size, msp_file::largest_size);
   work_file reframed;
   if (!reframed.create(int(new_height), int(new_width))) return 0;
   band_writer writer(reframed.picture());

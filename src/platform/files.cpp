@@ -73,8 +73,10 @@ int copy_file(const std::string& from, const std::string& to) {
     for (ssize_t done = 0; done < got && error == 0;) {
       ssize_t put = ::write(out, buffer.data() + done, std::size_t(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) error = put < 0 ? errno : EIO;
-      else done += put;
+      if (put <= 0)
+        error = put < 0 ? errno : EIO;
+      else
+        done += put;
     }
     if (error) break;
   }
@@ -132,7 +134,8 @@ std::string temporary_beside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   auto [folder, name] = split_folder(target);
   for (;;) {
-    std::string candidate = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    std::string candidate =
+        folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
     if (!exists(candidate)) return candidate;
   }
 }

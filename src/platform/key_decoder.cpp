@@ -41,7 +41,9 @@ key_code with_modifier(key_code plain, modifier mod) {
   }
   for (int n = 1; n <= 10; ++n) {
     if (key::function(n) != plain) continue;
-    return mod == modifier::shift ? key::shift_function(n) : mod == modifier::alt ? key::alt_function(n) : key::ctrl_function(n);
+    return mod == modifier::shift ? key::shift_function(n)
+           : mod == modifier::alt ? key::alt_function(n)
+                                  : key::ctrl_function(n);
   }
   return plain;
 }
@@ -49,10 +51,12 @@ key_code with_modifier(key_code plain, modifier mod) {
 // The key of "ESC [ n ~".
 key_code tilde_key(int n) {
   switch (n) {
-    case 1: case 7: return key::home;
+    case 1:
+    case 7: return key::home;
     case 2: return key::insert;
     case 3: return key::del;
-    case 4: case 8: return key::end;
+    case 4:
+    case 8: return key::end;
     case 5: return key::page_up;
     case 6: return key::page_down;
     case 11: return key::function(1);
@@ -165,7 +169,8 @@ decoded_key utf8_character(std::string_view bytes, bool complete) {
 
 key_code control_character(unsigned char c) {
   switch (c) {
-    case 0x0D: case 0x0A: return key::enter;
+    case 0x0D:
+    case 0x0A: return key::enter;
     case 0x09: return key::tab;
     case 0x7F: return key::backspace;
     case 0x08: return key::ctrl_backspace;  // what xterm sends for Ctrl with Backspace

@@ -36,7 +36,8 @@ std::size_t parse_quoted(std::string_view text, std::size_t pos, std::vector<key
 }
 
 std::optional<key_code> raw_code(std::string_view token) {
-  if (token.size() < 3 || token.size() > 6 || token[0] != '0' || (token[1] != 'x' && token[1] != 'X')) return std::nullopt;
+  if (token.size() < 3 || token.size() > 6 || token[0] != '0' || (token[1] != 'x' && token[1] != 'X'))
+    return std::nullopt;
   unsigned value = 0;
   for (char c : token.substr(2)) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;

@@ -83,9 +83,15 @@ enum class modifier { none, shift, ctrl, alt };
 std::optional<key_code> function_key(int n, modifier mod) {
   switch (mod) {
     case modifier::none: return key::function(n);
-    case modifier::shift: return n <= 10 ? std::optional(key::shift_function(n)) : std::optional<key_code>(key_code(0x8700 + (n - 11) * 0x100));
-    case modifier::ctrl: return n <= 10 ? std::optional(key::ctrl_function(n)) : std::optional<key_code>(key_code(0x8900 + (n - 11) * 0x100));
-    case modifier::alt: return n <= 10 ? std::optional(key::alt_function(n)) : std::optional<key_code>(key_code(0x8B00 + (n - 11) * 0x100));
+    case modifier::shift:
+      return n <= 10 ? std::optional(key::shift_function(n))
+                     : std::optional<key_code>(key_code(0x8700 + (n - 11) * 0x100));
+    case modifier::ctrl:
+      return n <= 10 ? std::optional(key::ctrl_function(n))
+                     : std::optional<key_code>(key_code(0x8900 + (n - 11) * 0x100));
+    case modifier::alt:
+      return n <= 10 ? std::optional(key::alt_function(n))
+                     : std::optional<key_code>(key_code(0x8B00 + (n - 11) * 0x100));
   }
   return std::nullopt;
 }
@@ -94,7 +100,10 @@ std::optional<key_code> base_key(std::string_view original_base, modifier mod) {
   std::string base = lower(original_base);
   for (const named_key& named : named_keys) {
     if (base != named.name) continue;
-    key_code code = mod == modifier::none ? named.plain : mod == modifier::shift ? named.shift : mod == modifier::ctrl ? named.ctrl : named.alt;
+    key_code code = mod == modifier::none    ? named.plain
+                    : mod == modifier::shift ? named.shift
+                    : mod == modifier::ctrl  ? named.ctrl
+                                             : named.alt;
     if (code == 0) return std::nullopt;
     return code;
   }
@@ -103,7 +112,8 @@ std::optional<key_code> base_key(std::string_view original_base, modifier mod) {
   char c = original_base[0];
   switch (mod) {
     case modifier::none: return key_for_character(static_cast<std::uint8_t>(c));
-    case modifier::shift: return key_for_character(static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c))));
+    case modifier::shift:
+      return key_for_character(static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c))));
     case modifier::ctrl: {
       key_code code = ctrl_letter_key(c);
       return code ? std::optional(code) : std::nullopt;
@@ -145,7 +155,8 @@ std::optional<key_code> key_from_name(std::string_view name) {
   if (name.size() == 1) return key_for_character(static_cast<std::uint8_t>(name[0]));
   modifier mod = modifier::none;
   const std::string lowered = lower(name);
-  for (auto [prefix, which] : {std::pair{"shift-", modifier::shift}, std::pair{"ctrl-", modifier::ctrl}, std::pair{"alt-", modifier::alt}}) {
+  for (auto [prefix, which] :
+       {std::pair{"shift-", modifier::shift}, std::pair{"ctrl-", modifier::ctrl}, std::pair{"alt-", modifier::alt}}) {
     std::string_view p(prefix);
     if (lowered.size() > p.size() && lowered.compare(0, p.size(), p) == 0) {
       mod = which;

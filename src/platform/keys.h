@@ -45,7 +45,9 @@ inline constexpr key_code f11 = 0x8500;
 inline constexpr key_code f12 = 0x8600;
 
 // n from 1 to 12.
-constexpr key_code function(int n) { return n <= 10 ? key_code(0x3B00 + (n - 1) * 0x100) : key_code(0x8500 + (n - 11) * 0x100); }
+constexpr key_code function(int n) {
+  return n <= 10 ? key_code(0x3B00 + (n - 1) * 0x100) : key_code(0x8500 + (n - 11) * 0x100);
+}
 // n from 1 to 10.
 constexpr key_code shift_function(int n) { return key_code(0x5400 + (n - 1) * 0x100); }
 constexpr key_code ctrl_function(int n) { return key_code(0x5E00 + (n - 1) * 0x100); }

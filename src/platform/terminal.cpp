@@ -24,7 +24,7 @@ extern "C" void on_size_change(int) { size_changed = 1; }
 }  // namespace
 
 terminal* terminal::controlling() {
-  static terminal* the_terminal = [] () -> terminal* {
+  static terminal* the_terminal = []() -> terminal* {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     if (!::isatty(fd)) {
@@ -63,7 +63,9 @@ void terminal::restore() {
 }
 
 bool terminal::wait_for_input(int timeout_ms) {
-  struct pollfd request {fd_, POLLIN, 0};
+  struct pollfd request {
+    fd_, POLLIN, 0
+  };
   for (;;) {
     int ready = ::poll(&request, 1, timeout_ms);
     if (ready > 0) return (request.revents & (POLLIN | POLLHUP | POLLERR)) != 0;

@@ -86,8 +86,8 @@ void choose_character_set() {
 }
 
 // PC colour numbers (blue 1, green 2, red 4) as curses colours.
-constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                    COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short curses_colour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class terminal_presenter : public text_presenter {
  public:
@@ -194,7 +194,7 @@ class terminal_presenter : public text_presenter {
     attr_t attributes = A_NORMAL;
     short pair = 0;
     style(cell.attribute, attributes, pair);
-    cchar_t shown {};
+    cchar_t shown{};
     setcchar(&shown, character, attributes, pair, nullptr);
     mvwadd_wch(stdscr, row, column, &shown);
   }
@@ -241,8 +241,8 @@ class terminal_presenter : public text_presenter {
   int rows_ = 0, columns_ = 0;
   int cursor_visibility_ = -1;
   exit_action_id exit_action_ = 0;
-  std::array<text_cell, screen_rows * screen_columns> shown_ {};
-  std::array<bool, 64> pair_made_ {};
+  std::array<text_cell, screen_rows * screen_columns> shown_{};
+  std::array<bool, 64> pair_made_{};
 };
 
 }  // namespace

@@ -142,7 +142,9 @@ class text_screen {
  private:
   text_screen();
   static int index(int row, int column) { return row * screen_columns + column; }
-  static bool inside(int row, int column) { return row >= 0 && row < screen_rows && column >= 0 && column < screen_columns; }
+  static bool inside(int row, int column) {
+    return row >= 0 && row < screen_rows && column >= 0 && column < screen_columns;
+  }
   void changed();
   void present_anyway();
   void scroll_screen_up();

@@ -42,4 +42,3 @@ inline void store_big_endian(std::uint8_t* to, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   std::memcpy(to, &word, 8);
 }
-

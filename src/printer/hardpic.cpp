@@ -32,20 +32,30 @@ std::size_t skip_blanks(const std::string& text) {
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The part of a switch from position on (empty when it is shorter).
-std::string from(const std::string& text, std::size_t position) { return position < text.size() ? text.substr(position) : ""; }
+std::string from(const std::string& text, std::size_t position) {
+  return position < text.size() ? text.substr(position) : "";
+}
 
 void apply_switch(const std::string& argument, hardpic_settings& settings) {
   const std::string_view head = std::string_view(argument).substr(0, 3);
   auto is = [&](std::string_view upper, std::string_view lower) { return head == upper || head == lower; };
   const std::string number = from(argument, 3);
-  if (is("/PS", "/ps")) settings.postscript = 1;
-  else if (is("/HP", "/hp")) settings.laserjet = 1;
-  else if (is("/OX", "/ox")) settings.x_offset = parse_switch_real(number);
-  else if (is("/OY", "/oy")) settings.y_offset = parse_switch_real(number);
-  else if (is("/SX", "/sx")) settings.x_scale = parse_switch_real(number);
-  else if (is("/SY", "/sy")) settings.y_scale = parse_switch_real(number);
-  else if (is("/RO", "/ro")) settings.rotation = parse_switch_real(number);
-  else if (is("/FF", "/ff")) settings.form_feed = 1;
+  if (is("/PS", "/ps"))
+    settings.postscript = 1;
+  else if (is("/HP", "/hp"))
+    settings.laserjet = 1;
+  else if (is("/OX", "/ox"))
+    settings.x_offset = parse_switch_real(number);
+  else if (is("/OY", "/oy"))
+    settings.y_offset = parse_switch_real(number);
+  else if (is("/SX", "/sx"))
+    settings.x_scale = parse_switch_real(number);
+  else if (is("/SY", "/sy"))
+    settings.y_scale = parse_switch_real(number);
+  else if (is("/RO", "/ro"))
+    settings.rotation = parse_switch_real(number);
+  else if (is("/FF", "/ff"))
+    settings.form_feed = 1;
   else if (argument.size() >= 2) {
     switch (std::toupper(static_cast<unsigned char>(argument[1]))) {
       case 'I': settings.ibm = 1; break;
@@ -63,7 +73,8 @@ void apply_switch(const std::string& argument, hardpic_settings& settings) {
 bool is_dot_matrix(const hardpic_settings& settings) { return !settings.postscript && !settings.laserjet; }
 
 bool same_file(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
@@ -82,7 +93,8 @@ float parse_switch_real(const std::string& text) {
   std::size_t i = skip_blanks(text);
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const bool starts_number = i < text.size() && (is_digit(text[i]) || (text[i] == '.' && i + 1 < text.size() && is_digit(text[i + 1])));
+  const bool starts_number =
+      i < text.size() && (is_digit(text[i]) || (text[i] == '.' && i + 1 < text.size() && is_digit(text[i + 1])));
   if (!starts_number) return 0.0f;
   double value = 0.0;
   std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
@@ -104,8 +116,10 @@ hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& argumen
   hardpic_settings settings;
   for (const std::string& argument : arguments) {
     if (argument.empty() || argument[0] != '/' || !platform::is_switch(argument)) {
-      if (!settings.picture) settings.picture = argument;
-      else settings.output = argument;
+      if (!settings.picture)
+        settings.picture = argument;
+      else
+        settings.output = argument;
     } else {
       apply_switch(argument, settings);
     }
@@ -116,9 +130,11 @@ hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& argumen
 std::unique_ptr<printer> make_printer(const hardpic_settings& s) {
   std::unique_ptr<printer> device;
   if (s.postscript)
-    device = std::make_unique<ps_printer>(s.output, s.portrait, s.x_offset, s.y_offset, s.x_scale, s.y_scale, s.rotation);
+    device =
+        std::make_unique<ps_printer>(s.output, s.portrait, s.x_offset, s.y_offset, s.x_scale, s.y_scale, s.rotation);
   else if (s.laserjet)
-    device = std::make_unique<hp_printer>(s.output, s.portrait, s.x_offset, s.y_offset, s.high_resolution, s.low_density);
+    device =
+        std::make_unique<hp_printer>(s.output, s.portrait, s.x_offset, s.y_offset, s.high_resolution, s.low_density);
   else if (s.high_resolution)
     device = std::make_unique<hires_epson_printer>(s.output, s.portrait, s.margin, s.line_spacing, s.line_feed,
                                                    s.low_density, s.ibm);

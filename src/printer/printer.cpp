@@ -103,7 +103,8 @@ int laser_printer::raster(const sprite& source, int first_row, int rows) {
   std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then blank ones
   std::vector<std::uint8_t> blank_row;
   try {
-    if (rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes)) rotation_.assign(std::size_t(block) * 8 * std::size_t(bytes), 0);
+    if (rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes))
+      rotation_.assign(std::size_t(block) * 8 * std::size_t(bytes), 0);
     blank_row.assign(std::size_t(byte_columns), 0);
     upward.assign(std::size_t(bytes) * 8, blank_row.data());
   } catch (const std::bad_alloc&) {

@@ -87,7 +87,8 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
     }
     int fd = open_unnamed_temporary();
     if (fd < 0) {
-      errors.report(errno, "Could not open %s: no temporary file for the print job: %s\n", name.c_str(), std::strerror(errno));
+      errors.report(errno, "Could not open %s: no temporary file for the print job: %s\n", name.c_str(),
+                    std::strerror(errno));
       return nullptr;
     }
     return std::unique_ptr<printer_output>(new printer_output(name, kind::spooler, fd));
@@ -206,13 +207,17 @@ int printer_output::run_spooler() {
   int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   const std::string shown = command.empty() ? default_spooler : command;
-  if (error != 0) return errors.report(error, "Could not open %s: the print spooler (%s) did not start: %s\n", name_.c_str(), shown.c_str(), std::strerror(error));
+  if (error != 0)
+    return errors.report(error, "Could not open %s: the print spooler (%s) did not start: %s\n", name_.c_str(),
+                         shown.c_str(), std::strerror(error));
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 1;
   if (WIFSIGNALED(status))
-    return errors.report(EIO, "The print spooler (%s) was ended by signal %d; the picture was not printed\n", shown.c_str(), WTERMSIG(status));
-  return errors.report(EIO, "The print spooler (%s) failed with exit status %d; the picture may not have been printed\n", shown.c_str(),
-                       WEXITSTATUS(status));
+    return errors.report(EIO, "The print spooler (%s) was ended by signal %d; the picture was not printed\n",
+                         shown.c_str(), WTERMSIG(status));
+  return errors.report(EIO,
+                       "The print spooler (%s) failed with exit status %d; the picture may not have been printed\n",
+                       shown.c_str(), WEXITSTATUS(status));
 }

@@ -31,10 +31,10 @@ void fambase_person::take_fixed_part(std::string_view line) {
     std::size_t width;
   };
   std::size_t start = 0;
-  for (fixed_field field : {fixed_field{family_id, 8}, fixed_field{individual_id, 4}, fixed_field{column_13, 1},
-                            fixed_field{columns_14_to_61, 48}, fixed_field{columns_62_to_67, 6},
-                            fixed_field{gender_letter, 1}, fixed_field{father_individual_id, 4},
-                            fixed_field{mother_individual_id, 4}}) {
+  for (fixed_field field :
+       {fixed_field{family_id, 8}, fixed_field{individual_id, 4}, fixed_field{column_13, 1},
+        fixed_field{columns_14_to_61, 48}, fixed_field{columns_62_to_67, 6}, fixed_field{gender_letter, 1},
+        fixed_field{father_individual_id, 4}, fixed_field{mother_individual_id, 4}}) {
     field.text.assign(columns(line, start, field.width));
     start += field.width;
   }

@@ -35,8 +35,7 @@ tab_person& tab_person::from_fambase(const ped_person& source) {
   clear_texts(*this);
   int taken = std::min(source.phenotype_count, text_line_count);
   for (int k = 0; k < taken; ++k)
-    if (!set_text(text_lines[k], source.phenotypes[k]))
-      errors.report(8, "Out of memory in tab_person::from_fambase()");
+    if (!set_text(text_lines[k], source.phenotypes[k])) errors.report(8, "Out of memory in tab_person::from_fambase()");
   if (text_lines[0]) diagnosis = linkage_diagnosis(*text_lines[0]);
   return *this;
 }

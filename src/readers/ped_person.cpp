@@ -25,11 +25,8 @@ bool scan_number(text_scan::scanner& scan, scanned_line& line) {
       line.numbers.push_back(int(value));
       ++line.fields;
       return true;
-    case text_scan::number_result::out_of_range:
-      line.out_of_range = true;
-      return false;
-    case text_scan::number_result::absent:
-      break;
+    case text_scan::number_result::out_of_range: line.out_of_range = true; return false;
+    case text_scan::number_result::absent: break;
   }
   return false;
 }

@@ -19,8 +19,7 @@ std::unique_ptr<record_type> temporary(const char* message) {
 
 bool read_into(tab_person& member, data_file& file, pedigree_format format) {
   switch (format) {
-    case pedigree_format::dat:
-      return member.input(file);
+    case pedigree_format::dat: return member.input(file);
     case pedigree_format::ped: {
       auto record = temporary<ped_person>("Out of memory making temp ped_person");
       if (!record || !record->input(file)) return false;

@@ -76,7 +76,8 @@ int msp_file::open(const std::string& name) {
   close();
   name_ = name;
   fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return errors.report(1, "Could not open %s", name.c_str());
   std::uint8_t bytes[header_bytes];
   if (!read_fully(fd_, bytes, sizeof bytes, 0)) {
@@ -91,8 +92,8 @@ int msp_file::create(int height, int width, const std::string& name, filling row
   close();
   name_ = name;
   if (height < 0 || width < 0 || height > largest_size || width > largest_size)
-    return errors.report(1, "A picture of %d x %d pixels is too large for an MSP file (at most %d x %d)\n", width, height,
-                         largest_size, largest_size);
+    return errors.report(1, "A picture of %d x %d pixels is too large for an MSP file (at most %d x %d)\n", width,
+                         height, largest_size, largest_size);
   header_ = new_header(height, width);
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return errors.report(system_error_code(), "Could not open %s", name.c_str());
@@ -189,12 +190,14 @@ int msp_file::poke(const sprite& source, int x, int y) {
   const std::size_t stride = std::size_t(width() / 8);
   const int top = y + source.height() - 1;
   const int rows_per_run = bytes == stride && bytes > 0 ? int(std::max<std::size_t>(1, run_bytes / bytes)) : 1;
-  std::vector<std::uint8_t>& run = run_buffer(std::size_t(std::min(rows_per_run, std::max(source.height(), 1))) * bytes);
+  std::vector<std::uint8_t>& run =
+      run_buffer(std::size_t(std::min(rows_per_run, std::max(source.height(), 1))) * bytes);
   for (int k = 0; k < source.height();) {
     int rows = std::min(rows_per_run, source.height() - k);
     std::int64_t offset = row_offset(top - k) + x / 8;
     for (int i = 0; i < rows; ++i) invert_bytes(run.data() + std::size_t(i) * bytes, source.row(k + i), bytes);
-    if (!write_fully(fd_, run.data(), std::size_t(rows) * bytes, offset)) return errors.report(1, "File write failed in msp_file::poke()");
+    if (!write_fully(fd_, run.data(), std::size_t(rows) * bytes, offset))
+      return errors.report(1, "File write failed in msp_file::poke()");
     k += rows;
   }
   return 1;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "shared/error_reporter.h"
 #include "platform/memory.h"
+#include "shared/error_reporter.h"
 #include "shared/picture_memory.h"
 
 namespace {
@@ -60,8 +60,8 @@ int sprite::create(int rows, int width) {
 }
 
 int sprite::set_size(int rows, int width) {
-  bool reallocate = one_block_ ? std::int64_t(rows) * width > allocated_bits_
-                               : rows > allocated_rows_ || width > allocated_width_;
+  bool reallocate =
+      one_block_ ? std::int64_t(rows) * width > allocated_bits_ : rows > allocated_rows_ || width > allocated_width_;
   if (reallocate) return allocate(rows, width, set_size_failure);
   height_ = rows;
   width_ = width;
@@ -91,7 +91,8 @@ int sprite::allocate(int rows, int width, const char* failure_message) {
 
 bool sprite::allocate_rows(int rows, int width) {
   const std::size_t row_size = std::size_t(width / 8);
-  const int rows_per_block = int(std::clamp<std::size_t>(row_block_bytes / std::max<std::size_t>(row_size, 1), 1, std::size_t(std::max(rows, 1))));
+  const int rows_per_block = int(
+      std::clamp<std::size_t>(row_block_bytes / std::max<std::size_t>(row_size, 1), 1, std::size_t(std::max(rows, 1))));
   try {
     rows_.resize(std::size_t(rows));
     row_blocks_.reserve(std::size_t(rows / rows_per_block + 1));

@@ -50,9 +50,9 @@ constexpr int key_generations = 12;
 
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
-    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations, parms.conceal_sex != 0,
-                                          parms.conceal_diagnosis != 0, parms.gap_height, parms.symbol_height,
-                                          parms.gap_width, parms.symbol_width, parms.extra_line_height);
+    return std::make_unique<msp_tre_file>(
+        file_name, key_mode ? key_generations : parms.generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0,
+        parms.gap_height, parms.symbol_height, parms.gap_width, parms.symbol_width, parms.extra_line_height);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -27,7 +27,10 @@ class stemma_session {
   // have changed (forget_members).
   int find_member(std::string_view id);
   // To be called whenever members were added, removed, reordered or edited.
-  void forget_members() { index_.clear(); indexed_count_ = -1; }
+  void forget_members() {
+    index_.clear();
+    indexed_count_ = -1;
+  }
 
   textui::standard_windows& windows;
   tab_pedigree& members;

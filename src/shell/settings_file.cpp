@@ -27,8 +27,8 @@ struct byte_field {
   std::size_t offset;
 };
 constexpr byte_field byte_fields[] = {
-    {&pedparms::show_all, 4},    {&pedparms::conceal_diagnosis, 5}, {&pedparms::epson_codes, 6},
-    {&pedparms::graphic_display, 7}, {&pedparms::conceal_sex, 8},   {&pedparms::run_mode, 16},
+    {&pedparms::show_all, 4},        {&pedparms::conceal_diagnosis, 5}, {&pedparms::epson_codes, 6},
+    {&pedparms::graphic_display, 7}, {&pedparms::conceal_sex, 8},       {&pedparms::run_mode, 16},
 };
 
 struct word_field {
@@ -37,10 +37,10 @@ struct word_field {
   std::size_t offset;
 };
 constexpr word_field word_fields[] = {
-    {"generations", &pedparms::generations, 10},     {"max_rows", &pedparms::max_rows, 12},
-    {"max_columns", &pedparms::max_columns, 14},     {"symbol_height", &pedparms::symbol_height, 22},
-    {"symbol_width", &pedparms::symbol_width, 24},   {"gap_height", &pedparms::gap_height, 26},
-    {"gap_width", &pedparms::gap_width, 28},         {"extra_line_height", &pedparms::extra_line_height, 30},
+    {"generations", &pedparms::generations, 10},   {"max_rows", &pedparms::max_rows, 12},
+    {"max_columns", &pedparms::max_columns, 14},   {"symbol_height", &pedparms::symbol_height, 22},
+    {"symbol_width", &pedparms::symbol_width, 24}, {"gap_height", &pedparms::gap_height, 26},
+    {"gap_width", &pedparms::gap_width, 28},       {"extra_line_height", &pedparms::extra_line_height, 30},
 };
 
 bool fits_16_bits(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
@@ -54,7 +54,9 @@ unsigned get_word(std::string_view bytes, std::size_t at) {
   return unsigned(static_cast<unsigned char>(bytes[at])) | unsigned(static_cast<unsigned char>(bytes[at + 1])) << 8;
 }
 
-int get_signed_word(std::string_view bytes, std::size_t at) { return int(std::int16_t(std::uint16_t(get_word(bytes, at)))); }
+int get_signed_word(std::string_view bytes, std::size_t at) {
+  return int(std::int16_t(std::uint16_t(get_word(bytes, at))));
+}
 
 // The field is zero already; a text of at most limit characters keeps its terminator.
 void put_text(std::string& bytes, std::size_t at, const std::string& text, std::size_t limit) {
@@ -126,7 +128,9 @@ bool marker_set(std::string_view image) {
 
 using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-bool read_exactly(std::FILE* file, std::string& bytes) { return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size(); }
+bool read_exactly(std::FILE* file, std::string& bytes) {
+  return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
 
 bool at_end(std::FILE* file) { return std::fgetc(file) == EOF && !std::ferror(file); }
 
@@ -167,7 +171,8 @@ int pedparms::save(std::string_view version, const std::string& file_name) const
     std::remove(temporary.c_str());
     return errors.report(1, "Error writing file %s", file_name.c_str());
   }
-  if (platform::replace_file(temporary, file_name) != 0) return errors.report(1, "Error writing file %s", file_name.c_str());
+  if (platform::replace_file(temporary, file_name) != 0)
+    return errors.report(1, "Error writing file %s", file_name.c_str());
   return 1;
 }
 

@@ -100,14 +100,19 @@ int apply_switch(const std::string& token, std::string_view typed, pedparms& set
     case 'U': settings.conceal_sex = flag_of(token); break;
     case 'L': show_numbered_line(settings, number_at(token, 1)); break;
     case 'G':
-      if (second == 'H') take_above(settings.gap_height, number_at(token, 2), 3);
-      else if (second == 'W') take_above(settings.gap_width, number_at(token, 2), 3);
-      else take_above(settings.generations, number_at(token, 1), 1);
+      if (second == 'H')
+        take_above(settings.gap_height, number_at(token, 2), 3);
+      else if (second == 'W')
+        take_above(settings.gap_width, number_at(token, 2), 3);
+      else
+        take_above(settings.generations, number_at(token, 1), 1);
       break;
     case 'H': take_above(settings.extra_line_height, number_at(token, 1), 3); break;
     case 'S':
-      if (second == 'H') take_above(settings.symbol_height, number_at(token, 2), 3);
-      else if (second == 'W') take_above(settings.symbol_width, number_at(token, 2), 3);
+      if (second == 'H')
+        take_above(settings.symbol_height, number_at(token, 2), 3);
+      else if (second == 'W')
+        take_above(settings.symbol_width, number_at(token, 2), 3);
       break;
     case 'C': take_above(settings.max_columns, number_at(token, 1), 0); break;
     case 'R': take_above(settings.max_rows, number_at(token, 1), 0); break;

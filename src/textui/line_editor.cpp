@@ -78,7 +78,8 @@ void line_editor::draw(const std::string& text, int first_shown, int mark_start,
     bool in_text = position < int(text.size());
     auto character = in_text ? shown_character(static_cast<unsigned char>(text[std::size_t(position)])) : ' ';
     bool in_mark = in_text && marked && position >= mark_start && position < mark_end;
-    screen.put_cell(row_, column_ + k, {std::uint8_t(character), std::uint8_t(in_mark ? mark_attribute_ : text_attribute_)});
+    screen.put_cell(row_, column_ + k,
+                    {std::uint8_t(character), std::uint8_t(in_mark ? mark_attribute_ : text_attribute_)});
   }
 }
 
@@ -156,9 +157,7 @@ std::optional<int> line_editor::act(platform::key_code key, edit_state& state) {
       if (first_shown_ != 0) state.redraw = true;
       first_shown_ = 0;
       return std::nullopt;
-    case key_codes::end:
-      state.cursor = length;
-      return std::nullopt;
+    case key_codes::end: state.cursor = length; return std::nullopt;
     case key_codes::backspace:
       if (state.cursor > 0) {
         --state.cursor;

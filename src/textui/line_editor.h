@@ -30,8 +30,7 @@ error_hook set_line_editor_error_hook(error_hook hook);
 class line_editor {
  public:
   // max_length -1: width - 1.
-  line_editor(int width, bool insert_mode, help_hook help, int text_attribute, int mark_attribute,
-              int max_length = -1);
+  line_editor(int width, bool insert_mode, help_hook help, int text_attribute, int mark_attribute, int max_length = -1);
   virtual ~line_editor() = default;
 
   // The width shown, and the sideways scroll step that goes with it.

@@ -9,9 +9,7 @@
 namespace textui {
 namespace {
 
-std::vector<std::string_view> views_of(const std::vector<std::string>& items) {
-  return {items.begin(), items.end()};
-}
+std::vector<std::string_view> views_of(const std::vector<std::string>& items) { return {items.begin(), items.end()}; }
 
 // The items of a menu text; none (after the window error hook) when they cannot be copied.
 std::vector<std::string> copied_items(std::string_view text) {

@@ -309,7 +309,8 @@ bool window::read_line_from(std::string& text, int max_length, std::FILE* stream
 }
 
 bool window::read_typed_line(std::string& text, int max_length) {
-  typed_line_editor typing(inner_width_ - cursor_column_, true, {}, attribute_, platform::attribute::reverse, max_length);
+  typed_line_editor typing(inner_width_ - cursor_column_, true, {}, attribute_, platform::attribute::reverse,
+                           max_length);
   text.clear();
   for (;;) {
     int result = typing.edit(top_ + 1 + cursor_row_, left_ + 1 + cursor_column_, text, true, int(text.size()));

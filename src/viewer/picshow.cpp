@@ -117,13 +117,9 @@ int show_picture(const std::string& file) {
 int run_picshow(const std::vector<std::string>& arguments) {
   const picshow_request request = parse_picshow_arguments(arguments);
   switch (request.what) {
-    case picshow_request::action::help:
-      std::printf("%s\n", picshow_help);
-      return 0;
-    case picshow_request::action::show:
-      return show_picture(request.file);
-    case picshow_request::action::usage:
-      break;
+    case picshow_request::action::help: std::printf("%s\n", picshow_help); return 0;
+    case picshow_request::action::show: return show_picture(request.file);
+    case picshow_request::action::usage: break;
   }
   errors.report(1, "%s", picshow_usage);
   return 1;

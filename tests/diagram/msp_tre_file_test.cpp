@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <csignal>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +50,10 @@ struct drawing_settings {
   sizes size;
 };
 
-std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name, const drawing_settings& s = {}) {
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, s.size.gap_height,
-                                        s.size.symbol_height, s.size.gap_width, s.size.symbol_width,
+std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
+                                          const drawing_settings& s = {}) {
+  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis,
+                                        s.size.gap_height, s.size.symbol_height, s.size.gap_width, s.size.symbol_width,
                                         s.size.extra_line_height);
 }
 
@@ -146,11 +147,11 @@ TEST_F(MspTreFile, tiles_are_whole_pairs_of_columns_and_rows_that_fit_the_screen
   // Symbol 24 and gap 16 wide; a person row with five text lines and the
   // sibship row below it are 24 + 5 x 16 + 16 = 120 pixels high.
   const tiling_case cases[] = {
-      {30, 0, 6, {640}, {120}},              // 16 pairs of columns: one tile
-      {32, 0, 6, {640, 40}, {120}},          // 17 pairs: a second tile 40 wide
-      {80, 3, 6, {640, 640, 360}, {480}},    // 41 pairs; four person rows in one tile row
-      {0, 7, 8, {40}, {480, 480}},           // eight person rows: two tile rows
-      {0, 7, 6, {40}, {480, 240}},           // only six of them drawn
+      {30, 0, 6, {640}, {120}},            // 16 pairs of columns: one tile
+      {32, 0, 6, {640, 40}, {120}},        // 17 pairs: a second tile 40 wide
+      {80, 3, 6, {640, 640, 360}, {480}},  // 41 pairs; four person rows in one tile row
+      {0, 7, 8, {40}, {480, 480}},         // eight person rows: two tile rows
+      {0, 7, 6, {40}, {480, 240}},         // only six of them drawn
   };
   for (const tiling_case& c : cases) {
     SCOPED_TRACE(c.max_column);
@@ -220,7 +221,8 @@ TEST_F(MspTreFile, a_title_wider_than_the_picture_widens_it_to_whole_bytes) {
     pixels picture = pixels_of(*writer->picture());
     for (int r = 0; r < 16; ++r)
       for (int x = 0; x < c.width; ++x)
-        ASSERT_EQ(picture.at(x, picture.height - 16 + r), expected.read_pixel({x, 15 - r}) != 0) << c.title << " " << x << "," << r;
+        ASSERT_EQ(picture.at(x, picture.height - 16 + r), expected.read_pixel({x, 15 - r}) != 0)
+            << c.title << " " << x << "," << r;
   }
 }
 
@@ -260,10 +262,16 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
       {{16, 24, 16, 632, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
       {{16, 400, 16, 24, 12}, 0, 0, 6, "2: Symbol + gap + extra line height too wide to fit on screen"},
       // 1639 pairs of 40 pixels, and 548 pairs of rows 120 high.
-      {{}, 3276, 0, 6,
+      {{},
+       3276,
+       0,
+       6,
        "2: The picture would be 65560 x 120 pixels, larger than an MSP file can hold (65535 x 65535); draw fewer "
        "generations or smaller symbols and gaps\n"},
-      {{}, 0, 547, 600,
+      {{},
+       0,
+       547,
+       600,
        "2: The picture would be 40 x 65760 pixels, larger than an MSP file can hold (65535 x 65535); draw fewer "
        "generations or smaller symbols and gaps\n"},
   };
@@ -534,7 +542,8 @@ TEST_F(SmallSymbols, squares_with_their_shadings) {
        "....................\n"
        "....................\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(around(draw_person('M', c.diagnosis)), c.picture) << "diagnosis " << c.diagnosis;
+  for (const auto& c : cases)
+    EXPECT_EQ(around(draw_person('M', c.diagnosis)), c.picture) << "diagnosis " << c.diagnosis;
 }
 
 TEST_F(SmallSymbols, the_patterns_keep_ink_where_their_bits_are_set) {
@@ -668,7 +677,8 @@ TEST_F(SmallSymbols, a_dead_female_of_class_2_is_half_filled_and_slashed_from_co
 
 TEST_F(SmallSymbols, unusual_genders_are_drawn_as_circles) {
   pixels circle = draw_person('F', 5);
-  for (char gender : {'f', ' ', '\0', 'x', 'm'}) EXPECT_EQ(test_support::difference(circle, draw_person(gender, 5)), "") << int(gender);
+  for (char gender : {'f', ' ', '\0', 'x', 'm'})
+    EXPECT_EQ(test_support::difference(circle, draw_person(gender, 5)), "") << int(gender);
 }
 
 // Lines: the long line from Bb's family to C2 runs in an extra line above
@@ -805,7 +815,9 @@ TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures) {
     const std::string kept = data_folder + "/" + c.file;
     if (remake) test_support::write_file(kept, drawn);
     ASSERT_TRUE(file_exists(kept));
-    EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(kept)), test_support::pixels_from_msp(drawn)), "");
+    EXPECT_EQ(
+        test_support::difference(test_support::pixels_from_msp(read_file(kept)), test_support::pixels_from_msp(drawn)),
+        "");
     EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
   }
 }

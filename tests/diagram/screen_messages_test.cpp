@@ -66,7 +66,9 @@ TEST_F(ScreenMessages, GraphicsHandlerShowsTheMessageInTextModeAndComesBack) {
   graphics::screen().fill_box(graphics::white, graphics::screen().display_box());
   std::vector<std::pair<std::string, bool>> shown;
   errors.exiting_off();
-  errors.set_handler(graphics_message_handler([&](const std::string& m) { shown.push_back({m, graphics::graphics_on()}); }));
+  errors.set_handler(graphics_message_handler([&](const std::string& m) {
+    shown.push_back({m, graphics::graphics_on()});
+  }));
   errors.report(5, "Could not open %s", "X.MSP");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], (std::pair<std::string, bool>{"Could not open X.MSP", false}));

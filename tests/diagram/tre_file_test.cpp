@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "layout/table.h"
 #include "example_families.h"
+#include "layout/table.h"
 #include "layout_testing.h"
 #include "platform/cp437.h"
 #include "test_support.h"
@@ -27,7 +27,8 @@ struct console_record {
   std::string screen;
   std::vector<std::string> notices;
   tre_console console() {
-    return {[this](std::string_view line) { screen += line; }, [this](std::string_view note) { notices.emplace_back(note); }};
+    return {[this](std::string_view line) { screen += line; },
+            [this](std::string_view note) { notices.emplace_back(note); }};
   }
 };
 
@@ -88,8 +89,10 @@ std::string expected_echo(const std::string& golden, bool has_title) {
   std::string echo;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    if (has_title && i == 0) echo += line + "\n";
-    else echo += (line.size() < 79 ? std::string(79 - line.size(), ' ') + line : line.substr(0, 79)) + "\n";
+    if (has_title && i == 0)
+      echo += line + "\n";
+    else
+      echo += (line.size() < 79 ? std::string(79 - line.size(), ' ') + line : line.substr(0, 79)) + "\n";
   }
   return echo;
 }
@@ -157,7 +160,8 @@ TEST(tre_file, a_one_generation_diagram_is_right_aligned_on_the_screen) {
   family f{{"Solo", "", "", 'M'}};
   drawing d(f, "Solo", {1, 2});
   d.draw("");
-  EXPECT_EQ(d.console.screen, std::string(59, ' ') + "Solo M" + std::string(14, ' ') + "\n" + std::string(79, ' ') + "\n");
+  EXPECT_EQ(d.console.screen,
+            std::string(59, ' ') + "Solo M" + std::string(14, ' ') + "\n" + std::string(79, ' ') + "\n");
 }
 
 TEST(tre_file, the_title_comes_once_above_the_first_band) {
@@ -219,7 +223,8 @@ TEST(tre_file, a_file_that_cannot_be_written_is_noted_and_the_echo_goes_on) {
   EXPECT_FALSE(test_support::file_exists(target));
   EXPECT_EQ(d.console.screen.size(), 5u * 80);
   ASSERT_EQ(d.console.notices.size(), 1u);
-  EXPECT_EQ(d.console.notices[0].rfind("Could not write the diagram file " + target + ": ", 0), 0u) << d.console.notices[0];
+  EXPECT_EQ(d.console.notices[0].rfind("Could not write the diagram file " + target + ": ", 0), 0u)
+      << d.console.notices[0];
 }
 
 TEST(tre_file, lines_longer_than_the_buffers_are_cut_and_noted_once) {
@@ -290,9 +295,9 @@ TEST(tre_device_driver, walks_every_band_row_by_row_then_finishes) {
   table grid(4, 4);
   recording_device device(2);
   EXPECT_EQ(device.draw(grid, true), 2);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"count key", "begin 0", "cell 0,0", "cell 0,1", "cell 1,0", "cell 1,1",
-                                                    "end", "begin 1", "cell 1,0", "cell 1,1", "cell 2,0", "cell 2,1",
-                                                    "end", "finish"}));
+  EXPECT_EQ(device.calls,
+            (std::vector<std::string>{"count key", "begin 0", "cell 0,0", "cell 0,1", "cell 1,0", "cell 1,1", "end",
+                                      "begin 1", "cell 1,0", "cell 1,1", "cell 2,0", "cell 2,1", "end", "finish"}));
   EXPECT_TRUE(device.conceal_sex());
   EXPECT_FALSE(device.conceal_diagnosis());
 }

@@ -97,8 +97,8 @@ class View : public QuietErrors {
     picture.pixels().peek(expected, left, bottom, left + width_ - 1, bottom + rows_ - 1);
     for (int k = 0; k < rows_; ++k)
       if (std::memcmp(expected.row(k), seen_[i].row(k), std::size_t(expected.row_bytes())) != 0)
-        return ::testing::AssertionFailure() << "wait " << i << " differs in row " << k << " from the picture at " << left
-                                             << "," << bottom;
+        return ::testing::AssertionFailure()
+               << "wait " << i << " differs in row " << k << " from the picture at " << left << "," << bottom;
     return ::testing::AssertionSuccess();
   }
 
@@ -116,15 +116,14 @@ TEST_F(View, ATallPictureStartsAtItsTopAndMovesByThreeQuartersOfTheScreen) {
   framebuffer display(640, 480, 8, 16);
   bit_screen screen(display, -1, -1, 32, -1);  // 640 x 448
   noted_picture picture(1000, 640);
-  ASSERT_EQ(run_view(screen, picture,
-                     pressed({key::down, key::down, key::down, key::up, key::up, key::up, key::escape})),
-            1);
+  ASSERT_EQ(
+      run_view(screen, picture, pressed({key::down, key::down, key::down, key::up, key::up, key::up, key::escape})), 1);
   const int bottoms[] = {552, 216, 0, 0, 336, 552, 552};  // rows 552 to 999 first
   ASSERT_EQ(seen_.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(showed(i, picture, 0, bottoms[i]));
   // Only the first view and the uncovered strips are read.
-  const std::vector<std::vector<int>> reads{{0, 552, 639, 999}, {0, 216, 639, 551}, {0, 0, 639, 215},
-                                            {0, 448, 639, 783}, {0, 784, 639, 999}};
+  const std::vector<std::vector<int>> reads{
+      {0, 552, 639, 999}, {0, 216, 639, 551}, {0, 0, 639, 215}, {0, 448, 639, 783}, {0, 784, 639, 999}};
   EXPECT_EQ(picture.reads, reads);
 }
 
@@ -132,9 +131,10 @@ TEST_F(View, SidewaysStepsAreWholeBytes) {
   framebuffer display(720, 348, 8, 14);  // HERC: 3/4 of 720 is 540, taken as 536
   bit_screen screen(display, -1, -1, 28, -1);
   noted_picture picture(100, 1440);
-  ASSERT_EQ(run_view(screen, picture, pressed({key::right, key::right, key::right, key::left, key::left, key::escape})), 1);
-  const std::vector<std::vector<int>> reads{{0, 0, 719, 99},    {720, 0, 1255, 99}, {1256, 0, 1439, 99},
-                                            {184, 0, 719, 99},  {0, 0, 183, 99}};
+  ASSERT_EQ(run_view(screen, picture, pressed({key::right, key::right, key::right, key::left, key::left, key::escape})),
+            1);
+  const std::vector<std::vector<int>> reads{
+      {0, 0, 719, 99}, {720, 0, 1255, 99}, {1256, 0, 1439, 99}, {184, 0, 719, 99}, {0, 0, 183, 99}};
   EXPECT_EQ(picture.reads, reads);
   const int lefts[] = {0, 536, 720, 720, 184, 0};
   ASSERT_EQ(seen_.size(), 6u);
@@ -155,7 +155,9 @@ TEST_F(View, KeysTypedWhileAStripIsDrawnAreDiscarded) {
   bit_screen screen(display, -1, -1, 32, -1);
   noted_picture picture(1000, 640);
   typed_keys* source = nullptr;
-  ASSERT_EQ(run_view(screen, picture, {{key::down, false}, {key::down, true}, {key::down, true}, {key::escape, false}}, &source), 1);
+  ASSERT_EQ(run_view(screen, picture, {{key::down, false}, {key::down, true}, {key::down, true}, {key::escape, false}},
+                     &source),
+            1);
   EXPECT_EQ(source->discarded, 2);
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_TRUE(showed(1, picture, 0, 216));

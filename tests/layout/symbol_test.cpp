@@ -52,27 +52,26 @@ std::function<std::unique_ptr<line_symbol>()> maker(arguments... values) {
 
 INSTANTIATE_TEST_SUITE_P(
     sixteen, line_piece,
-    testing::Values(
-        piece_case{"above_child", maker<symbol_above_child>(), "   /───/   ", 0},
-        piece_case{"first_lo_with", maker<symbol_first_marriage_lo_half>(true), " │ /─┼─/ │ ", 1},
-        piece_case{"first_lo_without", maker<symbol_first_marriage_lo_half>(false), " │ /─┤ / │ ", 0},
-        piece_case{"first_hi", maker<symbol_first_marriage_hi_half>(), "   / └─/ │ ", 1},
-        piece_case{"middle_lo_with", maker<symbol_middle_marriage_lo_half>(true), "   /─┴─/ │ ", 1},
-        piece_case{"middle_lo_without", maker<symbol_middle_marriage_lo_half>(false), "   /─┘ / │ ", 0},
-        piece_case{"middle_hi", maker<symbol_middle_marriage_hi_half>(), " │ / ├─/ │ ", 1},
-        piece_case{"last_lo_with", maker<symbol_last_marriage_lo_half>(true), "   /─┴─/ │ ", 1},
-        piece_case{"last_lo_without", maker<symbol_last_marriage_lo_half>(false), "   /─┘ / │ ", 0},
-        piece_case{"last_hi", maker<symbol_last_marriage_hi_half>(), " │ / ┌─/   ", 1},
-        piece_case{"only_marriage_with", maker<symbol_only_marriage>(true), " │ / ├─/ │ ", 1},
-        piece_case{"only_marriage_without", maker<symbol_only_marriage>(false), " │ / │ / │ ", 0},
-        piece_case{"many_children", maker<symbol_many_children>(), " │ /─┤ / │ ", 0},
-        piece_case{"only_child", maker<symbol_only_child>(), "   /─┐ / │ ", -1},
-        piece_case{"between_spouses_lo", maker<symbol_between_spouses_lo_half>(), " │ / │ / │ ", 0},
-        piece_case{"between_spouses_hi", maker<symbol_between_spouses_hi_half>(), " │ / │ / │ ", 0},
-        piece_case{"between_sibs", maker<symbol_between_sibs>(), " │ / │ / │ ", 0},
-        piece_case{"first_sib", maker<symbol_first_sib>(), " │ / └─/   ", 1},
-        piece_case{"mid_sib", maker<symbol_mid_sib>(), " │ / ├─/ │ ", 1},
-        piece_case{"last_sib", maker<symbol_last_sib>(), "   / ┌─/ │ ", 1}),
+    testing::Values(piece_case{"above_child", maker<symbol_above_child>(), "   /───/   ", 0},
+                    piece_case{"first_lo_with", maker<symbol_first_marriage_lo_half>(true), " │ /─┼─/ │ ", 1},
+                    piece_case{"first_lo_without", maker<symbol_first_marriage_lo_half>(false), " │ /─┤ / │ ", 0},
+                    piece_case{"first_hi", maker<symbol_first_marriage_hi_half>(), "   / └─/ │ ", 1},
+                    piece_case{"middle_lo_with", maker<symbol_middle_marriage_lo_half>(true), "   /─┴─/ │ ", 1},
+                    piece_case{"middle_lo_without", maker<symbol_middle_marriage_lo_half>(false), "   /─┘ / │ ", 0},
+                    piece_case{"middle_hi", maker<symbol_middle_marriage_hi_half>(), " │ / ├─/ │ ", 1},
+                    piece_case{"last_lo_with", maker<symbol_last_marriage_lo_half>(true), "   /─┴─/ │ ", 1},
+                    piece_case{"last_lo_without", maker<symbol_last_marriage_lo_half>(false), "   /─┘ / │ ", 0},
+                    piece_case{"last_hi", maker<symbol_last_marriage_hi_half>(), " │ / ┌─/   ", 1},
+                    piece_case{"only_marriage_with", maker<symbol_only_marriage>(true), " │ / ├─/ │ ", 1},
+                    piece_case{"only_marriage_without", maker<symbol_only_marriage>(false), " │ / │ / │ ", 0},
+                    piece_case{"many_children", maker<symbol_many_children>(), " │ /─┤ / │ ", 0},
+                    piece_case{"only_child", maker<symbol_only_child>(), "   /─┐ / │ ", -1},
+                    piece_case{"between_spouses_lo", maker<symbol_between_spouses_lo_half>(), " │ / │ / │ ", 0},
+                    piece_case{"between_spouses_hi", maker<symbol_between_spouses_hi_half>(), " │ / │ / │ ", 0},
+                    piece_case{"between_sibs", maker<symbol_between_sibs>(), " │ / │ / │ ", 0},
+                    piece_case{"first_sib", maker<symbol_first_sib>(), " │ / └─/   ", 1},
+                    piece_case{"mid_sib", maker<symbol_mid_sib>(), " │ / ├─/ │ ", 1},
+                    piece_case{"last_sib", maker<symbol_last_sib>(), "   / ┌─/ │ ", 1}),
     [](const testing::TestParamInfo<piece_case>& info) { return std::string(info.param.name); });
 
 TEST(picture_renderer, repeats_the_first_character_and_fills_with_the_last) {
@@ -109,8 +108,8 @@ TEST(person_text, gives_the_right_hand_part_of_the_identifier_for_a_negative_wid
     const char* id;
     int width;
     const char* text;
-  } cases[] = {{"12003", -3, " 3 "}, {"12040", -3, " 40"}, {"12100", -3, "100"}, {"1000", -3, "   "},
-               {"7-021", -3, "021"}, {"45", -3, "45 "},  {"000012", -6, "   12 "}, {"12", 0, ""}};
+  } cases[] = {{"12003", -3, " 3 "}, {"12040", -3, " 40"}, {"12100", -3, "100"},     {"1000", -3, "   "},
+               {"7-021", -3, "021"}, {"45", -3, "45 "},    {"000012", -6, "   12 "}, {"12", 0, ""}};
   for (const auto& c : cases) {
     auto p = member(c.id, 'M');
     EXPECT_EQ(rendered(person_ptr(*p), 0, 8, c.width, 0), c.text) << c.id << " at " << c.width;
@@ -133,8 +132,9 @@ TEST(person_symbol, is_chosen_by_gender_and_the_conceal_flags) {
     char gender;
     bool conceal_sex, conceal_diagnosis;
     const char* call;
-  } cases[] = {{'F', false, false, "female 103"}, {'F', false, true, "female 100"}, {'F', true, false, "unknown_sex 103"},
-               {'f', false, false, "female 103"}, {'M', false, false, "male 103"},    {'M', false, true, "male 100"},
+  } cases[] = {{'F', false, false, "female 103"},     {'F', false, true, "female 100"},
+               {'F', true, false, "unknown_sex 103"}, {'f', false, false, "female 103"},
+               {'M', false, false, "male 103"},       {'M', false, true, "male 100"},
                {'X', false, false, "unknown_sex 103"}};
   for (const auto& c : cases) {
     auto p = member("P1", c.gender, 103);
@@ -156,7 +156,8 @@ TEST(line_piece_drawing, draws_its_segments_or_the_spouse_line) {
   EXPECT_EQ(calls(symbol_first_marriage_lo_half(true)),
             (lines{"line 0 0.5 1 0.5 ink 1", "line 0.2 0.5 0.2 1 ink 1", "line 0.5 0.5 0.5 0 ink 1"}));
   EXPECT_EQ(calls(symbol_first_marriage_lo_half(false)), (lines{"line 0 0.5 1 0.5 ink 1", "line 0.2 0.5 0.2 1 ink 1"}));
-  EXPECT_EQ(calls(symbol_middle_marriage_lo_half(false)), (lines{"line 0.2 0.5 1 0.5 ink 1", "line 0.2 0.5 0.2 1 ink 1"}));
+  EXPECT_EQ(calls(symbol_middle_marriage_lo_half(false)),
+            (lines{"line 0.2 0.5 1 0.5 ink 1", "line 0.2 0.5 0.2 1 ink 1"}));
   EXPECT_EQ(calls(symbol_last_marriage_hi_half()), (lines{"line 0.2 0.5 0.2 0 ink 1", "line 0 0.5 0.2 0.5 ink 1"}));
   EXPECT_EQ(calls(symbol_only_marriage(false)), (lines{"line 0 0.5 1 0.5 ink 1"}));
   EXPECT_EQ(calls(symbol_only_marriage(true)), (lines{"line 0 0.5 1 0.5 ink 1", "line 0.5 0.5 0.5 0 ink 1"}));

@@ -50,29 +50,28 @@ TEST_P(couple_layout, places_the_couple_over_its_children) {
   EXPECT_TRUE(seen.reports.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    children, couple_layout,
-    testing::Values(grid_case{"one", 1,
-                              "0: Fa O Ma\n"
-                              "1: [ 7\n"
-                              "2: C1\n",
-                              4, 2, 1},
-                    grid_case{"three", 3,
-                              "0: Fa O Ma\n"
-                              "1: [ ^ + - ]\n"
-                              "2: C1 . C2 . C3\n",
-                              6, 4, 1},
-                    grid_case{"four", 4,
-                              "0: . . Fa O Ma\n"
-                              "1: [ - + ^ + - ]\n"
-                              "2: C1 . C2 . C3 . C4\n",
-                              8, 6, 1},
-                    grid_case{"five", 5,
-                              "0: . . Fa O Ma\n"
-                              "1: [ - + ^ + - + - ]\n"
-                              "2: C1 . C2 . C3 . C4 . C5\n",
-                              10, 8, 1}),
-    [](const testing::TestParamInfo<grid_case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(children, couple_layout,
+                         testing::Values(grid_case{"one", 1,
+                                                   "0: Fa O Ma\n"
+                                                   "1: [ 7\n"
+                                                   "2: C1\n",
+                                                   4, 2, 1},
+                                         grid_case{"three", 3,
+                                                   "0: Fa O Ma\n"
+                                                   "1: [ ^ + - ]\n"
+                                                   "2: C1 . C2 . C3\n",
+                                                   6, 4, 1},
+                                         grid_case{"four", 4,
+                                                   "0: . . Fa O Ma\n"
+                                                   "1: [ - + ^ + - ]\n"
+                                                   "2: C1 . C2 . C3 . C4\n",
+                                                   8, 6, 1},
+                                         grid_case{"five", 5,
+                                                   "0: . . Fa O Ma\n"
+                                                   "1: [ - + ^ + - + - ]\n"
+                                                   "2: C1 . C2 . C3 . C4 . C5\n",
+                                                   10, 8, 1}),
+                         [](const testing::TestParamInfo<grid_case>& info) { return std::string(info.param.name); });
 
 TEST(table_layout, places_a_seed_without_spouse_alone) {
   family f{{"Solo", "", "", 'M'}};
@@ -95,7 +94,8 @@ TEST(table_layout, places_a_childless_couple_side_by_side) {
 }
 
 TEST(table_layout, joins_two_marriages_with_an_extra_line) {
-  family f{{"Pe", "", "", 'M'}, {"S1", "", "", 'F'}, {"S2", "", "", 'F'}, {"Aa", "Pe", "S1", 'F'}, {"Bb", "Pe", "S2", 'M'}};
+  family f{
+      {"Pe", "", "", 'M'}, {"S1", "", "", 'F'}, {"S2", "", "", 'F'}, {"Aa", "Pe", "S1", 'F'}, {"Bb", "Pe", "S2", 'M'}};
   table grid(200, 8);
   EXPECT_EQ(grid.get_seed(false, 0, f["Pe"]), 8);
   EXPECT_EQ(describe(grid),
@@ -107,7 +107,7 @@ TEST(table_layout, joins_two_marriages_with_an_extra_line) {
 }
 
 TEST(table_layout, joins_three_marriages_through_a_middle_piece) {
-  family f{{"Pe", "", "", 'M'}, {"S1", "", "", 'F'}, {"S2", "", "", 'F'}, {"S3", "", "", 'F'},
+  family f{{"Pe", "", "", 'M'},     {"S1", "", "", 'F'},     {"S2", "", "", 'F'},    {"S3", "", "", 'F'},
            {"Aa", "Pe", "S1", 'F'}, {"Bb", "Pe", "S2", 'M'}, {"Cc", "Pe", "S3", 'M'}};
   table grid(200, 8);
   EXPECT_EQ(grid.get_seed(false, 0, f["Pe"]), 12);
@@ -120,7 +120,8 @@ TEST(table_layout, joins_three_marriages_through_a_middle_piece) {
 
 TEST(table_layout, lays_out_a_spouses_other_marriage_to_the_right) {
   // Sp married Pe and then Ot; Pe is the seed.
-  family f{{"Pe", "", "", 'M'}, {"Sp", "", "", 'F'}, {"Ot", "", "", 'M'}, {"Aa", "Pe", "Sp", 'F'}, {"Bb", "Ot", "Sp", 'M'}};
+  family f{
+      {"Pe", "", "", 'M'}, {"Sp", "", "", 'F'}, {"Ot", "", "", 'M'}, {"Aa", "Pe", "Sp", 'F'}, {"Bb", "Ot", "Sp", 'M'}};
   table grid(200, 8);
   EXPECT_EQ(grid.get_seed(false, 0, f["Pe"]), 8);
   EXPECT_EQ(describe(grid),
@@ -130,7 +131,7 @@ TEST(table_layout, lays_out_a_spouses_other_marriage_to_the_right) {
 }
 
 TEST(table_layout, shows_a_niece_who_married_her_uncle_again_as_repeated) {
-  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Un", "G1", "G2", 'M'}, {"Si", "G1", "G2", 'F'},
+  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'},     {"Un", "G1", "G2", 'M'}, {"Si", "G1", "G2", 'F'},
            {"Th", "", "", 'M'}, {"Ni", "Th", "Si", 'F'}, {"Ki", "Un", "Ni", 'X'}};
   table grid(200, 8);
   EXPECT_EQ(grid.lay_out(false, f["G1"]), 1);
@@ -147,9 +148,9 @@ TEST(table_layout, shows_a_niece_who_married_her_uncle_again_as_repeated) {
 }
 
 TEST(table_layout, reaches_a_cousin_placed_earlier_by_a_long_line) {
-  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Bb", "G1", "G2", 'F'},
-           {"Xx", "", "", 'F'}, {"Yy", "", "", 'M'}, {"C1", "Aa", "Xx", 'M'}, {"C2", "Yy", "Bb", 'F'},
-           {"Dd", "C1", "C2", 'X'}};
+  family f{{"G1", "", "", 'M'},     {"G2", "", "", 'F'},     {"Aa", "G1", "G2", 'M'},
+           {"Bb", "G1", "G2", 'F'}, {"Xx", "", "", 'F'},     {"Yy", "", "", 'M'},
+           {"C1", "Aa", "Xx", 'M'}, {"C2", "Yy", "Bb", 'F'}, {"Dd", "C1", "C2", 'X'}};
   table grid(200, 8);
   EXPECT_EQ(grid.lay_out(false, f["G1"]), 1);
   EXPECT_EQ(describe(grid),
@@ -168,7 +169,7 @@ TEST(table_layout, reaches_a_cousin_placed_earlier_by_a_long_line) {
 TEST(table_layout, carries_a_long_line_through_the_rows_between) {
   // Ch is laid out two levels down as the wife of a grandson, then met as
   // the only child of the second couple at level 1.
-  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Xx", "", "", 'F'},
+  family f{{"G1", "", "", 'M'},     {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Xx", "", "", 'F'},
            {"Gs", "Aa", "Xx", 'M'}, {"Yy", "", "", 'M'}, {"Ch", "Yy", "G2", 'F'}, {"Dd", "Gs", "Ch", 'X'}};
   table grid(200, 8);
   // G2's marriages: G1 (child Aa) first, then Yy (child Ch).
@@ -186,7 +187,8 @@ TEST(table_layout, carries_a_long_line_through_the_rows_between) {
 }
 
 TEST(table_layout, stops_at_the_last_generation_level) {
-  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Xx", "", "", 'F'}, {"Bb", "Aa", "Xx", 'M'}};
+  family f{
+      {"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Xx", "", "", 'F'}, {"Bb", "Aa", "Xx", 'M'}};
   table grid(200, 2);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["G1"]), 0);
@@ -202,7 +204,7 @@ TEST(table_layout, stops_at_the_last_place) {
 }
 
 TEST(table_layout, show_all_starts_from_the_top_ancestor_and_adds_the_families_marrying_in) {
-  family f{{"Gg", "", "", 'M'}, {"Hh", "", "", 'F'}, {"Aa", "Gg", "Hh", 'M'}, {"Pp", "", "", 'M'},
+  family f{{"Gg", "", "", 'M'}, {"Hh", "", "", 'F'},     {"Aa", "Gg", "Hh", 'M'}, {"Pp", "", "", 'M'},
            {"Qq", "", "", 'F'}, {"Bb", "Pp", "Qq", 'F'}, {"Kk", "Aa", "Bb", 'X'}};
   table grid(200, 8);
   EXPECT_EQ(grid.lay_out(true, f["Aa"]), 1);
@@ -218,7 +220,7 @@ TEST(table_layout, show_all_starts_from_the_top_ancestor_and_adds_the_families_m
 }
 
 TEST(table_layout, without_show_all_only_the_descendants_are_placed) {
-  family f{{"Gg", "", "", 'M'}, {"Hh", "", "", 'F'}, {"Aa", "Gg", "Hh", 'M'}, {"Pp", "", "", 'M'},
+  family f{{"Gg", "", "", 'M'}, {"Hh", "", "", 'F'},     {"Aa", "Gg", "Hh", 'M'}, {"Pp", "", "", 'M'},
            {"Qq", "", "", 'F'}, {"Bb", "Pp", "Qq", 'F'}, {"Kk", "Aa", "Bb", 'X'}};
   table grid(200, 8);
   EXPECT_EQ(grid.lay_out(false, f["Aa"]), 1);
@@ -232,7 +234,8 @@ TEST(table_layout, show_all_follows_the_mother_where_the_father_is_laid_out) {
   // Kk's father Aa counts as laid out, so the walk goes up through the
   // mother Bb to her father Mo; Bb's marriage to Aa is then not laid out
   // again.
-  family f{{"Aa", "", "", 'M'}, {"Bb", "Mo", "Fo", 'F'}, {"Mo", "", "", 'M'}, {"Fo", "", "", 'F'}, {"Kk", "Aa", "Bb", 'X'}};
+  family f{
+      {"Aa", "", "", 'M'}, {"Bb", "Mo", "Fo", 'F'}, {"Mo", "", "", 'M'}, {"Fo", "", "", 'F'}, {"Kk", "Aa", "Bb", 'X'}};
   f["Aa"].placed = 1;
   table grid(200, 8);
   EXPECT_EQ(grid.lay_out(true, f["Kk"]), 1);
@@ -243,8 +246,8 @@ TEST(table_layout, show_all_follows_the_mother_where_the_father_is_laid_out) {
 }
 
 TEST(table_layout, clear_leaves_nothing_of_the_earlier_layout) {
-  family f{{"G1", "", "", 'M'}, {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Bb", "G1", "G2", 'F'},
-           {"Xx", "", "", 'F'}, {"Yy", "", "", 'M'}, {"C1", "Aa", "Xx", 'M'}, {"C2", "Yy", "Bb", 'F'},
+  family f{{"G1", "", "", 'M'},     {"G2", "", "", 'F'}, {"Aa", "G1", "G2", 'M'}, {"Bb", "G1", "G2", 'F'},
+           {"Xx", "", "", 'F'},     {"Yy", "", "", 'M'}, {"C1", "Aa", "Xx", 'M'}, {"C2", "Yy", "Bb", 'F'},
            {"Dd", "C1", "C2", 'X'}, {"Zz", "", "", 'M'}, {"Ee", "Zz", "Dd", 'F'}};
   table grid(200, 8);
   ASSERT_EQ(grid.lay_out(true, f["C1"]), 1);

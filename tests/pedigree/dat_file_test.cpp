@@ -152,87 +152,112 @@ const std::string twenty_one = "ABCDEFGHIJKLMNOPQRSTU";
 
 INSTANTIATE_TEST_SUITE_P(
     parents_rule, dat_input,
-    testing::Values(dat_case{"both", record("C", "M,0", "A1,A2"), {"C|M|0|A1|A2"}, {}},
-                    dat_case{"blanks_around_the_comma", record("C", "M,0", "  A1 , A2"), {"C|M|0|A1|A2"}, {}},
-                    dat_case{"words_after_the_mother", record("C", "M,0", "A1,A2 rest"), {"C|M|0|A1|A2"}, {}},
-                    dat_case{"father_alone", record("C", "M,0", "A1"), {}, {"22: Father but no mother in C"}},
-                    dat_case{"father_and_comma", record("C", "M,0", "A1,"), {}, {"22: Father but no mother in C"}},
-                    dat_case{"two_words_without_comma", record("C", "M,0", "A1 A2"), {}, {"22: Father but no mother in C"}},
-                    dat_case{"single_comma", record("C", "M,0", ","), {"C|M|0"}, {}},
-                    dat_case{"empty_line", record("C", "M,0", ""), {"C|M|0"}, {}},
-                    dat_case{"mother_alone_is_ignored", record("C", "M,0", ",M1"), {"C|M|0"}, {}},
-                    dat_case{"father_of_21_characters", record("C", "M,0", twenty_one + ",M1"), {}, {"22: Father but no mother in C"}},
-                    dat_case{"mother_of_21_characters_is_cut", record("C", "M,0", "F1," + twenty_one),
-                             {"C|M|0|F1|" + twenty_one.substr(0, 20)}, {}}),
+    testing::Values(
+        dat_case{"both", record("C", "M,0", "A1,A2"), {"C|M|0|A1|A2"}, {}},
+        dat_case{"blanks_around_the_comma", record("C", "M,0", "  A1 , A2"), {"C|M|0|A1|A2"}, {}},
+        dat_case{"words_after_the_mother", record("C", "M,0", "A1,A2 rest"), {"C|M|0|A1|A2"}, {}},
+        dat_case{"father_alone", record("C", "M,0", "A1"), {}, {"22: Father but no mother in C"}},
+        dat_case{"father_and_comma", record("C", "M,0", "A1,"), {}, {"22: Father but no mother in C"}},
+        dat_case{"two_words_without_comma", record("C", "M,0", "A1 A2"), {}, {"22: Father but no mother in C"}},
+        dat_case{"single_comma", record("C", "M,0", ","), {"C|M|0"}, {}},
+        dat_case{"empty_line", record("C", "M,0", ""), {"C|M|0"}, {}},
+        dat_case{"mother_alone_is_ignored", record("C", "M,0", ",M1"), {"C|M|0"}, {}},
+        dat_case{
+            "father_of_21_characters", record("C", "M,0", twenty_one + ",M1"), {}, {"22: Father but no mother in C"}},
+        dat_case{"mother_of_21_characters_is_cut",
+                 record("C", "M,0", "F1," + twenty_one),
+                 {"C|M|0|F1|" + twenty_one.substr(0, 20)},
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    gender_line, dat_input,
-    testing::Values(dat_case{"lower_case_with_blanks", record("A", "m , 3", ","), {"A|M|3"}, {}},
-                    dat_case{"dead", record("A", "F,102", ","), {"A|F|102"}, {}},
-                    dat_case{"unknown", record("A", "x,5", ","), {"A|X|5"}, {}},
-                    dat_case{"gender_alone", record("A", "M", ","), {"A|M|0"}, {}},
-                    dat_case{"empty_line_keeps_the_defaults", record("A", "", ","), {"A|X|0"}, {}},
-                    dat_case{"negative_diagnosis", record("A", "M,-3", ","), {"A|M|-3"}, {}},
-                    dat_case{"bad_gender_stops_the_load_at_that_person",
-                             record("A1", "M,0", ",") + record("A7", "U,0", ",") + record("A8", "M,0", ","),
-                             {"A1|M|0"},
-                             {"23: Bad gender : U in A7"}},
-                    dat_case{"diagnosis_that_does_not_fit_16_bits", record("A2", "M,99999", ","), {},
-                             {"23: Bad diagnosis : 99999 in A2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(gender_line, dat_input,
+                         testing::Values(dat_case{"lower_case_with_blanks", record("A", "m , 3", ","), {"A|M|3"}, {}},
+                                         dat_case{"dead", record("A", "F,102", ","), {"A|F|102"}, {}},
+                                         dat_case{"unknown", record("A", "x,5", ","), {"A|X|5"}, {}},
+                                         dat_case{"gender_alone", record("A", "M", ","), {"A|M|0"}, {}},
+                                         dat_case{"empty_line_keeps_the_defaults", record("A", "", ","), {"A|X|0"}, {}},
+                                         dat_case{"negative_diagnosis", record("A", "M,-3", ","), {"A|M|-3"}, {}},
+                                         dat_case{"bad_gender_stops_the_load_at_that_person",
+                                                  record("A1", "M,0", ",") + record("A7", "U,0", ",") +
+                                                      record("A8", "M,0", ","),
+                                                  {"A1|M|0"},
+                                                  {"23: Bad gender : U in A7"}},
+                                         dat_case{"diagnosis_that_does_not_fit_16_bits",
+                                                  record("A2", "M,99999", ","),
+                                                  {},
+                                                  {"23: Bad diagnosis : 99999 in A2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     records, dat_input,
     testing::Values(
-        dat_case{"end_marker_in_any_case", record("A", "M,0", ",") + record("eNd", "M,0", ",") + record("B", "M,0", ","),
-                 {"A|M|0"}, {}},
-        dat_case{"end_marker_with_words_after_it", record("A", "M,0", ",") + "  End of file\n" + record("B", "M,0", ","),
-                 {"A|M|0"}, {}},
+        dat_case{"end_marker_in_any_case",
+                 record("A", "M,0", ",") + record("eNd", "M,0", ",") + record("B", "M,0", ","),
+                 {"A|M|0"},
+                 {}},
+        dat_case{"end_marker_with_words_after_it",
+                 record("A", "M,0", ",") + "  End of file\n" + record("B", "M,0", ","),
+                 {"A|M|0"},
+                 {}},
         dat_case{"a_longer_word_is_no_end_marker", record("ENDING", "M,0", ","), {"ENDING|M|0"}, {}},
         dat_case{"no_separator_lines", "A\nM,0\n,\n\n\n\n\n\n\n\n\n\n\nB\nF,1\n,\n", {"A|M|0", "B|F|1"}, {}},
         dat_case{"several_empty_and_blank_lines_between",
-                 record("A", "M,0", ",") + "\n  \n\t\n\n" + record("B", "F,1", ","), {"A|M|0", "B|F|1"}, {}},
+                 record("A", "M,0", ",") + "\n  \n\t\n\n" + record("B", "F,1", ","),
+                 {"A|M|0", "B|F|1"},
+                 {}},
         dat_case{"file_ending_after_an_identifier", record("A", "M,0", ",") + "B\n", {"A|M|0", "B|X|0"}, {}},
         dat_case{"identifier_line_with_more_words", record("A12 extra words", "M,0", ","), {"A12|M|0"}, {}},
-        dat_case{"identifier_of_21_characters_is_cut", record(twenty_one, "M,0", ","), {twenty_one.substr(0, 20) + "|M|0"}, {}},
-        dat_case{"text_of_30_characters_is_cut", record("A", "M,0", ",", {"123456789012345678901234567890"}),
-                 {"A|M|0|~|~|12345678901234567890"}, {}},
+        dat_case{"identifier_of_21_characters_is_cut",
+                 record(twenty_one, "M,0", ","),
+                 {twenty_one.substr(0, 20) + "|M|0"},
+                 {}},
+        dat_case{"text_of_30_characters_is_cut",
+                 record("A", "M,0", ",", {"123456789012345678901234567890"}),
+                 {"A|M|0|~|~|12345678901234567890"},
+                 {}},
         dat_case{"text_of_blanks_is_kept", record("A", "M,0", ",", {"", "   "}), {"A|M|0|~|~|~|   "}, {}},
-        dat_case{"texts_are_taken_by_position", "A\nM,0\n,\none\ntwo\nB\nF,0\n,\n",
-                 {"A|M|0|~|~|one|two|B|F,0|,"}, {}},
+        dat_case{"texts_are_taken_by_position", "A\nM,0\n,\none\ntwo\nB\nF,0\n,\n", {"A|M|0|~|~|one|two|B|F,0|,"}, {}},
         dat_case{"the_rest_of_a_line_over_239_characters_is_the_next_line",
                  record("A", "M,0", ",", {std::string(239, 'a') + std::string(61, 'b')}),
-                 {"A|M|0|~|~|" + std::string(20, 'a') + "|" + std::string(20, 'b')}, {}},
+                 {"A|M|0|~|~|" + std::string(20, 'a') + "|" + std::string(20, 'b')},
+                 {}},
         dat_case{"lines_that_do_not_start_with_a_printable_character_are_skipped",
-                 "\x01\x02\n\x7f\n" + record("A", "M,0", ","), {"A|M|0"}, {}},
+                 "\x01\x02\n\x7f\n" + record("A", "M,0", ","),
+                 {"A|M|0"},
+                 {}},
         dat_case{"names_outside_ascii_start_a_record", record("\xc3\x98ster", "F,0", ","), {"\xc3\x98ster|F|0"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     bad_input, dat_input,
-    testing::Values(
-        dat_case{"empty_file", "", {}, {}},
-        dat_case{"no_line_end_at_the_end", "A\nM,1\nF,M\nlast text", {"A|M|1|F|M|last text"}, {}},
-        dat_case{"nul_byte_ends_the_line_as_c_sees_it", std::string("A1\0junk\nM,0\n,\nab\0cd\n", 20),
-                 {"A1|M|0|~|~|ab"}, {}},
-        dat_case{"a_line_of_100000_characters", std::string(100000, 'X') + "\n" + record("B", "M,0", ","), {},
-                 {"22: Father but no mother in XXXXXXXXXXXXXXXXXXXX"}},
-        dat_case{"a_text_line_of_100000_characters_fills_the_texts_and_the_next_record",
-                 record("A", "M,0", ",", {std::string(100000, 'y')}) + record("B", "F,0", ","),
-                 {"A|M|0|~|~" + [] {
-                    std::string texts;
-                    for (int k = 0; k < 10; ++k) texts += "|" + std::string(20, 'y');
-                    return texts;
-                  }()},
-                 {"23: Bad gender : Y in " + std::string(20, 'y'), "22: Father but no mother in " + std::string(20, 'y')}}),
+    testing::Values(dat_case{"empty_file", "", {}, {}},
+                    dat_case{"no_line_end_at_the_end", "A\nM,1\nF,M\nlast text", {"A|M|1|F|M|last text"}, {}},
+                    dat_case{"nul_byte_ends_the_line_as_c_sees_it",
+                             std::string("A1\0junk\nM,0\n,\nab\0cd\n", 20),
+                             {"A1|M|0|~|~|ab"},
+                             {}},
+                    dat_case{"a_line_of_100000_characters",
+                             std::string(100000, 'X') + "\n" + record("B", "M,0", ","),
+                             {},
+                             {"22: Father but no mother in XXXXXXXXXXXXXXXXXXXX"}},
+                    dat_case{"a_text_line_of_100000_characters_fills_the_texts_and_the_next_record",
+                             record("A", "M,0", ",", {std::string(100000, 'y')}) + record("B", "F,0", ","),
+                             {"A|M|0|~|~" +
+                              [] {
+                                std::string texts;
+                                for (int k = 0; k < 10; ++k) texts += "|" + std::string(20, 'y');
+                                return texts;
+                              }()},
+                             {"23: Bad gender : Y in " + std::string(20, 'y'),
+                              "22: Father but no mother in " + std::string(20, 'y')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(dat_input_line_ends, lf_crlf_mixed_and_a_final_ctrl_z_read_the_same) {
   std::string file = record("F1", "M,0", ",", {"text one"}) + record("C1", "F,2", "F1,F2", {"", "born 1950"});
   std::vector<std::string> expected{"F1|M|0|~|~|text one", "C1|F|2|F1|F2|~|born 1950"};
   std::string mixed = file;
-  for (std::size_t at = mixed.find('\n'); at != std::string::npos; at = mixed.find('\n', at + 3)) mixed.insert(at, "\r");
+  for (std::size_t at = mixed.find('\n'); at != std::string::npos; at = mixed.find('\n', at + 3))
+    mixed.insert(at, "\r");
   for (const std::string& bytes : {file, crlf(file), mixed, crlf(file) + "\x1a", file + "\x1a"}) {
     loaded result = load_dat(bytes);
     EXPECT_EQ(result.members, expected);

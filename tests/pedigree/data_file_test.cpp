@@ -36,7 +36,9 @@ std::ostream& operator<<(std::ostream& out, const line_case& c) { return out << 
 
 class data_file_lines : public testing::TestWithParam<line_case> {};
 
-TEST_P(data_file_lines, read_as_a_dos_program_reads_them) { EXPECT_EQ(lines_of(GetParam().bytes, GetParam().buffer_size), GetParam().lines); }
+TEST_P(data_file_lines, read_as_a_dos_program_reads_them) {
+  EXPECT_EQ(lines_of(GetParam().bytes, GetParam().buffer_size), GetParam().lines);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     cases, data_file_lines,
@@ -46,14 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
                     line_case{"no_final_line_end", "one\ntwo", 240, {"one\n", "two"}},
                     line_case{"a_lone_cr_is_a_character", "a\rb\n", 240, {"a\rb\n"}},
                     line_case{"final_ctrl_z_is_not_read", "one\r\n\x1a", 240, {"one\n"}},
-                    line_case{"ctrl_z_before_more_text_is_a_character", "a\x1a" "b\n", 240, {"a\x1a" "b\n"}},
+                    line_case{"ctrl_z_before_more_text_is_a_character",
+                              "a\x1a"
+                              "b\n",
+                              240,
+                              {"a\x1a"
+                               "b\n"}},
                     line_case{"longer_line_goes_on_in_the_next_read", "abcdefgh\n", 4, {"abc", "def", "gh\n"}},
                     line_case{"line_end_that_does_not_fit_comes_alone", "abc\n", 4, {"abc", "\n"}},
                     line_case{"crlf_counts_as_one_character", "abc\r\nd\n", 5, {"abc\n", "d\n"}},
                     line_case{"nul_ends_the_text_of_the_line", std::string("ab\0cd\nef\n", 9), 240, {"ab", "ef\n"}},
                     line_case{"nul_still_fills_the_buffer", std::string("a\0bcdef\n", 8), 4, {"a", "cde", "f\n"}},
                     line_case{"empty_file", "", 240, {}},
-                    line_case{"long_line_over_a_block_boundary", std::string(200000, 'x') + "\n", 100001,
+                    line_case{"long_line_over_a_block_boundary",
+                              std::string(200000, 'x') + "\n",
+                              100001,
                               {std::string(100000, 'x'), std::string(100000, 'x'), "\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,7 +35,8 @@ std::vector<std::string> links_of(const pedigree& members) {
   std::vector<std::string> out;
   for (int i = 1; i <= members.count(); ++i) {
     const person* p = members.member(i);
-    std::string line = describe(*static_cast<const tab_person*>(p)) + " father " + name(p->father) + " mother " + name(p->mother) + " children";
+    std::string line = describe(*static_cast<const tab_person*>(p)) + " father " + name(p->father) + " mother " +
+                       name(p->mother) + " children";
     for (const person* c : p->children) line += " " + name(c);
     line += " spouses";
     for (const person* s : p->spouses) line += " " + name(s);
@@ -142,7 +143,8 @@ TEST(do_pointers, parents_of_the_wrong_sex_are_reported_and_linked) {
   add(members, "D", 'M', "f", "M");
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports, ElementsAre("1: \nC has a female father\n", "1: C has a male mother\n", "1: D has a male mother\n"));
+  EXPECT_THAT(captured.reports,
+              ElementsAre("1: \nC has a female father\n", "1: C has a male mother\n", "1: D has a male mother\n"));
   EXPECT_EQ(members.member(3)->father, members.member(1));
   EXPECT_EQ(members.member(3)->mother, members.member(2));
 }

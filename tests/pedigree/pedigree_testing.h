@@ -19,7 +19,8 @@ class captured_errors {
     errors.exiting_off();
     errors.printing_on();
     errors.clear_code();
-    errors.set_handler([this](const std::string& message) { reports.push_back(std::to_string(errors.code()) + ": " + message); });
+    errors.set_handler(
+        [this](const std::string& message) { reports.push_back(std::to_string(errors.code()) + ": " + message); });
   }
   ~captured_errors() {
     errors.set_handler(nullptr);

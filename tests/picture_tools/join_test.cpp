@@ -89,11 +89,13 @@ TEST_F(join_test, too_few_names_give_the_usage_text_and_touch_nothing) {
   for (const char* tool : {"sidejoin", "stackpic"}) {
     auto result = run_tool(tool, {"small.msp", "large.msp"}, folder.path());
     EXPECT_EQ(result.exit_status, 1);
-    std::string expected = std::string(join_usage(std::string(tool) == "sidejoin" ? joining::side_by_side : joining::stacked)) + "\n";
+    std::string expected =
+        std::string(join_usage(std::string(tool) == "sidejoin" ? joining::side_by_side : joining::stacked)) + "\n";
     EXPECT_EQ(result.err, expected);
     EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"large.msp", "small.msp"}));
   }
-  EXPECT_EQ(std::string(join_usage(joining::side_by_side)), "Usage:\n   SIDEJOIN leftfile nextfile1 [nextfile2 ...] newfile");
+  EXPECT_EQ(std::string(join_usage(joining::side_by_side)),
+            "Usage:\n   SIDEJOIN leftfile nextfile1 [nextfile2 ...] newfile");
   EXPECT_EQ(std::string(join_usage(joining::stacked)), "Usage:\n   STACKPIC topfile nextfile1 [nextfile2 ...] newfile");
 }
 

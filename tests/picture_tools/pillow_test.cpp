@@ -23,7 +23,8 @@ pixels parse_dump(const std::string& text) {
   for (int r = 0; r < height; ++r) {
     std::string row;
     in >> row;
-    for (int x = 0; x < width && x < int(row.size()); ++x) p.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+    for (int x = 0; x < width && x < int(row.size()); ++x)
+      p.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
   }
   return p;
 }

@@ -10,8 +10,10 @@ using namespace tool_runs;
 using test_support::pixels;
 
 const std::string help_for_filename =
-    "To resize the file enter:\nREFRAME filename l r t b\nwhere l, r, t, and b are positive or negative numbers saying how many\n"
-    "pixels to add or subtract to the left, right top and bottom edges.\nThe numbers for l and r must be divisible by 8.\n";
+    "To resize the file enter:\nREFRAME filename l r t b\nwhere l, r, t, and b are positive or negative numbers saying "
+    "how many\n"
+    "pixels to add or subtract to the left, right top and bottom edges.\nThe numbers for l and r must be divisible by "
+    "8.\n";
 
 class reframe_test : public testing::Test {
  protected:
@@ -45,10 +47,11 @@ TEST_F(reframe_test, equal_and_opposite_margins_move_the_picture) {
 TEST_F(reframe_test, one_name_reports_the_size_and_how_to_change_it) {
   auto result = run_tool("reframe", {"pic.msp"}, folder.path());
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, "\n\nSize of file pic.msp is 640 pixels wide by 400 pixels high\n\n"
-                        "To resize the file enter:\nREFRAME pic.msp l r t b\nwhere l, r, t, and b are positive or negative "
-                        "numbers saying how many\npixels to add or subtract to the left, right top and bottom edges.\n"
-                        "The numbers for l and r must be divisible by 8.\n");
+  EXPECT_EQ(result.out,
+            "\n\nSize of file pic.msp is 640 pixels wide by 400 pixels high\n\n"
+            "To resize the file enter:\nREFRAME pic.msp l r t b\nwhere l, r, t, and b are positive or negative "
+            "numbers saying how many\npixels to add or subtract to the left, right top and bottom edges.\n"
+            "The numbers for l and r must be divisible by 8.\n");
   EXPECT_EQ(test_support::read_file(folder / "pic.msp"), before());
 }
 
@@ -61,11 +64,15 @@ TEST_F(reframe_test, side_margins_must_be_multiples_of_8) {
     EXPECT_EQ(result.err, help_for_filename);
     EXPECT_EQ(test_support::read_file(folder / "pic.msp"), before());
   }
-  EXPECT_EQ(run_tool("reframe", {"pic.msp", "-8", "16", "3", "0"}, folder.path()).exit_status, 0) << "negative multiples are fine";
+  EXPECT_EQ(run_tool("reframe", {"pic.msp", "-8", "16", "3", "0"}, folder.path()).exit_status, 0)
+      << "negative multiples are fine";
 }
 
 TEST_F(reframe_test, other_argument_counts_give_the_usage_text) {
-  for (auto arguments : {std::vector<std::string>{}, {"pic.msp", "8"}, {"pic.msp", "8", "8", "8"}, {"pic.msp", "8", "8", "8", "8", "8"}}) {
+  for (auto arguments : {std::vector<std::string>{},
+                         {"pic.msp", "8"},
+                         {"pic.msp", "8", "8", "8"},
+                         {"pic.msp", "8", "8", "8", "8", "8"}}) {
     auto result = run_tool("reframe", arguments, folder.path());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err, "Usage:\n   REFRAME filename or REFRAME filename l r t b\n");
@@ -108,8 +115,9 @@ TEST(reframe_arguments, margins_are_read_like_decimal_numbers) {
   struct margin_case {
     const char* text;
     int value;
-  } cases[] = {{"8", 8}, {"-16", -16}, {"+24", 24}, {"  10", 10}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-", 0},
-               {"99999999999999", 1000000}};
+  } cases[] = {{"8", 8},     {"-16", -16},  {"+24", 24},
+               {"  10", 10}, {"12abc", 12}, {"abc", 0},
+               {"", 0},      {"-", 0},      {"99999999999999", 1000000}};
   for (const auto& c : cases) EXPECT_EQ(parse_margin(c.text), c.value) << '"' << c.text << '"';
 }
 

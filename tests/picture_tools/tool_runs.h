@@ -15,7 +15,8 @@ inline test_support::run_result run_tool(const std::string& tool, const std::vec
   return test_support::run(test_support::program_path(tool), arguments, options);
 }
 
-inline void put_picture(const test_support::scratch_folder& folder, const std::string& name, const test_support::pixels& p) {
+inline void put_picture(const test_support::scratch_folder& folder, const std::string& name,
+                        const test_support::pixels& p) {
   test_support::write_file(folder / name, test_support::msp_bytes(p));
 }
 

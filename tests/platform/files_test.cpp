@@ -18,18 +18,21 @@ TEST(wildcards, follow_the_dos_rules) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.MSP", "a.msp", true},       {"*.msp", "FAMILY.MSP", true}, {"*.MSP", "a.msp.bak", false},
-      {"*.*", "README", true},        {"*.*", "a.b.c", true},        {"*", "anything.at.all", true},
-      {"A?C.DAT", "abc.dat", true},   {"A?C.DAT", "ac.dat", false},  {"FAM*.DAT", "family.dat", true},
-      {"FAM.*", "FAM", true},         {"FAM.*", "FAMILY", false},    {"x*y*z", "xaaybbz", true},
-      {"x*y*z", "xaaybb", false},     {"?", "", false},
+      {"*.MSP", "a.msp", true},         {"*.msp", "FAMILY.MSP", true},
+      {"*.MSP", "a.msp.bak", false},    {"*.*", "README", true},
+      {"*.*", "a.b.c", true},           {"*", "anything.at.all", true},
+      {"A?C.DAT", "abc.dat", true},     {"A?C.DAT", "ac.dat", false},
+      {"FAM*.DAT", "family.dat", true}, {"FAM.*", "FAM", true},
+      {"FAM.*", "FAMILY", false},       {"x*y*z", "xaaybbz", true},
+      {"x*y*z", "xaaybb", false},       {"?", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
 TEST(wildcards, expand_to_regular_visible_files_in_name_order_with_their_folder) {
   test_support::scratch_folder folder;
-  for (const char* name : {"b.msp", "A.MSP", "c.MSP", ".hidden.msp", "note.txt"}) test_support::write_file(folder / name, "x");
+  for (const char* name : {"b.msp", "A.MSP", "c.MSP", ".hidden.msp", "note.txt"})
+    test_support::write_file(folder / name, "x");
   std::filesystem::create_directory(folder / "dir.msp");
   EXPECT_EQ(expand_wildcards(folder / "*.msp"),
             (std::vector<std::string>{folder / "A.MSP", folder / "b.msp", folder / "c.MSP"}));

@@ -20,7 +20,8 @@ std::string error_of(std::string_view script) {
 
 TEST(key_script, reads_names_texts_and_raw_codes) {
   EXPECT_EQ(keys_of("Enter Esc Down F10 Ctrl-PgUp Alt-X Shift-Tab 0x1C0D"),
-            (std::vector<key_code>{key::enter, key::escape, key::down, key::f10, key::ctrl_page_up, 0x2D00, key::shift_tab, 0x1C0D}));
+            (std::vector<key_code>{key::enter, key::escape, key::down, key::f10, key::ctrl_page_up, 0x2D00,
+                                   key::shift_tab, 0x1C0D}));
   EXPECT_EQ(keys_of("\"Ab 1\""), (std::vector<key_code>{0x1E41, 0x3062, 0x3920, 0x0231}));
   EXPECT_EQ(keys_of("\"say \\\"hi\\\"\\n\""), keys_of("s a y Space 0x2822 h i 0x2822 Enter"));
 }

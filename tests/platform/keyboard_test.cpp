@@ -96,13 +96,17 @@ class on_terminal {
     }
     ::close(master_);
   }
-  void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   // Output of the program until it holds the text (or five seconds pass).
   std::string output_until(const std::string& text) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (output_.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
       char buffer[256];
-      struct timeval wait {0, 20000};
+      struct timeval wait {
+        0, 20000
+      };
       fd_set set;
       FD_ZERO(&set);
       FD_SET(master_, &set);

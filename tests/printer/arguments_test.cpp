@@ -82,7 +82,8 @@ TEST(arguments, each_switch_sets_its_setting_by_its_case_rules) {
        with([](hardpic_settings& s) { s.picture = "pic.msp", s.output = "out.ps", s.portrait = s.postscript = 1; })},
       {{"a", "b", "c"}, with([](hardpic_settings& s) { s.picture = "a", s.output = "c"; })},
       // A name that begins with "/" in an existing folder is a path.
-      {{"/tmp/pic.msp", "/tmp/new.ps"}, with([](hardpic_settings& s) { s.picture = "/tmp/pic.msp", s.output = "/tmp/new.ps"; })},
+      {{"/tmp/pic.msp", "/tmp/new.ps"},
+       with([](hardpic_settings& s) { s.picture = "/tmp/pic.msp", s.output = "/tmp/new.ps"; })},
   };
   for (const switch_case& c : cases) {
     std::string where;
@@ -135,7 +136,8 @@ TEST(arguments, bad_pictures_are_refused_with_a_message_and_nothing_is_printed) 
   } cases[] = {
       {"an empty file", "", 1, "File read failed in msp_file::msp_file()"},
       {"a file cut short", header_claiming(16, 4, std::string(5, '\xff')), 1, "bad.msp is cut short"},
-      {"a huge header over a few bytes", header_claiming(65535, 65535, std::string(64, '\xff')), 1, "bad.msp is cut short"},
+      {"a huge header over a few bytes", header_claiming(65535, 65535, std::string(64, '\xff')), 1,
+       "bad.msp is cut short"},
       {"no width", header_claiming(0, 5, ""), 1, "bad.msp holds no picture"},
       {"no height", header_claiming(16, 0, ""), 1, "bad.msp holds no picture"},
       {"a width that is not a multiple of 8", header_claiming(12, 2, std::string(4, '\xff')), 2,
@@ -145,7 +147,8 @@ TEST(arguments, bad_pictures_are_refused_with_a_message_and_nothing_is_printed) 
     for (const char* printer : {"/PS", "/HP", "/H", "/D"}) {
       test_support::scratch_folder folder;
       test_support::write_file(folder / "bad.msp", c.file);
-      auto result = run_hardpic({"bad.msp", "out.prn", printer}, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > job"}});
+      auto result =
+          run_hardpic({"bad.msp", "out.prn", printer}, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > job"}});
       EXPECT_EQ(result.exit_status, c.status) << c.what;
       EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << ": " << result.err;
       EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"bad.msp"}) << c.what;

@@ -47,15 +47,16 @@ const std::string margin(6, ' ');
 TEST(epson, upright_9_pin_stream_is_the_set_up_then_one_line_of_column_bytes_per_8_rows) {
   // Column bytes: the top row in the most significant bit.
   EXPECT_EQ(printed(two_rows(), {"/P"}),
-            set_up + margin + bytes({0x1B, 0x4C, 16, 0, 0x80, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0x40, 0x40, 0x40, 0x40,
-                                     0xC0, 0xC0, 0xC0, 0xC0, 0x0D, 0x0A}));
+            set_up + margin + bytes({0x1B, 0x4C, 16,   0,    0x80, 0x80, 0x80, 0x80, 0,    0,    0,
+                                     0,    0x40, 0x40, 0x40, 0x40, 0xC0, 0xC0, 0xC0, 0xC0, 0x0D, 0x0A}));
 }
 
 TEST(epson, turned_9_pin_stream_prints_each_byte_column_from_the_bottom_row_up) {
-  EXPECT_EQ(printed(two_rows(), {}), set_up + margin + bytes({0x1B, 0x2A, 1, 4, 0, 0x00, 0x00, 0xF0, 0xF0, 0x0D, 0x0A}) +
-                                         margin + bytes({0x1B, 0x2A, 1, 4, 0, 0xFF, 0xFF, 0x0F, 0x0F, 0x0D, 0x0A}));
+  EXPECT_EQ(printed(two_rows(), {}), set_up + margin +
+                                         bytes({0x1B, 0x2A, 1, 4, 0, 0x00, 0x00, 0xF0, 0xF0, 0x0D, 0x0A}) + margin +
+                                         bytes({0x1B, 0x2A, 1, 4, 0, 0xFF, 0xFF, 0x0F, 0x0F, 0x0D, 0x0A}));
   EXPECT_EQ(printed(two_rows(), {"/D", "/S0"}), set_up + bytes({0x1B, 0x2A, 0, 2, 0, 0x00, 0xF0, 0x0D, 0x0A}) +
-                                                 bytes({0x1B, 0x2A, 0, 2, 0, 0xFF, 0x0F, 0x0D, 0x0A}));
+                                                    bytes({0x1B, 0x2A, 0, 2, 0, 0xFF, 0x0F, 0x0D, 0x0A}));
 }
 
 TEST(epson, set_up_takes_the_line_spacing_and_the_ibm_variant) {
@@ -66,7 +67,8 @@ TEST(epson, set_up_takes_the_line_spacing_and_the_ibm_variant) {
 
 TEST(epson, a_column_byte_1A_is_printed_as_0A) {
   // Turned at low density the line is the picture's bytes from the bottom up.
-  EXPECT_EQ(printed(byte_column({0x1A, 0x1B}), {"/D", "/S0"}), set_up + bytes({0x1B, 0x2A, 0, 2, 0, 0x1B, 0x0A, 0x0D, 0x0A}));
+  EXPECT_EQ(printed(byte_column({0x1A, 0x1B}), {"/D", "/S0"}),
+            set_up + bytes({0x1B, 0x2A, 0, 2, 0, 0x1B, 0x0A, 0x0D, 0x0A}));
   // Upright a column 00011010 read from the top.
   EXPECT_EQ(printed(byte_column({0, 0, 0, 0x80, 0x80, 0, 0x80, 0}), {"/P", "/S0"}),
             set_up + bytes({0x1B, 0x4C, 8, 0, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0x0D, 0x0A}));
@@ -92,7 +94,8 @@ TEST(epson, of_every_byte_value_only_1A_changes_wherever_it_stands_in_a_line) {
 TEST(epson, line_feed_0_ends_every_line_with_a_carriage_return_alone) {
   for (const char* off : {"/F0", "/Ff", "/f"}) {
     std::string stream = printed(two_rows(), {off, "/S0", "/D"});
-    EXPECT_EQ(stream, set_up + bytes({0x1B, 0x2A, 0, 2, 0, 0x00, 0xF0, 0x0D}) + bytes({0x1B, 0x2A, 0, 2, 0, 0xFF, 0x0F, 0x0D}))
+    EXPECT_EQ(stream,
+              set_up + bytes({0x1B, 0x2A, 0, 2, 0, 0x00, 0xF0, 0x0D}) + bytes({0x1B, 0x2A, 0, 2, 0, 0xFF, 0x0F, 0x0D}))
         << off;
   }
   std::string hires = printed(two_rows(), {"/F0", "/H", "/P"});
@@ -125,8 +128,8 @@ struct dots_case {
   int pins;
   bool ibm;
   bool turned;
-  int widen;   // dots per pixel across
-  int mode;    // of the bit-image commands
+  int widen;  // dots per pixel across
+  int mode;   // of the bit-image commands
 };
 
 void PrintTo(const dots_case& c, std::ostream* out) { *out << c.what; }
@@ -146,17 +149,16 @@ TEST_P(epson_dots, the_paper_holds_the_picture_band_under_band) {
   for (int spaces : page.margins) EXPECT_EQ(spaces, 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, epson_dots,
-    testing::Values(dots_case{"upright_9_pin", {"/P"}, 9, false, false, 1, 'L'},
-                    dots_case{"turned_9_pin", {}, 9, false, true, 2, 1},
-                    dots_case{"turned_9_pin_low_density", {"/D"}, 9, false, true, 1, 0},
-                    dots_case{"upright_9_pin_ibm", {"/P", "/I"}, 9, true, false, 1, 'L'},
-                    dots_case{"upright_24_pin", {"/P", "/H"}, 24, false, false, 1, 40},
-                    dots_case{"turned_24_pin", {"/H"}, 24, false, true, 2, 40},
-                    dots_case{"turned_24_pin_low_density", {"/H", "/D"}, 24, false, true, 1, 39},
-                    dots_case{"turned_24_pin_ibm", {"/H", "/I"}, 24, true, true, 2, 40}),
-    [](const testing::TestParamInfo<dots_case>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(cases, epson_dots,
+                         testing::Values(dots_case{"upright_9_pin", {"/P"}, 9, false, false, 1, 'L'},
+                                         dots_case{"turned_9_pin", {}, 9, false, true, 2, 1},
+                                         dots_case{"turned_9_pin_low_density", {"/D"}, 9, false, true, 1, 0},
+                                         dots_case{"upright_9_pin_ibm", {"/P", "/I"}, 9, true, false, 1, 'L'},
+                                         dots_case{"upright_24_pin", {"/P", "/H"}, 24, false, false, 1, 40},
+                                         dots_case{"turned_24_pin", {"/H"}, 24, false, true, 2, 40},
+                                         dots_case{"turned_24_pin_low_density", {"/H", "/D"}, 24, false, true, 1, 39},
+                                         dots_case{"turned_24_pin_ibm", {"/H", "/I"}, 24, true, true, 2, 40}),
+                         [](const testing::TestParamInfo<dots_case>& info) { return std::string(info.param.what); });
 
 TEST(epson, an_ibm_stream_read_by_an_epson_printer_spaces_its_lines_otherwise) {
   // ESC 2 means 1/6 inch to an Epson printer: the check that the reader tells the two apart.
@@ -182,8 +184,8 @@ TEST(epson, the_reader_rebuilds_pbmtoepson_pictures) {
 
 TEST(epson, the_reader_stacks_24_dot_columns_top_byte_first) {
   // Made by hand: a 24-pin band of two columns, then a band of one column.
-  std::string stream = bytes({0x1B, 0x41, 8, 0x1B, 0x2A, 40, 2, 0, 0x80, 0x00, 0x01, 0x00, 0xFF, 0x00, 0x0D, 0x0A,
-                              0x1B, 0x2A, 40, 1, 0, 0x00, 0x00, 0x80});
+  std::string stream = bytes({0x1B, 0x41, 8,    0x1B, 0x2A, 40,   2,  0, 0x80, 0x00, 0x01, 0x00,
+                              0xFF, 0x00, 0x0D, 0x0A, 0x1B, 0x2A, 40, 1, 0,    0x00, 0x00, 0x80});
   auto page = decode_escp(stream, 24, false);
   std::set<std::pair<int, int>> expected{{0, 0}, {0, 23}, {0, 40}};
   for (int y = 8; y < 16; ++y) expected.insert({1, y});

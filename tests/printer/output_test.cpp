@@ -84,15 +84,17 @@ TEST(output, a_device_is_written_directly) {
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   test_support::run_options options;
   options.folder = folder.path();
-  auto both = test_support::run("/bin/sh", {"-c", test_support::program_path("hardpic") + " in.msp pipe /D & cat pipe > got; wait"},
-                                options);
+  auto both = test_support::run(
+      "/bin/sh", {"-c", test_support::program_path("hardpic") + " in.msp pipe /D & cat pipe > got; wait"}, options);
   EXPECT_EQ(both.exit_status, 0) << both.err;
   EXPECT_EQ(test_support::read_file(folder / "got"), expected_stream({"/D"}));
 }
 
 TEST(output, prn_in_any_case_and_by_default_goes_whole_to_the_print_command) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"in.msp", "/P"}, {"in.msp", "PRN", "/P"}, {"in.msp", "prn", "/P"}, {"in.msp", "Prn", "/P"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"in.msp", "/P"},
+                                                    {"in.msp", "PRN", "/P"},
+                                                    {"in.msp", "prn", "/P"},
+                                                    {"in.msp", "Prn", "/P"}}) {
     scratch_folder folder;
     put_picture(folder, "in.msp", picture);
     auto result = run_hardpic(arguments, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > 'printed job'"}});
@@ -106,8 +108,11 @@ TEST(output, the_spooler_gets_the_raw_stream_without_a_shell) {
   scratch_folder folder;
   put_picture(folder, "in.msp", picture);
   ::mkdir((folder / "bin").c_str(), 0755);
-  make_executable(folder / "bin/lp", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/arguments\"\ncat > \"$(dirname \"$0\")/job\"\n");
-  auto result = run_hardpic({"in.msp", "/PS"}, folder.path(), {{"PATH", folder / "bin" + ":/usr/bin:/bin"}, {"STEMMA_PRINT_COMMAND", ""}});
+  make_executable(
+      folder / "bin/lp",
+      "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/arguments\"\ncat > \"$(dirname \"$0\")/job\"\n");
+  auto result = run_hardpic({"in.msp", "/PS"}, folder.path(),
+                            {{"PATH", folder / "bin" + ":/usr/bin:/bin"}, {"STEMMA_PRINT_COMMAND", ""}});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(test_support::read_file(folder / "bin/arguments"), "-o|raw|");
   EXPECT_EQ(test_support::read_file(folder / "bin/job"), expected_stream({"/PS"}));
@@ -127,9 +132,11 @@ TEST(output, a_failing_print_command_is_reported_and_a_failed_run_prints_nothing
   put_picture(folder, "in.msp", picture);
   auto failed = run_hardpic({"in.msp", "PRN"}, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > job; exit 3"}});
   EXPECT_NE(failed.exit_status, 0);
-  EXPECT_NE(failed.err.find("The print spooler (cat > job; exit 3) failed with exit status 3"), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("The print spooler (cat > job; exit 3) failed with exit status 3"), std::string::npos)
+      << failed.err;
   ::unlink((folder / "job").c_str());
-  auto short_of_memory = run_hardpic({"in.msp"}, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > job"}, {"STEMMA_MEMORY_LIMIT", "0"}});
+  auto short_of_memory =
+      run_hardpic({"in.msp"}, folder.path(), {{"STEMMA_PRINT_COMMAND", "cat > job"}, {"STEMMA_MEMORY_LIMIT", "0"}});
   EXPECT_EQ(short_of_memory.exit_status, 8);
   EXPECT_FALSE(test_support::file_exists(folder / "job"));
 }

@@ -20,9 +20,9 @@ std::string page_header(int dpi) {
 
 TEST(pcl, upright_stream_is_the_header_the_position_and_one_framed_row_per_picture_row) {
   // At 150 dpi a dot is 4.8 decipoints: the top row of two lies 4.8 above 7200.
-  EXPECT_EQ(printed(two_rows(), {"/HP", "/P"}),
-            page_header(150) + esc("&a720.000000H") + esc("&a7195.200195V") + esc("*b0M") + esc("*r1A") +
-                esc("*b2W") + "\xf0\x0f" + esc("*b2W") + std::string("\x00\xff", 2) + esc("*rB"));
+  EXPECT_EQ(printed(two_rows(), {"/HP", "/P"}), page_header(150) + esc("&a720.000000H") + esc("&a7195.200195V") +
+                                                    esc("*b0M") + esc("*r1A") + esc("*b2W") + "\xf0\x0f" + esc("*b2W") +
+                                                    std::string("\x00\xff", 2) + esc("*rB"));
 }
 
 TEST(pcl, turned_stream_has_one_row_per_column_and_a_form_feed_ejects) {
@@ -31,7 +31,7 @@ TEST(pcl, turned_stream_has_one_row_per_column_and_a_form_feed_ejects) {
                              "\xc0", "\xc0", "\xc0", "\xc0"})
     rows += esc("*b1W") + std::string(column, 1);
   EXPECT_EQ(printed(two_rows(), {"/hp", "/FF"}), page_header(150) + esc("&a720.000000H") + esc("&a720.000000V") +
-                                                   esc("*b0M") + esc("*r1A") + rows + esc("*rB") + "\x0c");
+                                                     esc("*b0M") + esc("*r1A") + rows + esc("*rB") + "\x0c");
 }
 
 TEST(pcl, resolution_follows_the_switches) {
@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(cases, pcl_placement,
                                          placement_case{"turned_300", {"/H"}, true, 300},
                                          placement_case{"upright_75", {"/P", "/D"}, false, 75},
                                          placement_case{"turned_75", {"/D"}, true, 75}),
-                         [](const testing::TestParamInfo<placement_case>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<placement_case>& info) {
+                           return std::string(info.param.what);
+                         });
 
 TEST(pcl, offsets_move_the_picture_in_decipoints) {
   pixels picture = test_support::pattern_pixels(24, 9, 4);

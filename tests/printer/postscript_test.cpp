@@ -55,7 +55,8 @@ TEST(postscript, a_640_by_400_picture_has_400_lines_of_160_digits) {
 TEST(postscript, pictures_of_60000_pixels_and_more_are_cut_into_images_of_60000_pixels_at_most) {
   std::string small = printed(test_support::pattern_pixels(320, 180, 1), {"/PS", "/P"});
   EXPECT_EQ(count(small, "} image"), 1u);
-  EXPECT_NE(small.find("gsave\r\n0 0 translate\r\n320 180 scale\r\n320 180 1 [320 0 0 -180 0 180] {<\r\n"), std::string::npos);
+  EXPECT_NE(small.find("gsave\r\n0 0 translate\r\n320 180 scale\r\n320 180 1 [320 0 0 -180 0 180] {<\r\n"),
+            std::string::npos);
   std::string split = printed(test_support::pattern_pixels(320, 200, 2), {"/PS", "/P"});
   EXPECT_EQ(count(split, "} image"), 2u);
   std::size_t first = split.find("gsave\r\n0 13 translate\r\n320 187 scale\r\n320 187 1 [320 0 0 -187 0 187] {<\r\n");
@@ -70,7 +71,7 @@ struct rendering_case {
   int width, height;
   std::vector<std::string> switches;
   bool turned;
-  int left, bottom;          // where the picture's lower-left corner lands, in points
+  int left, bottom;  // where the picture's lower-left corner lands, in points
   int x_scale = 1, y_scale = 1;
 };
 

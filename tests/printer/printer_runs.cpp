@@ -82,7 +82,8 @@ pixels pixels_from_pbm(const std::string& bytes) {
   for (int r = 0; r < height; ++r)
     for (int x = 0; x < width; ++x) {
       std::size_t byte = at + std::size_t(r) * row_bytes + std::size_t(x / 8);
-      p.rows[std::size_t(r)][std::size_t(x)] = byte < bytes.size() && (static_cast<unsigned char>(bytes[byte]) & (0x80 >> (x % 8)));
+      p.rows[std::size_t(r)][std::size_t(x)] =
+          byte < bytes.size() && (static_cast<unsigned char>(bytes[byte]) & (0x80 >> (x % 8)));
     }
   return p;
 }
@@ -101,9 +102,9 @@ std::string pbm_bytes(const pixels& p) {
 
 pixels render_postscript(const std::string& file, int width, int height) {
   const std::string rendered = file + ".pbm";
-  auto result = test_support::run("/usr/bin/gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pbmraw", "-r72",
-                                                  "-g" + std::to_string(width) + "x" + std::to_string(height),
-                                                  "-sOutputFile=" + rendered, file});
+  auto result = test_support::run(
+      "/usr/bin/gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pbmraw", "-r72",
+                      "-g" + std::to_string(width) + "x" + std::to_string(height), "-sOutputFile=" + rendered, file});
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
   return pixels_from_pbm(test_support::read_file(rendered));
 }

@@ -10,7 +10,8 @@ namespace stream_decoders {
 test_support::pixels dot_page::window(int x, int y, int width, int height) const {
   test_support::pixels p = test_support::blank_pixels(width, height);
   for (auto [dx, dy] : ink)
-    if (dx >= x && dx < x + width && dy >= y && dy < y + height) p.rows[std::size_t(dy - y)][std::size_t(dx - x)] = true;
+    if (dx >= x && dx < x + width && dy >= y && dy < y + height)
+      p.rows[std::size_t(dy - y)][std::size_t(dx - x)] = true;
   return p;
 }
 
@@ -34,7 +35,9 @@ namespace {
 
 constexpr char escape = '\x1B';
 
-unsigned char byte_at(const std::string& s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
+unsigned char byte_at(const std::string& s, std::size_t i) {
+  return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+}
 
 }  // namespace
 
@@ -74,15 +77,20 @@ pcl_page decode_pcl(const std::string& s) {
       }
       ++i;
       const std::string command = std::string() + kind + group + char(std::toupper(static_cast<unsigned char>(end)));
-      if (command == "&aH") cursor_x = value;
-      else if (command == "&aV") cursor_y = value;
-      else if (command == "*tR") page.dpi = int(value);
-      else if (command == "*bM") compression = int(value);
+      if (command == "&aH")
+        cursor_x = value;
+      else if (command == "&aV")
+        cursor_y = value;
+      else if (command == "*tR")
+        page.dpi = int(value);
+      else if (command == "*bM")
+        compression = int(value);
       else if (command == "*rA") {
         raster = true;
         raster_x = value == 0 ? 0 : int(std::lround(cursor_x * page.dpi / 720));
         raster_y = int(std::lround(cursor_y * page.dpi / 720));
-      } else if (command == "*rB" || command == "*rC") raster = false;
+      } else if (command == "*rB" || command == "*rC")
+        raster = false;
       else if (command == "*bW") {
         const std::size_t count = std::size_t(value);
         if (!raster) page.problems.push_back("a raster row outside raster graphics");
@@ -123,25 +131,35 @@ escp_page decode_escp(const std::string& s, int pins, bool ibm) {
   std::size_t i = 0;
   while (i < s.size()) {
     const unsigned char c = byte_at(s, i++);
-    if (c == ' ') ++spaces;
-    else if (c == '\r') x = 0;
-    else if (c == '\n') x = 0, y += spacing, spaces = 0;
-    else if (c == '\x0C') ++page.form_feeds, x = 0, spaces = 0;
-    else if (c != escape) page.problems.push_back("a stray byte " + std::to_string(c) + " at " + std::to_string(i - 1));
+    if (c == ' ')
+      ++spaces;
+    else if (c == '\r')
+      x = 0;
+    else if (c == '\n')
+      x = 0, y += spacing, spaces = 0;
+    else if (c == '\x0C')
+      ++page.form_feeds, x = 0, spaces = 0;
+    else if (c != escape)
+      page.problems.push_back("a stray byte " + std::to_string(c) + " at " + std::to_string(i - 1));
     else {
       const unsigned char command = byte_at(s, i++);
       switch (command) {
         case 'A': {
           int n = byte_at(s, i++) * rows_per_inch / (pins == 9 ? 72 : 60);
-          if (ibm) waiting_spacing = n;
-          else spacing = n;
+          if (ibm)
+            waiting_spacing = n;
+          else
+            spacing = n;
           break;
         }
         case '2': spacing = ibm ? waiting_spacing : sixth_inch; break;
         case '3': spacing = byte_at(s, i++) * rows_per_inch / 216; break;
         case 'O': break;
         case '@': spacing = waiting_spacing = sixth_inch; break;
-        case 'K': case 'L': case 'Y': case 'Z': i = bit_image(command, 1, i); break;
+        case 'K':
+        case 'L':
+        case 'Y':
+        case 'Z': i = bit_image(command, 1, i); break;
         case '*': {
           const int mode = byte_at(s, i++);
           i = bit_image(mode, mode >= 32 ? 3 : 1, i);

@@ -26,8 +26,8 @@ struct group {
 // One SDF line: the fixed part by its columns, then the locus groups.
 std::string sdf_line(const std::string& family, const std::string& individual, const std::string& gender,
                      const std::string& father, const std::string& mother, const std::vector<group>& groups = {}) {
-  std::string line = padded(family, 8) + padded(individual, 4) + " " + padded("SMITH JOHN", 48) + padded("19500101", 6) +
-                     padded(gender, 1) + padded(father, 4) + padded(mother, 4);
+  std::string line = padded(family, 8) + padded(individual, 4) + " " + padded("SMITH JOHN", 48) +
+                     padded("19500101", 6) + padded(gender, 1) + padded(father, 4) + padded(mother, 4);
   for (const group& g : groups) line += padded(g.name, 4) + padded(g.value, 8);
   return line + "\n";
 }
@@ -59,18 +59,23 @@ const std::string fixed_part_of_721 = sdf_line("7", "21", "M", "3", "4").substr(
 INSTANTIATE_TEST_SUITE_P(
     records, sdf_input,
     testing::Values(
-        sdf_case{"full_record", sdf_line("7", "21", "M", "3", "4", {{"AFF", "2"}, {"D1S7", "12"}}), {"721|M|1|73|74|2|12"}},
+        sdf_case{
+            "full_record", sdf_line("7", "21", "M", "3", "4", {{"AFF", "2"}, {"D1S7", "12"}}), {"721|M|1|73|74|2|12"}},
         sdf_case{"right_aligned_numbers", sdf_line("     123", "  12", "F", "   1", ""), {"12312|F|0|1231"}},
         sdf_case{"value_with_a_dash", sdf_line("7", "1", "M", "", "", {{"AFF", "1-2"}}), {"71|M|1|~|~|1-2"}},
         sdf_case{"value_with_a_dash_unaffected", sdf_line("7", "1", "M", "", "", {{"AFF", "0-1"}}), {"71|M|0|~|~|0-1"}},
-        sdf_case{"empty_first_value_keeps_later_positions", sdf_line("7", "1", "F", "", "", {{"AFF", ""}, {"D1", "12"}}),
+        sdf_case{"empty_first_value_keeps_later_positions",
+                 sdf_line("7", "1", "F", "", "", {{"AFF", ""}, {"D1", "12"}}),
                  {"71|F|0|~|~|~|12"}},
-        sdf_case{"fifteen_groups_give_ten_texts", sdf_line("7", "1", "M", "", "", fifteen_groups()),
+        sdf_case{"fifteen_groups_give_ten_texts",
+                 sdf_line("7", "1", "M", "", "", fifteen_groups()),
                  {"71|M|1|~|~|2|3|4|5|6|7|8|9|10|11"}},
         sdf_case{"blank_family", sdf_line("", "21", "M", "3", "4"), {"21|M|0|3|4"}},
         sdf_case{"gender_is_copied_unchanged", sdf_line("7", "1", "f", "", ""), {"71|f|0"}},
-        sdf_case{"a_value_starting_with_a_blank_is_empty", sdf_line("7", "1", "M", "", "", {{"AFF", " 2"}}), {"71|M|0"}},
-        sdf_case{"values_are_cut_at_their_first_blank", sdf_line("7", "1", "M", "", "", {{"AFF", "2 3"}}), {"71|M|1|~|~|2"}},
+        sdf_case{
+            "a_value_starting_with_a_blank_is_empty", sdf_line("7", "1", "M", "", "", {{"AFF", " 2"}}), {"71|M|0"}},
+        sdf_case{
+            "values_are_cut_at_their_first_blank", sdf_line("7", "1", "M", "", "", {{"AFF", "2 3"}}), {"71|M|1|~|~|2"}},
         sdf_case{"a_line_ending_after_column_76_has_no_groups", fixed_part_of_721 + "\n", {"721|M|0|73|74"}},
         sdf_case{"a_line_ending_within_a_group", fixed_part_of_721 + "AFF 12\n", {"721|M|0|73|74|12"}},
         sdf_case{"a_line_shorter_than_the_fixed_part", "7       21  \n", {"721|X|0"}},
@@ -79,22 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     bad_input, sdf_input,
-    testing::Values(
-        sdf_case{"empty_file", "", {}},
-        sdf_case{"no_line_end_at_the_end", sdf_line("7", "1", "M", "", "", {{"AFF", "2"}}).substr(0, 88), {"71|M|1|~|~|2"}},
-        sdf_case{"crlf_and_lf_mixed",
-                 "7       1   x" + std::string(54, ' ') + "M    " + "    \r\n" + sdf_line("7", "2", "F", "", "") + "\x1a",
-                 {"71|M|0", "72|F|0"}},
-        sdf_case{"nul_byte_ends_the_line", std::string("7\0      21  ", 12) + "\n", {"7|X|0"}},
-        sdf_case{"a_line_over_499_characters_is_read_in_parts", std::string(998, 'x') + "\n",
-                 {"xxxxxxxxxxxx|x|0|xxxxxxxxxxxx|xxxxxxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|"
-                  "xxxxxxxx|xxxxxxxx|xxxxxxxx",
-                  "xxxxxxxxxxxx|x|0|xxxxxxxxxxxx|xxxxxxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|"
-                  "xxxxxxxx|xxxxxxxx|xxxxxxxx"}}),
+    testing::Values(sdf_case{"empty_file", "", {}},
+                    sdf_case{"no_line_end_at_the_end",
+                             sdf_line("7", "1", "M", "", "", {{"AFF", "2"}}).substr(0, 88),
+                             {"71|M|1|~|~|2"}},
+                    sdf_case{"crlf_and_lf_mixed",
+                             "7       1   x" + std::string(54, ' ') + "M    " + "    \r\n" +
+                                 sdf_line("7", "2", "F", "", "") + "\x1a",
+                             {"71|M|0", "72|F|0"}},
+                    sdf_case{"nul_byte_ends_the_line", std::string("7\0      21  ", 12) + "\n", {"7|X|0"}},
+                    sdf_case{"a_line_over_499_characters_is_read_in_parts",
+                             std::string(998, 'x') + "\n",
+                             {"xxxxxxxxxxxx|x|0|xxxxxxxxxxxx|xxxxxxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|"
+                              "xxxxxxxx|xxxxxxxx|"
+                              "xxxxxxxx|xxxxxxxx|xxxxxxxx",
+                              "xxxxxxxxxxxx|x|0|xxxxxxxxxxxx|xxxxxxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|xxxxxxxx|"
+                              "xxxxxxxx|xxxxxxxx|"
+                              "xxxxxxxx|xxxxxxxx|xxxxxxxx"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(fambase_person, diagnosis_from_the_first_value) {
-  std::vector<std::pair<std::string, int>> table{{"1", 0}, {"2", 1}, {"3", 2}, {"12", 0}, {"1-2", 1}, {"0-1", 0}, {"9", 8}, {"2-", 0}};
+  std::vector<std::pair<std::string, int>> table{{"1", 0},   {"2", 1},   {"3", 2}, {"12", 0},
+                                                 {"1-2", 1}, {"0-1", 0}, {"9", 8}, {"2-", 0}};
   for (const auto& [text, diagnosis] : table) {
     loaded result = load_text(sdf_line("7", "1", "M", "", "", {{"AFF", text}}), pedigree_format::sdf);
     ASSERT_EQ(result.members.size(), 1u);

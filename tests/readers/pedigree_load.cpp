@@ -13,8 +13,10 @@
 namespace {
 
 bool format_named(const char* name, pedigree_format& format) {
-  const std::pair<const char*, pedigree_format> formats[] = {
-      {"dat", pedigree_format::dat}, {"ped", pedigree_format::ped}, {"ppd", pedigree_format::ppd}, {"sdf", pedigree_format::sdf}};
+  const std::pair<const char*, pedigree_format> formats[] = {{"dat", pedigree_format::dat},
+                                                             {"ped", pedigree_format::ped},
+                                                             {"ppd", pedigree_format::ppd},
+                                                             {"sdf", pedigree_format::sdf}};
   for (const auto& [text, value] : formats)
     if (std::strcmp(name, text) == 0) format = value;
   for (const auto& [text, value] : formats)

@@ -36,8 +36,9 @@ TEST_F(msp_file_test, a_new_picture_is_the_header_and_white_rows) {
   msp_file picture;
   ASSERT_EQ(picture.create(2, 16, folder / "new.msp"), 1);
   picture.close();
-  EXPECT_EQ(hex(read_file(folder / "new.msp")),
-            "44 61 6E 4D 10 00 02 00 01 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 38 2C 00 00 00 00 00 00 FF FF FF FF");
+  EXPECT_EQ(
+      hex(read_file(folder / "new.msp")),
+      "44 61 6E 4D 10 00 02 00 01 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 38 2C 00 00 00 00 00 00 FF FF FF FF");
 }
 
 TEST_F(msp_file_test, poke_and_peek_invert_the_bytes) {
@@ -58,9 +59,9 @@ TEST_F(msp_file_test, poke_and_peek_invert_the_bytes) {
 TEST_F(msp_file_test, the_header_is_taken_as_it_stands) {
   test_support::pixels p = test_support::pattern_pixels(24, 3, 7);
   std::string bytes = test_support::msp_bytes(p);
-  bytes[0] = 'X';   // another key
-  bytes[24] ^= 1;   // a wrong checksum
-  bytes[12] = 5;    // printer words as other writers set them
+  bytes[0] = 'X';  // another key
+  bytes[24] ^= 1;  // a wrong checksum
+  bytes[12] = 5;   // printer words as other writers set them
   write_file(folder / "odd.msp", bytes);
   msp_file picture(folder / "odd.msp");
   ASSERT_TRUE(picture.is_open());

@@ -51,10 +51,10 @@ TEST_F(sprite_test, peek_refusals_in_their_order) {
   struct refusal {
     int x1, y1, x2, y2, code;
   } cases[] = {
-      {-8, 0, 7, 0, 1}, {0, 0, 16, 0, 1}, {0, 0, 7, 16, 1},  // out of bounds
-      {0, 0, 11, 0, 2},                                      // 12 pixels wide
-      {8, 0, 7, 0, 3},  {0, 3, 7, 2, 3},                      // inverted; width 0 passes the test of 8
-      {-8, 0, 11, 0, 1},                                     // bounds come before the width
+      {-8, 0, 7, 0, 1},  {0, 0, 16, 0, 1}, {0, 0, 7, 16, 1},  // out of bounds
+      {0, 0, 11, 0, 2},                                       // 12 pixels wide
+      {8, 0, 7, 0, 3},   {0, 3, 7, 2, 3},                     // inverted; width 0 passes the test of 8
+      {-8, 0, 11, 0, 1},                                      // bounds come before the width
   };
   sprite source = numbered(16, 16);
   for (const auto& c : cases) {

@@ -17,12 +17,18 @@ TEST(format_of_name, is_told_by_the_first_extension_found_in_the_upper_cased_nam
     const char* name;
     std::optional<pedigree_format> format;
   } cases[] = {
-      {"FAMILY.DAT", pedigree_format::dat},   {"family.ped", pedigree_format::ped},
-      {"Fam.Ppd", pedigree_format::ppd},      {"EXPORT.SDF", pedigree_format::sdf},
-      {"fam.ped.old", pedigree_format::ped},  {"x.sdf.dat", pedigree_format::dat},  // DAT is tested first
-      {"data.datum", pedigree_format::dat},   {"/home/ann/fam.ppd", pedigree_format::ppd},
-      {"FAMILY.TXT", std::nullopt},           {"DAT", std::nullopt},
-      {"/G3", std::nullopt},                  {"", std::nullopt},
+      {"FAMILY.DAT", pedigree_format::dat},
+      {"family.ped", pedigree_format::ped},
+      {"Fam.Ppd", pedigree_format::ppd},
+      {"EXPORT.SDF", pedigree_format::sdf},
+      {"fam.ped.old", pedigree_format::ped},
+      {"x.sdf.dat", pedigree_format::dat},  // DAT is tested first
+      {"data.datum", pedigree_format::dat},
+      {"/home/ann/fam.ppd", pedigree_format::ppd},
+      {"FAMILY.TXT", std::nullopt},
+      {"DAT", std::nullopt},
+      {"/G3", std::nullopt},
+      {"", std::nullopt},
   };
   for (const name_case& c : cases) EXPECT_EQ(format_of_name(c.name), c.format) << c.name;
 }
@@ -47,7 +53,8 @@ class load_pedigree_test : public testing::Test {
 
   std::vector<std::string> ids() const {
     std::vector<std::string> all;
-    for (int position = 1; position <= members.count(); ++position) all.push_back(text_or_empty(members.member(position)->id));
+    for (int position = 1; position <= members.count(); ++position)
+      all.push_back(text_or_empty(members.member(position)->id));
     return all;
   }
 };

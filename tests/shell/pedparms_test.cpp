@@ -80,8 +80,8 @@ TEST(settings_check, widths_must_total_a_multiple_of_8) {
   struct example {
     int symbol_width, gap_width, field;
   };
-  const example examples[] = {{24, 16, 0}, {24, 6, 10}, {20, 16, 10}, {4, 4, 0}, {-6, 6, 0}, {2147483647, 1, 0},
-                              {2147483647, 2147483647, 10}};
+  const example examples[] = {
+      {24, 16, 0}, {24, 6, 10}, {20, 16, 10}, {4, 4, 0}, {-6, 6, 0}, {2147483647, 1, 0}, {2147483647, 2147483647, 10}};
   for (const example& e : examples) {
     pedparms p;
     p.symbol_width = e.symbol_width;
@@ -140,8 +140,9 @@ TEST(settings_check, keeps_only_the_first_word_of_the_save_file) {
     std::optional<std::string> before, after;
   };
   const example examples[] = {
-      {std::nullopt, std::nullopt}, {"", std::nullopt},         {"   ", std::nullopt},
-      {"0", "0"},                   {"  A.TRE  ", "A.TRE"},     {"A.TRE and more", "A.TRE"},
+      {std::nullopt, std::nullopt}, {"", std::nullopt},
+      {"   ", std::nullopt},        {"0", "0"},
+      {"  A.TRE  ", "A.TRE"},       {"A.TRE and more", "A.TRE"},
       {"\tB.MSP\n", "B.MSP"},       {std::string(300, 'n'), std::string(300, 'n')},
   };
   for (const example& e : examples) {

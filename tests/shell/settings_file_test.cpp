@@ -18,7 +18,9 @@ using settings_testing::describe;
 using settings_testing::reported_messages;
 using message = reported_messages::message;
 
-std::string golden(const std::string& name) { return test_support::read_file(std::string(SHELL_TEST_DATA) + "/" + name); }
+std::string golden(const std::string& name) {
+  return test_support::read_file(std::string(SHELL_TEST_DATA) + "/" + name);
+}
 
 // Where two byte strings differ, empty when equal.
 std::string byte_difference(const std::string& expected, const std::string& actual) {
@@ -29,8 +31,8 @@ std::string byte_difference(const std::string& expected, const std::string& actu
   for (std::size_t i = 0; i < std::min(expected.size(), actual.size()) && shown < 20; ++i) {
     if (expected[i] == actual[i]) continue;
     char line[80];
-    std::snprintf(line, sizeof line, "offset %zu: 0x%02x, expected 0x%02x\n", i, unsigned(static_cast<unsigned char>(actual[i])),
-                  unsigned(static_cast<unsigned char>(expected[i])));
+    std::snprintf(line, sizeof line, "offset %zu: 0x%02x, expected 0x%02x\n", i,
+                  unsigned(static_cast<unsigned char>(actual[i])), unsigned(static_cast<unsigned char>(expected[i])));
     text += line;
     ++shown;
   }
@@ -157,7 +159,8 @@ TEST_F(settings_file, another_version_is_refused_even_when_the_rest_is_good) {
 TEST_F(settings_file, values_that_fail_the_check_are_refused_after_its_message) {
   std::string widths = golden("defaults.cfg");
   widths[3 + 28] = 6;  // gap_width 6 with symbol_width 24
-  expect_refused(widths, {{1, "Symbol and gap width must total a multiple of 8"}, {1, "Bad data in " + path("bad.cfg")}},
+  expect_refused(widths,
+                 {{1, "Symbol and gap width must total a multiple of 8"}, {1, "Bad data in " + path("bad.cfg")}},
                  "widths 24 and 6");
   std::string lines = golden("defaults.cfg");
   lines.replace(123, 5, "1,12\0", 5);
@@ -179,8 +182,8 @@ TEST_F(settings_file, the_check_may_show_its_messages_elsewhere) {
 TEST_F(settings_file, a_good_file_is_kept_as_read_not_as_checked) {
   std::string bytes = golden("defaults.cfg");
   bytes.replace(123, 6, "3, 1,\0", 6);  // the check would rebuild this to 1,3
-  bytes[101] = 2;                         // and set show_line from it
-  bytes[3 + 18] = 1;                      // save-file marker
+  bytes[101] = 2;                       // and set show_line from it
+  bytes[3 + 18] = 1;                    // save-file marker
   bytes += std::string("\x0a\x00", 2) + "  A.TRE x" + '\0';
   pedparms p;
   ASSERT_EQ(p.load("1.2", put("odd.cfg", bytes)), 1);
@@ -247,8 +250,8 @@ TEST_F(settings_file, numbers_that_do_not_fit_16_bits_are_refused_before_the_fil
     pedparms p;
     e.change(p);
     EXPECT_EQ(p.save("1.2", path("STEMMA.CFG")), 0);
-    EXPECT_EQ(reported.list, (std::vector<message>{
-                                 {1, "Cannot save " + path("STEMMA.CFG") + ": " + e.message + ", outside -32768 to 32767"}}));
+    EXPECT_EQ(reported.list, (std::vector<message>{{1, "Cannot save " + path("STEMMA.CFG") + ": " + e.message +
+                                                           ", outside -32768 to 32767"}}));
     EXPECT_EQ(test_support::read_file(path("STEMMA.CFG")), "old content");
   }
   EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"STEMMA.CFG"});

@@ -89,7 +89,8 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
   test_support::write_file(folder / "LINE.DAT", pedigree);
   auto result = run(folder, {"LINE.DAT", "/sh300", "/r200", "/g200"}, "P0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_TRUE(contains(result.err, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold (65535 x 65535)"))
+  EXPECT_TRUE(
+      contains(result.err, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold (65535 x 65535)"))
       << result.err;
   EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"LINE.DAT"}));
 }
@@ -128,7 +129,8 @@ TEST(stemma_pictures, in_menu_mode_the_picture_is_shown_for_scrolling_until_esca
   test_support::write_file(folder / "keys.txt", "Down Up Esc");
   test_support::run_options options;
   options.folder = folder.path();
-  options.environment = {{"FG_DISPLAY", "CGAHIRES"}, {"STEMMA_KEYS", folder / "keys.txt"}, {"STEMMA_SNAPSHOT", folder.path()}};
+  options.environment = {
+      {"FG_DISPLAY", "CGAHIRES"}, {"STEMMA_KEYS", folder / "keys.txt"}, {"STEMMA_SNAPSHOT", folder.path()}};
   auto result = test_support::run(DRAW_DIAGRAM_PROBE, {"FAMILY.DAT", "SUSAN"}, options);
   ASSERT_EQ(result.exit_status, 0) << result.err;
   const test_support::pixels picture = test_support::pixels_from_msp(read_file(folder / "SUSAN.MSP"));
@@ -137,7 +139,8 @@ TEST(stemma_pictures, in_menu_mode_the_picture_is_shown_for_scrolling_until_esca
   auto snapshot = [&](const char* name) { return test_support::pixels_from_pbm(read_file(folder / name)); };
   const test_support::pixels first = snapshot("0001.pbm"), down = snapshot("0002.pbm"), up = snapshot("0003.pbm");
   EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, 184), cut(first, 120, 184)), "") << "the top-left corner";
-  EXPECT_EQ(test_support::difference(as_on_screen(picture, 56, 184), cut(down, 120, 184)), "") << "56 rows further down";
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 56, 184), cut(down, 120, 184)), "")
+      << "56 rows further down";
   EXPECT_EQ(test_support::difference(first, up), "") << "and back";
   // The line at the bottom of the screen says how to move.
   bool lettered = false;
@@ -147,7 +150,7 @@ TEST(stemma_pictures, in_menu_mode_the_picture_is_shown_for_scrolling_until_esca
   for (int r = 184; r < 200; ++r)
     for (int x = 0; x < 88; ++x) EXPECT_TRUE(first.at(x, r)) << x << "," << r;
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"0001.pbm", "0001.txt", "0002.pbm", "0002.txt", "0003.pbm",
-                                                              "0003.txt", "SUSAN.MSP"}));
+                                                             "0003.txt", "SUSAN.MSP"}));
 }
 
 TEST(stemma_pictures, the_kept_pictures_read_the_same_in_pillow) {

@@ -105,13 +105,19 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
       {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n"}},
       {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, "main menu"}},
       {"a switch line is applied", "/fNEW.TRE\nSUSAN\n", {}, {"NEW.TRE"}, {}},
-      {"a bad switch at the prompt is shown, the prompt goes on", "/q\nSUSAN\n", {}, {"SUSAN.TRE"},
+      {"a bad switch at the prompt is shown, the prompt goes on",
+       "/q\nSUSAN\n",
+       {},
+       {"SUSAN.TRE"},
        {"\nBad switch: /Q\n"}},
       {"the switches before a bad one are taken", "/fNEW.TRE/q\nSUSAN\n", {}, {"NEW.TRE"}, {"Bad switch: /Q"}},
       {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {"main menu"}},
       {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {"main menu"}},
       {"CR LF lines", "SUSAN\r\nX\r\n", {}, {"SUSAN.TRE"}, {}},
-      {"a line longer than the prompt takes", std::string(1000, 'A') + "\nSUSAN\n", {}, {},
+      {"a line longer than the prompt takes",
+       std::string(1000, 'A') + "\nSUSAN\n",
+       {},
+       {},
        {std::string(20, 'A') + " not found in pedigree"}},
   };
   for (const prompt_case& c : cases) {
@@ -162,7 +168,8 @@ TEST(stemma_prompt, diagram_file_names) {
 
 TEST(stemma_prompt, a_diagram_replaces_an_old_file_of_its_name_whole) {
   sample_folder folder;
-  test_support::write_file(folder / "SUSAN.TRE", "an old diagram that is much longer than the new one " + std::string(5000, 'x'));
+  test_support::write_file(folder / "SUSAN.TRE",
+                           "an old diagram that is much longer than the new one " + std::string(5000, 'x'));
   auto result = run(folder, sample_arguments(), "SUSAN\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   expect_file(folder, "SUSAN.TRE", "susan.tre");
@@ -201,7 +208,8 @@ TEST(stemma_command_line, ends_in_the_main_menu) {
     SCOPED_TRACE(c.what);
     sample_folder folder;
     test_support::write_file(folder / "EMPTY.DAT", "\n\n");
-    test_support::write_file(folder / "BAD.DAT", stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("B1", "U,0"));
+    test_support::write_file(folder / "BAD.DAT",
+                             stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("B1", "U,0"));
     auto result = run(folder, c.arguments, "SUSAN\n");
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
@@ -239,8 +247,9 @@ TEST(stemma_command_line, a_title_keeps_its_case_and_blanks_and_is_cut_at_64_cha
 TEST(stemma_command_line, long_switch_texts_are_cut_not_overrun) {
   sample_folder folder;
   std::string name(1000, 'N');
-  auto result = run(folder, sample_arguments({"/f" + name, "/g" + std::string(1000, '9'), "/sh" + std::string(1000, '7')}),
-                    "SUSAN\n");
+  auto result =
+      run(folder, sample_arguments({"/f" + name, "/g" + std::string(1000, '9'), "/sh" + std::string(1000, '7')}),
+          "SUSAN\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(written_files(folder), std::vector<std::string>{std::string(29, 'N')});
 }
@@ -250,8 +259,14 @@ TEST(stemma_command_line, table_sizes_out_of_range) {
     const char* size;
     const char* in_error_output;  // empty: the diagram is drawn
   } cases[] = {
-      {"/c0", ""},      {"/c-1", ""},  {"/c99999", ""}, {"/r0", ""}, {"/r-1", ""}, {"/r99999", ""},
-      {"/c2", "Too few columns in table (2)"},          {"/r2", "Too few rows in table (2)"},
+      {"/c0", ""},
+      {"/c-1", ""},
+      {"/c99999", ""},
+      {"/r0", ""},
+      {"/r-1", ""},
+      {"/r99999", ""},
+      {"/c2", "Too few columns in table (2)"},
+      {"/r2", "Too few rows in table (2)"},
   };
   for (const size_case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -272,8 +287,9 @@ TEST(stemma_command_line, table_sizes_out_of_range) {
 TEST(stemma_command_line, a_person_who_is_their_own_ancestor_does_not_stop_the_layout_from_ending) {
   scratch_folder folder;
   // A is the child of B and B the child of A.
-  test_support::write_file(folder / "LOOP.DAT", stemma_runs::dat_record("A", "M,0", "B,W") + stemma_runs::dat_record("B", "M,0", "A,W") +
-                                                 stemma_runs::dat_record("W", "F,0"));
+  test_support::write_file(folder / "LOOP.DAT", stemma_runs::dat_record("A", "M,0", "B,W") +
+                                                    stemma_runs::dat_record("B", "M,0", "A,W") +
+                                                    stemma_runs::dat_record("W", "F,0"));
   auto result = run(folder, {"LOOP.DAT", "/p0", "/e0"}, "A\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(file_exists(folder / "A.TRE") || contains(result.err, "Too few rows in table (8)")) << result.err;
@@ -325,7 +341,8 @@ TEST(stemma_format_menu, an_unknown_extension_asks_for_the_format_then_goes_to_t
   for (const menu_case& c : cases) {
     SCOPED_TRACE(c.keys);
     scratch_folder folder;
-    test_support::write_file(folder / "FAMILY.TXT", stemma_runs::dat_record("1", "M,0") + stemma_runs::dat_record("2", "U,0"));
+    test_support::write_file(folder / "FAMILY.TXT",
+                             stemma_runs::dat_record("1", "M,0") + stemma_runs::dat_record("2", "U,0"));
     auto result = run(folder, {"FAMILY.TXT", "/p0"}, "1\n", c.keys);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     if (*c.in_error_output) {
@@ -344,10 +361,11 @@ TEST(stemma_format_menu, shows_the_question_and_the_four_formats) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
   std::string screen = test_support::read_file(folder / "0001.txt");
   EXPECT_TRUE(contains(screen, "║Indicate format of file")) << screen;
-  EXPECT_TRUE(contains(screen, "\n     ║DAT file (STEMMA)            ║\n"
-                               "     ║SDF file (FAMBASE)           ║\n"
-                               "     ║PED file (before MAKEPED)    ║\n"
-                               "     ║PPD file (after MAKEPED)     ║\n"))
+  EXPECT_TRUE(contains(screen,
+                       "\n     ║DAT file (STEMMA)            ║\n"
+                       "     ║SDF file (FAMBASE)           ║\n"
+                       "     ║PED file (before MAKEPED)    ║\n"
+                       "     ║PPD file (after MAKEPED)     ║\n"))
       << screen;
 }
 

@@ -22,8 +22,9 @@ inline void put(const test_support::scratch_folder& folder, const std::string& n
 
 // Runs stemma in the folder with these arguments, the input as the lines
 // typed at the prompt and, when not empty, a key script.
-inline test_support::run_result run(const test_support::scratch_folder& folder, const std::vector<std::string>& arguments,
-                                    const std::string& input, const std::string& keys = "",
+inline test_support::run_result run(const test_support::scratch_folder& folder,
+                                    const std::vector<std::string>& arguments, const std::string& input,
+                                    const std::string& keys = "",
                                     const std::map<std::string, std::string>& environment = {}) {
   test_support::run_options options;
   options.folder = folder.path();
@@ -58,7 +59,8 @@ inline std::string shown(const std::string& bytes) {
   return text;
 }
 
-inline void expect_file(const test_support::scratch_folder& folder, const std::string& name, const std::string& golden) {
+inline void expect_file(const test_support::scratch_folder& folder, const std::string& name,
+                        const std::string& golden) {
   ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
   std::string written = test_support::read_file(folder / name);
   std::string expected = data(golden);

@@ -177,9 +177,22 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
   };
   const std::string long_bad = "/x" + std::string(1000, 'y');
   const example examples[] = {
-      {"/q", "Q"},           {"/d", "D"},   {"/I", "I"},  {"/j1", "J1"},    {"/k", "K"},  {"/n", "N"},
-      {"/o", "O"},           {"/v", "V"},   {"/z", "Z"},  {"/1", "1"},      {"/", ""},    {"/ p0", ""},
-      {"/p0/", ""},          {"//p0", ""},  {"/?", "?"},  {"/qux here", "QUX"},
+      {"/q", "Q"},
+      {"/d", "D"},
+      {"/I", "I"},
+      {"/j1", "J1"},
+      {"/k", "K"},
+      {"/n", "N"},
+      {"/o", "O"},
+      {"/v", "V"},
+      {"/z", "Z"},
+      {"/1", "1"},
+      {"/", ""},
+      {"/ p0", ""},
+      {"/p0/", ""},
+      {"//p0", ""},
+      {"/?", "?"},
+      {"/qux here", "QUX"},
       {long_bad.c_str(), "XYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"},
   };
   for (const example& e : examples) {
@@ -237,18 +250,18 @@ TEST(walk_arguments, applies_switches_from_the_last_and_finds_the_pedigree_file)
       {{}, true, std::nullopt, nothing},
       {{"stemma", "/p0"}, true, std::nullopt, [](pedparms& p) { p.graphic_display = 0; }},
       {{"stemma", "Family.dat"}, true, "Family.dat", nothing},
-      {{"stemma", "FAMILY.DAT", "/p0", "/g4"}, true, "FAMILY.DAT",
+      {{"stemma", "FAMILY.DAT", "/p0", "/g4"},
+       true,
+       "FAMILY.DAT",
        [](pedparms& p) { p.graphic_display = 0, p.generations = 4; }},
       // A switch before the file name is taken as the file name and not applied.
       {{"stemma", "/g3", "FAMILY.DAT"}, true, "/g3", nothing},
       // An argument that is not a switch ends the walk; the file is still the first.
-      {{"stemma", "FAMILY.DAT", "/g3", "other", "/p0"}, true, "FAMILY.DAT",
-       [](pedparms& p) { p.graphic_display = 0; }},
+      {{"stemma", "FAMILY.DAT", "/g3", "other", "/p0"}, true, "FAMILY.DAT", [](pedparms& p) { p.graphic_display = 0; }},
       // Walked from the last: /p0 first, then /p wins.
       {{"stemma", "FAMILY.DAT", "/p", "/p0"}, true, "FAMILY.DAT", nothing},
       {{"stemma", "FAMILY.DAT", "/q"}, false, std::nullopt, nothing},
-      {{"stemma", "FAMILY.DAT", "/g3", "/q", "/p0"}, false, std::nullopt,
-       [](pedparms& p) { p.graphic_display = 0; }},
+      {{"stemma", "FAMILY.DAT", "/g3", "/q", "/p0"}, false, std::nullopt, [](pedparms& p) { p.graphic_display = 0; }},
   };
   for (const example& e : examples) {
     reported_messages reported;

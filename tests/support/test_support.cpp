@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,7 +69,8 @@ run_result run(const std::string& program, const std::vector<std::string>& argum
     struct pollfd fds[3] = {{out_pipe[0], short(out_open ? POLLIN : 0), 0},
                             {err_pipe[0], short(err_open ? POLLIN : 0), 0},
                             {in_fd, short(in_fd >= 0 ? POLLOUT : 0), 0}};
-    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    int left =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
     if (left <= 0) {
       ::kill(child, SIGKILL);
       killed = true;
@@ -80,8 +81,10 @@ run_result run(const std::string& program, const std::vector<std::string>& argum
     for (int i = 0; i < 2; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) (i == 0 ? result.out : result.err).append(buffer, std::size_t(got));
-      else (i == 0 ? out_open : err_open) = false;
+      if (got > 0)
+        (i == 0 ? result.out : result.err).append(buffer, std::size_t(got));
+      else
+        (i == 0 ? out_open : err_open) = false;
     }
     if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = ::write(in_fd, options.input.data() + written, options.input.size() - written);
@@ -130,7 +133,8 @@ bool file_exists(const std::string& path) { return std::filesystem::exists(path)
 
 std::vector<std::string> folder_names(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -175,7 +179,10 @@ std::string msp_bytes(const pixels& picture) {
 }
 
 pixels pixels_from_msp(const std::string& bytes) {
-  auto word = [&](int i) { return unsigned(std::uint8_t(bytes.at(std::size_t(2 * i)))) | unsigned(std::uint8_t(bytes.at(std::size_t(2 * i + 1)))) << 8; };
+  auto word = [&](int i) {
+    return unsigned(std::uint8_t(bytes.at(std::size_t(2 * i)))) |
+           unsigned(std::uint8_t(bytes.at(std::size_t(2 * i + 1)))) << 8;
+  };
   pixels p = blank_pixels(int(word(2)), int(word(3)));
   std::size_t stride = std::size_t(p.width / 8);
   for (int r = 0; r < p.height; ++r)
@@ -197,7 +204,8 @@ pixels pixels_from_pbm(const std::string& bytes) {
   std::string data(std::istreambuf_iterator<char>(in), {});
   for (int r = 0; r < height; ++r)
     for (int x = 0; x < width; ++x)
-      p.rows[std::size_t(r)][std::size_t(x)] = (std::uint8_t(data.at(std::size_t(r * row_bytes + x / 8))) >> (7 - x % 8)) & 1;
+      p.rows[std::size_t(r)][std::size_t(x)] =
+          (std::uint8_t(data.at(std::size_t(r * row_bytes + x / 8))) >> (7 - x % 8)) & 1;
   return p;
 }
 
@@ -211,7 +219,8 @@ std::string difference(const pixels& expected, const pixels& actual) {
   for (int r = 0; r < expected.height; ++r)
     for (int x = 0; x < expected.width; ++x)
       if (expected.at(x, r) != actual.at(x, r)) {
-        if (count < 5) out << "(" << x << ", row " << r << " from top): " << (actual.at(x, r) ? "ink" : "paper") << "; ";
+        if (count < 5)
+          out << "(" << x << ", row " << r << " from top): " << (actual.at(x, r) ? "ink" : "paper") << "; ";
         ++count;
       }
   if (count) out << count << " pixels differ";

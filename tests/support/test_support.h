@@ -21,9 +21,9 @@ struct run_result {
 };
 
 struct run_options {
-  std::string folder;                          // working folder; empty: the current one
+  std::string folder;                              // working folder; empty: the current one
   std::map<std::string, std::string> environment;  // added to (or replacing) the test's own
-  std::string input;                           // standard input
+  std::string input;                               // standard input
   int timeout_seconds = 60;
 };
 

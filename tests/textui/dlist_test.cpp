@@ -103,8 +103,8 @@ TEST_F(dlist_test, an_emptied_list_reports_what_was_asked_of_it) {
   EXPECT_EQ(list.get(), nullptr);
   EXPECT_EQ(list.linkout(), nullptr);
   EXPECT_EQ(list.update(&two), nullptr);
-  EXPECT_EQ(messages, (std::vector<std::string>{"dlist is empty (get)", "dlist is empty (linkout)",
-                                                 "dlist is empty (update)"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"dlist is empty (get)", "dlist is empty (linkout)", "dlist is empty (update)"}));
   EXPECT_EQ(errors.code(), 60);
   EXPECT_EQ(list.error(), 60);
   EXPECT_EQ(list.first(), result::empty);

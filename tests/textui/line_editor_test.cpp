@@ -81,8 +81,8 @@ TEST_F(line_editor_test, a_text_wider_than_its_space_scrolls_sideways) {
   std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
   std::vector<std::string> seen;
   std::vector<int> cursor_columns;
-  platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
-      textui_test::keys("End Home Enter"), [&] {
+  platform::keyboard::get().replace_source(
+      std::make_unique<textui_test::watched_keys>(textui_test::keys("End Home Enter"), [&] {
         seen.push_back(shown(20));
         cursor_columns.push_back(screen.cursor_column());
       }));
@@ -117,7 +117,9 @@ TEST_F(line_editor_test, a_preset_key_is_acted_on_alone) {
 
 TEST_F(line_editor_test, draws_control_glyphs_and_the_marked_part) {
   line_editor editor(8, true, {}, 7, 0x70);
-  std::string text = "a\tb\x0b\x0c" "cd";
+  std::string text =
+      "a\tb\x0b\x0c"
+      "cd";
   type("Enter");
   editor.edit(3, 5, text, true, 0, 0, 1, 3);
   EXPECT_EQ(shown(8), "a☻b♥☺cd ");
@@ -126,7 +128,8 @@ TEST_F(line_editor_test, draws_control_glyphs_and_the_marked_part) {
 
 TEST_F(line_editor_test, insert_switches_the_mode_and_the_cursor_shape_and_f1_asks_for_help) {
   int helped = -1;
-  line_editor editor(20, true, [&](int item) { helped = item; }, 7, 0x70);
+  line_editor editor(
+      20, true, [&](int item) { helped = item; }, 7, 0x70);
   std::string text = "ab";
   EXPECT_EQ(edit(editor, text, "F1 Ins x Enter"), result::enter);
   EXPECT_EQ(helped, 0);

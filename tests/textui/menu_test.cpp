@@ -45,8 +45,10 @@ class menu_test : public screen_test {
   // What the ten-line menu showed at each wait for a key of the script.
   std::vector<seen_state> watch(const std::string& text, int initial, const std::string& script) {
     std::vector<seen_state> seen;
-    platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
-        textui_test::keys(script), [&] { seen.push_back({shown(), highlighted_line(), ten_lines.first_shown()}); }));
+    platform::keyboard::get().replace_source(
+        std::make_unique<textui_test::watched_keys>(textui_test::keys(script), [&] {
+          seen.push_back({shown(), highlighted_line(), ten_lines.first_shown()});
+        }));
     ten_lines.select(text, initial);
     return seen;
   }
@@ -81,11 +83,12 @@ TEST_F(menu_test, a_menu_sized_to_its_items_is_one_column_wider_than_the_longest
             "       ║Load configuration     ║\n"
             "       ║A 22-character item... ║\n"
             "       ╚═══════════════════════╝\n");
-  EXPECT_EQ(attributes(7, 7, 31), "07 " + [] {
-    std::string reverse;
-    for (int k = 0; k < 23; ++k) reverse += "70 ";
-    return reverse;
-  }() + "07");
+  EXPECT_EQ(
+      attributes(7, 7, 31), "07 " + [] {
+        std::string reverse;
+        for (int k = 0; k < 23; ++k) reverse += "70 ";
+        return reverse;
+      }() + "07");
 }
 
 TEST_F(menu_test, the_first_letter_search_wraps_around_and_stays_without_a_match) {
@@ -192,8 +195,6 @@ TEST_F(menu_test, selects_from_any_list_of_texts) {
   EXPECT_EQ(rows(3, 5), "  ║FAM1.DAT            ║\n  ║FAM2.DAT            ║\n  ║OTHER.PED           ║\n");
 }
 
-TEST_F(menu_test, an_empty_menu_chooses_nothing) {
-  EXPECT_EQ(choose(ten_lines, "^^", 1, "Down Enter"), 0);
-}
+TEST_F(menu_test, an_empty_menu_chooses_nothing) { EXPECT_EQ(choose(ten_lines, "^^", 1, "Down Enter"), 0); }
 
 }  // namespace

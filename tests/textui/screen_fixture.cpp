@@ -64,7 +64,8 @@ std::string screen_test::attributes(int row, int left, int right) const {
 void screen_test::fill_pattern() {
   for (int row = 0; row < platform::screen_rows; ++row) {
     for (int column = 0; column < platform::screen_columns; ++column) {
-      screen.put_cell(row, column, {std::uint8_t('a' + (row + column) % 26), std::uint8_t(1 + (row * 7 + column) % 200)});
+      screen.put_cell(row, column,
+                      {std::uint8_t('a' + (row + column) % 26), std::uint8_t(1 + (row * 7 + column) % 200)});
     }
   }
 }

@@ -18,9 +18,12 @@ TEST_F(standard_windows_test, have_their_frames_and_attributes) {
     textui::window* shown;
     int top, left, bottom, right, attribute;
   };
-  for (expected e : {expected{&windows.message_window, 0, 0, 4, 79, 0x70}, {&windows.main_menu, 6, 5, 16, 35, 7},
-                     {&windows.editor_window, 5, 0, 24, 79, 7}, {&windows.input_window, 7, 6, 13, 73, 7},
-                     {&windows.list_menu, 8, 7, 24, 25, 7}, {&windows.error_window, 6, 2, 24, 77, 0x70}}) {
+  for (expected e : {expected{&windows.message_window, 0, 0, 4, 79, 0x70},
+                     {&windows.main_menu, 6, 5, 16, 35, 7},
+                     {&windows.editor_window, 5, 0, 24, 79, 7},
+                     {&windows.input_window, 7, 6, 13, 73, 7},
+                     {&windows.list_menu, 8, 7, 24, 25, 7},
+                     {&windows.error_window, 6, 2, 24, 77, 0x70}}) {
     EXPECT_EQ(e.shown->top(), e.top);
     EXPECT_EQ(e.shown->left(), e.left);
     EXPECT_EQ(e.shown->bottom(), e.bottom);
@@ -54,8 +57,8 @@ TEST_F(standard_windows_test, an_error_is_shown_in_the_error_window_until_a_key_
   std::string before = whole_screen();
   errors.set_handler(textui::text_mode_error_handler(windows.error_window));
   std::string while_waiting;
-  platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
-      textui_test::keys("Space"), [&] { while_waiting = rows(6, 9); }));
+  platform::keyboard::get().replace_source(
+      std::make_unique<textui_test::watched_keys>(textui_test::keys("Space"), [&] { while_waiting = rows(6, 9); }));
   EXPECT_EQ(errors.report(2, "Could not open file %s\n", "FAM.DAT"), 0);
   EXPECT_EQ(while_waiting,
             "  ╔══════════════════════════════════════════════════════════════════════════╗\n"
@@ -79,8 +82,8 @@ TEST_F(standard_windows_test, without_a_keyboard_the_error_goes_to_standard_erro
 TEST_F(standard_windows_test, f1_in_the_editor_window_shows_the_editor_help_in_the_error_window) {
   standard_windows windows;
   std::string shown;
-  platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
-      textui_test::keys("F1 Space Esc"), [&] { shown += rows(7, 8); }));
+  platform::keyboard::get().replace_source(
+      std::make_unique<textui_test::watched_keys>(textui_test::keys("F1 Space Esc"), [&] { shown += rows(7, 8); }));
   std::string text;
   windows.editor_window.open();
   EXPECT_EQ(windows.editor_window.read_line(text), textui::edit_result::escape);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <set>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -49,9 +49,11 @@ class tmux_session {
     test_support::write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
     socket_ = "stemma-textui-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions_);
     // The shell outlives a Ctrl-C that ends the program (the program still gets the default).
-    std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() + ".part; stty -a >> " +
-                         after_file() + ".part; mv " + after_file() + ".part " + after_file() + "; sleep 60";
-    tmux("-f " + folder_ / "tmux.conf" + " new-session -d -x 80 -y 25 " + shell_quoted("sh -c " + shell_quoted(script)));
+    std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() +
+                         ".part; stty -a >> " + after_file() + ".part; mv " + after_file() + ".part " + after_file() +
+                         "; sleep 60";
+    tmux("-f " + folder_ / "tmux.conf" + " new-session -d -x 80 -y 25 " +
+         shell_quoted("sh -c " + shell_quoted(script)));
   }
   ~tmux_session() { tmux("kill-server"); }
 
@@ -77,7 +79,9 @@ class tmux_session {
     }
     return test_support::file_exists(after_file()) ? test_support::read_file(after_file()) : "";
   }
-  bool alternate_screen_on() const { return tmux("display-message -p '#{alternate_on}'").find('1') != std::string::npos; }
+  bool alternate_screen_on() const {
+    return tmux("display-message -p '#{alternate_on}'").find('1') != std::string::npos;
+  }
   std::string file(const std::string& name) const { return folder_ / name; }
 
  private:
@@ -184,7 +188,8 @@ TEST(terminal, a_line_typed_at_the_prompt_is_echoed_in_the_window_and_console_ou
   session.keys("BSpace 3 Enter");
   shown = session.screen_with("got A13");
   EXPECT_NE(shown.find(std::string(72, ' ') + "got A13\n\n"), std::string::npos)
-      << "on the bottom line, then scrolled up by its line feed\n" << shown;
+      << "on the bottom line, then scrolled up by its line feed\n"
+      << shown;
   session.keys("C-d");
   std::string after = session.after();
   EXPECT_NE(after.find("status=0"), std::string::npos) << "Ctrl-D on an empty line ends the input\n" << after;

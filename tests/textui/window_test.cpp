@@ -174,7 +174,7 @@ TEST_F(window_test, print_takes_at_most_1000_characters) {
 
 TEST_F(window_test, a_title_is_centred_in_the_top_border_and_a_long_one_is_not_drawn) {
   window_stack stack;
-  window w(stack, 0, 0, 2, 21, 0x70, 0, 7);  // 20 columns
+  window w(stack, 0, 0, 2, 21, 0x70, 0, 7);    // 20 columns
   EXPECT_EQ(w.title("abcdefghijklmnopq"), 1);  // 17 = inner width - 3
   EXPECT_EQ(rows(0, 0), "╔[abcdefghijklmnopq]═╗\n");
   EXPECT_EQ(attributes(0, 0, 2), "07 07 07") << "in the border attribute";

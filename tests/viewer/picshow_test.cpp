@@ -23,11 +23,16 @@ TEST(PicshowArguments, HelpUsageOrOnePicture) {
     action what;
     std::string file;
   } cases[] = {
-      {{"/h"}, action::help, ""},           {{"/H"}, action::help, ""},
-      {{"/help"}, action::help, ""},        {{"/h", "more", "args"}, action::help, ""},
-      {{"/x"}, action::show, "/x"},         {{"pic.msp"}, action::show, "pic.msp"},
-      {{}, action::usage, ""},              {{"a.msp", "b.msp"}, action::usage, ""},
-      {{"a.msp", "/h"}, action::usage, ""}, {{"/tmp/hidden.msp"}, action::show, "/tmp/hidden.msp"},
+      {{"/h"}, action::help, ""},
+      {{"/H"}, action::help, ""},
+      {{"/help"}, action::help, ""},
+      {{"/h", "more", "args"}, action::help, ""},
+      {{"/x"}, action::show, "/x"},
+      {{"pic.msp"}, action::show, "pic.msp"},
+      {{}, action::usage, ""},
+      {{"a.msp", "b.msp"}, action::usage, ""},
+      {{"a.msp", "/h"}, action::usage, ""},
+      {{"/tmp/hidden.msp"}, action::show, "/tmp/hidden.msp"},
   };
   for (const argument_case& c : cases) {
     const picshow_request request = parse_picshow_arguments(c.arguments);
@@ -83,7 +88,9 @@ class Picshow : public testing::Test {
     return pixels_from_pbm(test_support::read_file(folder / name));
   }
 
-  void put_picture(const std::string& name, const pixels& p) { test_support::write_file(folder / name, test_support::msp_bytes(p)); }
+  void put_picture(const std::string& name, const pixels& p) {
+    test_support::write_file(folder / name, test_support::msp_bytes(p));
+  }
 };
 
 TEST_F(Picshow, HelpGoesToStandardOutputAndEndsWithStatus0) {
@@ -93,7 +100,8 @@ TEST_F(Picshow, HelpGoesToStandardOutputAndEndsWithStatus0) {
     EXPECT_EQ(result.out, std::string(picshow_help) + "\n") << argument;
     EXPECT_EQ(result.err, "") << argument;
   }
-  EXPECT_NE(std::string(picshow_help).find("SET FG_DISPLAY=xxxx       where xxxx is one of the following:"), std::string::npos);
+  EXPECT_NE(std::string(picshow_help).find("SET FG_DISPLAY=xxxx       where xxxx is one of the following:"),
+            std::string::npos);
 }
 
 TEST_F(Picshow, NoPictureOrTwoGiveTheUsageTextAndStatus1) {
@@ -127,7 +135,8 @@ TEST_F(Picshow, TheViewStartsAtTheTopAndMovesByThreeQuartersOfTheArea) {
     const pixels screen = snapshot(wait);
     ASSERT_EQ(screen.width, 640);
     ASSERT_EQ(screen.height, 480);
-    EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, tops[wait - 1], 640, 448), cut(screen, 0, 0, 640, 448)), "")
+    EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, tops[wait - 1], 640, 448), cut(screen, 0, 0, 640, 448)),
+              "")
         << "wait " << wait;
   }
   EXPECT_FALSE(test_support::file_exists(folder / "0007.pbm"));
@@ -144,12 +153,14 @@ TEST_F(Picshow, ThePromptIsOnTheBottomLineAndTheLineAboveStaysFree) {
       for (int x = x1; x < x1 + width; ++x) lit += !screen.at(x, r);
     return lit;
   };
-  EXPECT_EQ(lit_in(0, 448, 640, 16), 0);          // the free line
-  EXPECT_EQ(lit_in(0, 464, 48, 16), 0);           // six blanks start the prompt
+  EXPECT_EQ(lit_in(0, 448, 640, 16), 0);             // the free line
+  EXPECT_EQ(lit_in(0, 464, 48, 16), 0);              // six blanks start the prompt
   EXPECT_GT(lit_in(48, 464, 62 * 8 - 48, 16), 500);  // "Use cursor keys ... ESC when finished"
   EXPECT_EQ(lit_in(62 * 8, 464, 640 - 62 * 8, 16), 0);
   // A small picture sits at the lower-left corner of the view area, just above the free line.
-  EXPECT_EQ(test_support::difference(as_on_screen(test_support::pattern_pixels(64, 40, 5), 0, 0, 64, 40), cut(screen, 0, 408, 64, 40)), "");
+  EXPECT_EQ(test_support::difference(as_on_screen(test_support::pattern_pixels(64, 40, 5), 0, 0, 64, 40),
+                                     cut(screen, 0, 408, 64, 40)),
+            "");
   EXPECT_EQ(lit_in(64, 0, 576, 448) + lit_in(0, 0, 64, 408), 0);
   EXPECT_EQ(test_support::difference(snapshot(1), snapshot(3)), "");
 }
@@ -168,7 +179,8 @@ TEST_F(Picshow, APictureTooLargeForMemoryIsShownFromTheFileWithoutAMessage) {
 TEST_F(Picshow, AHugePictureIsViewedStraightFromTheFile) {
   // 30 000 x 30 000 pixels (112 MB), all ink: a header and a file of zero bytes that takes no room on disk.
   std::string header = test_support::msp_bytes(test_support::blank_pixels(8, 1)).substr(0, 32);
-  header[4] = char(30000 & 0xFF), header[5] = char(30000 >> 8), header[6] = char(30000 & 0xFF), header[7] = char(30000 >> 8);
+  header[4] = char(30000 & 0xFF), header[5] = char(30000 >> 8), header[6] = char(30000 & 0xFF),
+  header[7] = char(30000 >> 8);
   test_support::write_file(folder / "huge.msp", header);
   ASSERT_EQ(::truncate((folder / "huge.msp").c_str(), 32 + 30000LL * 3750), 0);
   auto result = picshow({"huge.msp"}, "Right Right Down Left Esc", {{"STEMMA_MEMORY_LIMIT", "1000000"}});

@@ -227,10 +227,13 @@ void framebuffer::move_rectangle(const box& source, point destination) {
   const box from = intersection(source, display_box());
   if (from.empty()) return;
   const int shift_x = destination.x - source.x1, shift_y = destination.y - source.y1;
-  const box to = intersection({from.x1 + shift_x, from.y1 + shift_y, from.x2 + shift_x, from.y2 + shift_y}, display_box());
+  const box to =
+      intersection({from.x1 + shift_x, from.y1 + shift_y, from.x2 + shift_x, from.y2 + shift_y}, display_box());
   if (to.empty()) return;
   // Rows are taken in the order that reads each source row before it is overwritten.
-  auto move_row = [&](int y) { std::memmove(row(y) + to.x1, row(y - shift_y) + (to.x1 - shift_x), std::size_t(to.width())); };
+  auto move_row = [&](int y) {
+    std::memmove(row(y) + to.x1, row(y - shift_y) + (to.x1 - shift_x), std::size_t(to.width()));
+  };
   if (shift_y > 0) {
     for (int y = to.y2; y >= to.y1; --y) move_row(y);
   } else {

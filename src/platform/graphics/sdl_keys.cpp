@@ -11,13 +11,20 @@ struct cursor_key {
 };
 
 constexpr cursor_key cursor_keys[] = {
-    {SDLK_UP, key::up, key::ctrl_up},           {SDLK_DOWN, key::down, key::ctrl_down},
-    {SDLK_LEFT, key::left, key::ctrl_left},     {SDLK_RIGHT, key::right, key::ctrl_right},
-    {SDLK_HOME, key::home, key::ctrl_home},     {SDLK_END, key::end, key::ctrl_end},
-    {SDLK_PAGEUP, key::page_up, key::ctrl_page_up}, {SDLK_PAGEDOWN, key::page_down, key::ctrl_page_down},
-    {SDLK_INSERT, key::insert, key::ctrl_insert}, {SDLK_DELETE, key::del, key::ctrl_delete},
-    {SDLK_KP_8, key::up, key::ctrl_up},         {SDLK_KP_2, key::down, key::ctrl_down},
-    {SDLK_KP_4, key::left, key::ctrl_left},     {SDLK_KP_6, key::right, key::ctrl_right},
+    {SDLK_UP, key::up, key::ctrl_up},
+    {SDLK_DOWN, key::down, key::ctrl_down},
+    {SDLK_LEFT, key::left, key::ctrl_left},
+    {SDLK_RIGHT, key::right, key::ctrl_right},
+    {SDLK_HOME, key::home, key::ctrl_home},
+    {SDLK_END, key::end, key::ctrl_end},
+    {SDLK_PAGEUP, key::page_up, key::ctrl_page_up},
+    {SDLK_PAGEDOWN, key::page_down, key::ctrl_page_down},
+    {SDLK_INSERT, key::insert, key::ctrl_insert},
+    {SDLK_DELETE, key::del, key::ctrl_delete},
+    {SDLK_KP_8, key::up, key::ctrl_up},
+    {SDLK_KP_2, key::down, key::ctrl_down},
+    {SDLK_KP_4, key::left, key::ctrl_left},
+    {SDLK_KP_6, key::right, key::ctrl_right},
 };
 
 std::optional<key_code> function_key(SDL_Keycode key, Uint16 modifiers) {
@@ -74,7 +81,8 @@ std::vector<key_code> keys_for_text(std::string_view utf8) {
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
       character = (character << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += length;
-    if (std::optional<std::uint8_t> c = unicode_to_cp437(character); c && *c >= 0x20) keys.push_back(key_for_character(*c));
+    if (std::optional<std::uint8_t> c = unicode_to_cp437(character); c && *c >= 0x20)
+      keys.push_back(key_for_character(*c));
   }
   return keys;
 }

@@ -71,7 +71,8 @@ class terminal_presenter : public presenter {
     const int dots_across = std::min(2 * columns_, int(std::ceil(width / scale)));
     const int dots_down = std::min(4 * rows_, int(std::ceil(height / scale)));
     const std::vector<int> xs = part_starts(width, dots_across, scale), ys = part_starts(height, dots_down, scale);
-    std::vector<std::vector<bool>> dots(static_cast<std::size_t>(dots_down), std::vector<bool>(static_cast<std::size_t>(dots_across)));
+    std::vector<std::vector<bool>> dots(static_cast<std::size_t>(dots_down),
+                                        std::vector<bool>(static_cast<std::size_t>(dots_across)));
     std::vector<bool> lit(static_cast<std::size_t>(width));
     for (int j = 0; j < dots_down; ++j) {
       std::fill(lit.begin(), lit.end(), false);
@@ -81,8 +82,8 @@ class terminal_presenter : public presenter {
           if (pixels[x] != black) lit[std::size_t(x)] = true;
       }
       for (int i = 0; i < dots_across; ++i)
-        dots[std::size_t(j)][std::size_t(i)] =
-            std::any_of(lit.begin() + xs[std::size_t(i)], lit.begin() + xs[std::size_t(i) + 1], [](bool b) { return b; });
+        dots[std::size_t(j)][std::size_t(i)] = std::any_of(
+            lit.begin() + xs[std::size_t(i)], lit.begin() + xs[std::size_t(i) + 1], [](bool b) { return b; });
     }
     static constexpr int dot_bits[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
     std::vector<std::string> lines;

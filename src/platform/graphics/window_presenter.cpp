@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/presenter.h"
@@ -112,8 +112,7 @@ bool window_keys::take(const SDL_Event& event) {
       keys_.insert(keys_.end(), typed.begin(), typed.end());
       return !typed.empty();
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -179,7 +178,8 @@ std::unique_ptr<presenter> open_window_presenter(const framebuffer& screen, std:
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height) : nullptr;
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
+               : nullptr;
   if (!texture) {
     why_not = SDL_GetError();
     if (renderer) SDL_DestroyRenderer(renderer);

@@ -86,9 +86,10 @@ TEST(Framebuffer, ArcAnglesAreTenthsOfADegreeAnticlockwiseFromPlusX) {
     int start, end;
     bool upper_right, upper_left, lower_left, lower_right;
   } cases[] = {
-      {0, 3600, true, true, true, true}, {0, 1800, true, true, false, false}, {0, 900, true, false, false, false},
-      {900, 1800, false, true, false, false}, {1800, 2700, false, false, true, false},
-      {2700, 3600, false, false, false, true}, {2700, 900, true, false, false, true},
+      {0, 3600, true, true, true, true},       {0, 1800, true, true, false, false},
+      {0, 900, true, false, false, false},     {900, 1800, false, true, false, false},
+      {1800, 2700, false, false, true, false}, {2700, 3600, false, false, false, true},
+      {2700, 900, true, false, false, true},
   };
   for (const arc_case& c : cases) {
     framebuffer screen = small(21, 21);
@@ -104,7 +105,8 @@ TEST(Framebuffer, ArcAnglesAreTenthsOfADegreeAnticlockwiseFromPlusX) {
 TEST(Framebuffer, AFullEllipseReachesItsRadiiAndNoFurther) {
   framebuffer screen = small(21, 21);
   screen.draw_arc(white, {10, 10}, 8, 5, 0, 3600);
-  for (point p : {point{18, 10}, point{2, 10}, point{10, 15}, point{10, 5}}) EXPECT_EQ(screen.read_pixel(p), white) << p.x << "," << p.y;
+  for (point p : {point{18, 10}, point{2, 10}, point{10, 15}, point{10, 5}})
+    EXPECT_EQ(screen.read_pixel(p), white) << p.x << "," << p.y;
   for (int y = 0; y < 21; ++y)
     for (int x = 0; x < 21; ++x)
       if (screen.read_pixel({x, y}) == white) {
@@ -195,8 +197,9 @@ TEST(Framebuffer, BitMatricesDrawTheirFirstRowAtTheTop) {
   screen.fill_box(7, {0, 0, 23, 3});
   const std::uint8_t rows[] = {0x81, 0x00, 0x3C, 0xFF};
   screen.draw_bit_matrix(white, {8, 1}, rows, 2, 2);
-  EXPECT_EQ(screen_text::of(screen), "????????????????????????\n????????#??????#????????\n??????????####??########\n"
-                                     "????????????????????????\n");
+  EXPECT_EQ(screen_text::of(screen),
+            "????????????????????????\n????????#??????#????????\n??????????####??########\n"
+            "????????????????????????\n");
 }
 
 TEST(Framebuffer, ReadRectangleGivesOneBytePerPixelTopRowFirst) {
@@ -224,7 +227,8 @@ TEST(Framebuffer, RectangleMovesMayOverlapInEveryDirection) {
       for (int x = 0; x < 16; ++x) {
         const bool moved_here = x >= to.x && x < to.x + source.width() && y >= to.y && y < to.y + source.height();
         const point from = moved_here ? point{x - to.x + source.x1, y - to.y + source.y1} : point{x, y};
-        ASSERT_EQ(screen.read_pixel({x, y}), before.read_pixel(from)) << "to " << to.x << "," << to.y << " at " << x << "," << y;
+        ASSERT_EQ(screen.read_pixel({x, y}), before.read_pixel(from))
+            << "to " << to.x << "," << to.y << " at " << x << "," << y;
       }
   }
 }

@@ -11,9 +11,9 @@ TEST(Geometry, EachAdapterHasItsScreenAndCharacterCell) {
     const char* name;
     int width, height, char_height;
   } cases[] = {
-      {"VGA12", 640, 480, 16}, {"VGA11", 640, 480, 16},    {"TOSHIBA", 640, 400, 16}, {"EGAECD", 640, 350, 14},
-      {"EGAMONO", 640, 350, 14}, {"HERC", 720, 348, 14}, {"CGAHIRES", 640, 200, 8}, {"EGACOLOR", 640, 200, 8},
-      {"8514A", 1024, 768, 16}, {"herc", 720, 348, 14},
+      {"VGA12", 640, 480, 16},   {"VGA11", 640, 480, 16}, {"TOSHIBA", 640, 400, 16}, {"EGAECD", 640, 350, 14},
+      {"EGAMONO", 640, 350, 14}, {"HERC", 720, 348, 14},  {"CGAHIRES", 640, 200, 8}, {"EGACOLOR", 640, 200, 8},
+      {"8514A", 1024, 768, 16},  {"herc", 720, 348, 14},
   };
   for (const adapter_case& c : cases) {
     auto g = geometry_for(c.name);
