@@ -18,6 +18,7 @@ class error_reporter {
   int vreport(int code, const char* format, va_list arguments) __attribute__((format(printf, 3, 0)));
 
   void set_handler(handler_type handler) { handler_ = std::move(handler); }
+  const handler_type& handler() const { return handler_; }
   int code() const { return last_code_; }
   void clear_code() { last_code_ = 0; }
   void printing_off() { print_on_error_ = 0; }
@@ -45,6 +46,46 @@ class error_reporter {
 };
 
 extern error_reporter errors;
+
+// Sets the reporter's modes for a scope: whatever of printing, exiting and the
+// handler is set through it is put back, exactly as it was, when the guard
+// goes (the code recorded is not touched).
+class error_modes {
+ public:
+  explicit error_modes(error_reporter& reporter = errors)
+      : reporter_(reporter),
+        printing_(reporter.is_printing()),
+        exiting_(reporter.is_exiting()),
+        handler_(reporter.handler()) {}
+  ~error_modes() {
+    reporter_.set_handler(std::move(handler_));
+    printing_ ? reporter_.printing_on() : reporter_.printing_off();
+    exiting_ ? reporter_.exiting_on() : reporter_.exiting_off();
+  }
+  error_modes(const error_modes&) = delete;
+  error_modes& operator=(const error_modes&) = delete;
+
+  error_modes& printing(bool on) {
+    on ? reporter_.printing_on() : reporter_.printing_off();
+    return *this;
+  }
+  error_modes& exiting(bool on) {
+    on ? reporter_.exiting_on() : reporter_.exiting_off();
+    return *this;
+  }
+  error_modes& handler(error_reporter::handler_type handler) {
+    reporter_.set_handler(std::move(handler));
+    return *this;
+  }
+  // Neither shown nor ending the program: only the code is recorded.
+  error_modes& silent() { return printing(false).exiting(false); }
+
+ private:
+  error_reporter& reporter_;
+  bool printing_;
+  bool exiting_;
+  error_reporter::handler_type handler_;
+};
 
 // Formats like printf into a string.
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -51,6 +51,31 @@ TEST(error_reporter, with_printing_off_only_the_code_is_recorded) {
   EXPECT_TRUE(shown);
 }
 
+TEST(error_reporter, modes_set_for_a_scope_are_put_back_as_they_were) {
+  error_reporter reporter;
+  reporter.exiting_off();
+  std::string shown;
+  reporter.set_handler([&](const std::string& message) { shown = "outer " + message; });
+  {
+    error_modes outer(reporter);
+    outer.printing(false);
+    {
+      error_modes inner(reporter);
+      inner.printing(true).exiting(false).handler([&](const std::string& message) { shown = "inner " + message; });
+      reporter.report(3, "one");
+      EXPECT_EQ(shown, "inner one");
+    }
+    EXPECT_FALSE(reporter.is_printing());
+    reporter.report(4, "two");
+    EXPECT_EQ(shown, "inner one");
+  }
+  EXPECT_TRUE(reporter.is_printing());
+  EXPECT_FALSE(reporter.is_exiting());
+  reporter.report(5, "three");
+  EXPECT_EQ(shown, "outer three");
+  EXPECT_EQ(reporter.code(), 5);
+}
+
 TEST(error_reporter, exit_statuses_are_never_success_for_an_error) {
   EXPECT_EQ(error_reporter::exit_status(1), 1);
   EXPECT_EQ(error_reporter::exit_status(255), 255);
