@@ -73,6 +73,9 @@ class line_editor {
   std::optional<int> act(platform::key_code key, edit_state& state);
   void type_character(unsigned char character, edit_state& state);
   void delete_at(int position, edit_state& state);
+  // Ctrl-Home and Ctrl-End, with the marks following the text.
+  void delete_before_cursor(edit_state& state);
+  void delete_from_cursor(edit_state& state);
   void keep_cursor_shown(edit_state& state);
   void show_cursor_shape();
   void beep_unless_preset(const edit_state& state);
