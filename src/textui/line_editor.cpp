@@ -9,11 +9,6 @@
 namespace textui {
 namespace {
 
-error_hook& line_editor_error_hook() {
-  static error_hook hook = report_through_errors();
-  return hook;
-}
-
 // Tab, vertical tab and form feed are shown as the PC glyphs 2, 3 and 1.
 std::uint8_t shown_character(unsigned char character) {
   switch (character) {
@@ -30,12 +25,6 @@ bool starts_word(const std::string& text, int position) {
 }
 
 }  // namespace
-
-error_hook set_line_editor_error_hook(error_hook hook) {
-  error_hook previous = std::move(line_editor_error_hook());
-  line_editor_error_hook() = std::move(hook);
-  return previous;
-}
 
 struct line_editor::edit_state {
   std::string& text;
@@ -65,7 +54,7 @@ void line_editor::set_max_length(int max_length) {
   try {
     saved_text_.reserve(std::size_t(max_length_) + 1);
   } catch (const std::bad_alloc&) {
-    if (line_editor_error_hook()) line_editor_error_hook()(8, "line editor - not enough memory");
+    report_error(8, "line editor - not enough memory");
   }
 }
 

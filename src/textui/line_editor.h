@@ -23,9 +23,10 @@ inline constexpr int down = 3;
 inline constexpr int preset = 4;  // after one preset key, or F10 in a form
 }  // namespace edit_result
 
-// Reports that a line editor's space could not be had; starts as the error
-// reporter's report. Returns the previous hook.
-error_hook set_line_editor_error_hook(error_hook hook);
+// A line editor whose space could not be had reports "line editor - not
+// enough memory" (code 8) through the one error hook of the widgets, which
+// this sets. Returns the previous hook.
+inline error_hook set_line_editor_error_hook(error_hook hook) { return set_error_hook(std::move(hook)); }
 
 class line_editor {
  public:
