@@ -7,6 +7,7 @@
 #include "layout/table.h"
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 extern char** environ;
 

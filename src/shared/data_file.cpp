@@ -1,4 +1,4 @@
-#include "pedigree/data_file.h"
+#include "shared/data_file.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 
