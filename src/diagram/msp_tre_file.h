@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/bit_screen.h"
 #include "diagram/tre_device.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics/framebuffer.h"
+#include "screen/bit_screen.h"
 #include "shared/sprite.h"
 
 class bitmap;

@@ -4,14 +4,14 @@
 #include <new>
 #include <optional>
 
-#include "diagram/bit_screen.h"
 #include "diagram/msp_tre_file.h"
-#include "diagram/screen_messages.h"
 #include "diagram/tre_file.h"
-#include "diagram/view.h"
 #include "layout/table.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
+#include "screen/bit_screen.h"
+#include "screen/screen_messages.h"
+#include "screen/view.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <new>
 
-#include "diagram/bit_screen.h"
-#include "diagram/screen_messages.h"
-#include "diagram/view.h"
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
+#include "screen/bit_screen.h"
+#include "screen/screen_messages.h"
+#include "screen/view.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/sprite.h"
