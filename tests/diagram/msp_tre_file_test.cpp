@@ -52,9 +52,14 @@ struct drawing_settings {
 
 std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
                                           const drawing_settings& s = {}) {
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis,
-                                        s.size.gap_height, s.size.symbol_height, s.size.gap_width, s.size.symbol_width,
-                                        s.size.extra_line_height);
+  const diagram_sizes in_pixels{.symbol_height = s.size.symbol_height,
+                                .symbol_width = s.size.symbol_width,
+                                .gap_height = s.size.gap_height,
+                                .gap_width = s.size.gap_width,
+                                .extra_line_height = s.size.extra_line_height,
+                                .character_width = display.char_width(),
+                                .character_height = display.char_height()};
+  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, in_pixels);
 }
 
 // Numbered lines 1 to 11 shown as listed.
