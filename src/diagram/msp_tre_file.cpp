@@ -40,6 +40,17 @@ constexpr int dead = 100;
 // The largest number of characters of a text line under a symbol.
 constexpr int text_line_limit = 20;
 
+// A sprite of that size, or none when memory is short. A shortage here is no
+// error (the work file takes the sprite's place): nothing is shown and the
+// program goes on, but the code is recorded.
+std::unique_ptr<sprite> quiet_sprite(int height, int width) {
+  error_modes quiet;
+  quiet.silent();
+  std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
+  if (!in_memory || !in_memory->create(height, width)) return nullptr;
+  return in_memory;
+}
+
 // Pairs of columns (or of rows), from index first on in steps of 2 while
 // below end, laid one after another into tiles of at most limit pixels,
 // each tile as many whole pairs as fit.
@@ -194,15 +205,8 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
 }
 
 bool msp_tre_file::make_store(int height, int width) {
-  // A shortage of memory here is no error: the work file takes the sprite's place.
-  const bool exiting = errors.is_exiting();
-  errors.exiting_off();
-  errors.printing_off();
-  std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
-  const bool made = in_memory && in_memory->create(height, width);
-  errors.printing_on();
-  if (exiting) errors.exiting_on();
-  if (made && errors.code() != 8) {
+  std::unique_ptr<sprite> in_memory = quiet_sprite(height, width);
+  if (in_memory && errors.code() != 8) {
     store_ = std::move(in_memory);
     return true;
   }
@@ -384,15 +388,8 @@ int msp_tre_file::save() {
     tile_.create(1, 8);
     const std::string temporary = platform::temporary_beside(file_name_);
     const platform::exit_action_id removal = platform::at_exit([temporary] { ::unlink(temporary.c_str()); });
-    // The messages name the file the user asked for, not the temporary one.
-    errors.printing_off();
-    msp_file written;
-    bool whole = written.create(picture_height_, picture_width_, temporary, msp_file::filling::by_caller);
-    if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
-    int error = whole ? 0 : errno ? errno : EIO;
-    errors.printing_on();
-    written.close();
-    if (whole) error = platform::replace_file(temporary, file_name_);
+    int error = write_picture(temporary);
+    if (!error) error = platform::replace_file(temporary, file_name_);
     if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
     platform::run_exit_action(removal);
   }
@@ -400,6 +397,16 @@ int msp_tre_file::save() {
   std::error_code unknown;
   if (!failed && std::filesystem::equivalent(file_name_, work_file_name, unknown)) saved_as_work_file_ = true;
   return failed ? 0 : 1;
+}
+
+int msp_tre_file::write_picture(const std::string& name) {
+  // The messages would name this file, not the one the user asked for.
+  error_modes quiet;
+  quiet.printing(false);
+  msp_file written;
+  bool whole = written.create(picture_height_, picture_width_, name, msp_file::filling::by_caller);
+  if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
+  return whole ? 0 : errno ? errno : EIO;
 }
 
 // The drawing primitives, in the current cell.

@@ -104,6 +104,9 @@ class msp_tre_file : public tre_device {
   int title_width(const std::string& title) const;
 
   bool make_store(int height, int width);
+  // Writes the picture held in memory to the file name, showing no message:
+  // 0, or the error number.
+  int write_picture(const std::string& name);
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
   void update_hop(const symbol& cell);
