@@ -51,6 +51,8 @@ void load_start_up_configuration() {
 }
 
 int run_stemma(const std::vector<std::string>& arguments) {
+  if (standard_option asked = asked_on_command_line(arguments); asked != standard_option::none)
+    return answer_standard_option(asked, "stemma", command_line_help());
   textui::standard_windows windows;
   error_window_handler handler(windows.error_window);
   clear_text_screen();
