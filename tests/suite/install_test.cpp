@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,12 +56,25 @@ TEST_F(installed_suite, puts_the_programs_and_their_manual_pages_under_the_prefi
   }
 }
 
-TEST_F(installed_suite, every_manual_page_formats_without_a_warning_and_names_its_program) {
+// The characters of a line of UTF-8 text.
+std::size_t characters(const std::string& line) {
+  return std::size_t(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST_F(installed_suite, every_manual_page_formats_without_a_warning_in_80_columns_and_names_its_program) {
   for (const std::string& program : programs) {
     const std::string page = installed(manual_page(program));
-    const test_support::run_result formatted = test_support::run(GROFF, {"-man", "-Tutf8", "-ww", "-z", page});
+    // Plain text (no bold or underline), 80 columns, every warning on.
+    const test_support::run_result formatted =
+        test_support::run(GROFF, {"-man", "-Tutf8", "-ww", "-rLL=80n", "-P-cbu", page});
     EXPECT_EQ(formatted.exit_status, 0) << page;
     EXPECT_EQ(formatted.err, "") << page;
+    EXPECT_NE(formatted.out.find("EXIT STATUS"), std::string::npos) << page;
+    std::size_t start = 0;
+    for (std::size_t end; (end = formatted.out.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = formatted.out.substr(start, end - start);
+      EXPECT_LE(characters(line), 80u) << page << ": " << line;
+    }
     // The NAME line as whatis and apropos read it.
     const test_support::run_result named = test_support::run(LEXGROG, {page});
     EXPECT_EQ(named.exit_status, 0) << page;
