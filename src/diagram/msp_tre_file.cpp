@@ -315,11 +315,11 @@ void msp_tre_file::update_hop(const symbol& cell) {
 
 // The numbered lines under a person's symbol: the tail of the identifier
 // (its last three characters with leading zeros suppressed, or as much as
-// fits when it holds a "-"), then the text lines at the identifier's width,
-// so that with the usual sizes they stay under the symbol, clear of the
-// lines in the gaps; or "REP" for a person drawn again.
+// fits when it holds a "-"), then the text lines, each as many characters as
+// a symbol and its gap hold (at most 20); or "REP" for a person drawn again.
 void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
-  int width = std::min((sizes_.symbol_width + sizes_.gap_width) / std::max(1, sizes_.character_width), text_line_limit);
+  const int width =
+      std::min((sizes_.symbol_width + sizes_.gap_width) / std::max(1, sizes_.character_width), text_line_limit);
   int position = 1;
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;
@@ -335,8 +335,9 @@ void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
       cell.render_text(0, 8, text_line_limit, 0, whole);
       whole += ' ';
       const std::size_t dash = whole.find('-');
-      width = dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
-      cell.render_text(0, 8, -width, 0, line);
+      const int id_width =
+          dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
+      cell.render_text(0, 8, -id_width, 0, line);
     }
     text(line, position);
     ++position;

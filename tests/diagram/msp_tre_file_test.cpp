@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -783,6 +784,62 @@ TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_wi
   expect_text(4, 72, 1, "7-021");  // with a "-": copied as it is, five characters
   expect_text(4, 72, 2, "diabe");
   expect_text(6, 72, 1, "45 ");
+}
+
+// A picture file as Pillow, a reader that is not ours, sees it.
+pixels pillow_pixels(const std::string& path) {
+  auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", path});
+  EXPECT_EQ(dump.exit_status, 0) << dump.err;
+  std::istringstream lines(dump.out);
+  pixels read;
+  lines >> read.width >> read.height;
+  read = test_support::blank_pixels(read.width, read.height);
+  std::string row;
+  for (int r = 0; r < read.height && lines >> row; ++r)
+    for (int x = 0; x < read.width && x < int(row.size()); ++x)
+      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  return read;
+}
+
+TEST_F(MspTreFile, text_lines_take_the_width_of_a_symbol_and_its_gap_and_the_identifier_its_own) {
+  const struct {
+    sizes size;
+    const char* id;
+    std::vector<std::string> shown;  // numbered lines 1 to 3, as drawn
+  } cases[] = {
+      // (24 + 16) / 8 characters; the identifier's last three.
+      {{}, "B1920", {"920", "b. 19", "affec"}},
+      {{16, 24, 40, 40, 12}, "B1920", {"920", "b. 1920   ", "affected  "}},
+      // An identifier with a "-" keeps as much of itself as fits.
+      {{16, 24, 40, 40, 12}, "7-021", {"7-021", "b. 1920   ", "affected  "}},
+      {{16, 24, 16, 16, 12}, "7-021", {"-021", "b. 1", "affe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.shown[1]);
+    family alone{{c.id, "", "", 'M'}};
+    alone[c.id].text_lines[0] = "b. 1920";
+    alone[c.id].text_lines[1] = "affected";
+    table grid(200, 8);
+    show_lines(grid, {1, 2, 3});
+    ASSERT_EQ(grid.lay_out(false, alone[c.id]), 1);
+    drawing_settings settings;
+    settings.size = c.size;
+    auto writer = make_writer(display, "LABELS.MSP", settings);
+    ASSERT_EQ(writer->draw(grid, false), 1);
+    ASSERT_EQ(writer->save(), 1);
+    writer.reset();
+    grid.clear();
+    const pixels drawn = pillow_pixels("LABELS.MSP");
+    // Line k at (x0, y0 - k x 16 - 2), y0 the symbol's bottom row: the same
+    // texts drawn on a screen of their own, compared over the label rows.
+    framebuffer expected(640, 480, 8, 16);
+    const int y0 = 479 - (c.size.symbol_height - 1);
+    for (std::size_t k = 0; k < c.shown.size(); ++k)
+      expected.draw_text(expected.foreground(), {0, y0 - int(k + 1) * 16 - 2}, c.shown[k]);
+    for (int r = c.size.symbol_height; r < c.size.symbol_height + 3 * 16; ++r)
+      for (int x = 0; x < drawn.width; ++x)
+        ASSERT_EQ(drawn.at(x, r), expected.read_pixel({x, 479 - r}) != 0) << x << "," << r;
+  }
 }
 
 TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
