@@ -13,6 +13,7 @@
 #include "layout/table.h"
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
+#include "platform/graphics/raster.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 
@@ -103,10 +104,14 @@ msp_tre_file::msp_tre_file(const std::string& file_name, int generations, bool c
 
 msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, int generations, bool conceal_sex,
                            bool conceal_diagnosis, const diagram_sizes& sizes)
+    : msp_tre_file(std::make_unique<screen_tile>(display), file_name, generations, conceal_sex, conceal_diagnosis,
+                   sizes) {}
+
+msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations,
+                           bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes)
     : tre_device(conceal_sex, conceal_diagnosis),
-      display_(display),
-      screen_(display, -1, -1, -1, -1),
-      box_(screen_.screen_box()),
+      canvas_(std::move(canvas)),
+      box_(canvas_->area()),
       file_name_(file_name),
       generations_(generations),
       sizes_(sizes) {
@@ -166,7 +171,7 @@ int msp_tre_file::title_width(const std::string& title) const {
 
 int msp_tre_file::band_count(const table& layout, bool key_mode) {
   if (!sizes_usable_) return 0;
-  const int screen_width = screen_.width(), screen_height = screen_.height();
+  const int screen_width = box_.width(), screen_height = box_.height();
 
   const tile_plan across = plan_tiles(
       column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width);
@@ -221,7 +226,7 @@ bool msp_tre_file::make_store(int height, int width) {
 }
 
 int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
-  const int screen_width = screen_.width(), screen_height = screen_.height();
+  const int screen_width = box_.width(), screen_height = box_.height();
   const int across = band % tile_columns_, down = band / tile_columns_;
   band_across_ = across;
   band_down_ = down;
@@ -253,7 +258,7 @@ int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
   last_row = fill_tile(
       first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height, tile_height_);
 
-  screen_.clear();
+  canvas_->clear();
   return 1;
 }
 
@@ -347,7 +352,7 @@ void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
 int msp_tre_file::end_band() {
   draw_title();
   copy_tile();
-  platform::graphics::present();
+  canvas_->show();
   return 1;
 }
 
@@ -356,18 +361,18 @@ int msp_tre_file::end_band() {
 void msp_tre_file::draw_title() {
   const int bottom = std::max(box_.y2 - (tile_height_ - 1), box_.y1);
   if (title) {
-    display_.draw_text(display_.foreground(), {box_.x1, bottom}, *title, box_);
+    canvas_->draw_text({box_.x1, bottom}, *title, box_);
   } else if (picture_title_ && band_down_ == tile_rows_ - 1 && band_across_ > title_tile_) {
     const int x = box_.x1 + title_x_offset_ - tile_x_offset_;
-    if (x + title_width(*picture_title_) > box_.x1)
-      display_.draw_text(display_.foreground(), {x, bottom}, *picture_title_, box_);
+    if (x + title_width(*picture_title_) > box_.x1) canvas_->draw_text({x, bottom}, *picture_title_, box_);
   }
 }
 
 void msp_tre_file::copy_tile() {
   if (tile_width_ <= 0 || tile_height_ <= 0 || !store_) return;
-  const int top = box_.y2 - box_.y1;
-  screen_.peek(tile_, 0, std::max(top - (tile_height_ - 1), 0), std::min(tile_width_ - 1, box_.x2 - box_.x1), top);
+  const box tile{box_.x1, std::max(box_.y2 - (tile_height_ - 1), box_.y1),
+                 box_.x1 + std::min(tile_width_ - 1, box_.width() - 1), box_.y2};
+  canvas_->copy_to(tile_, tile);
   store_->poke(tile_, tile_x_offset_, picture_height_ - tile_y_offset_ - tile_height_);
 }
 
@@ -415,8 +420,7 @@ int msp_tre_file::line(float x1, float y1, float x2, float y2, int ink) {
   auto up = [this](float y) {
     return y == 0.0f ? cell_.y - cell_.below : int(double(cell_.y) + double(y) * (cell_.height - 1));
   };
-  display_.draw_line(ink ? display_.foreground() : display_.background(), {across(x1), up(y1)}, {across(x2), up(y2)},
-                     box_);
+  canvas_->draw_line(ink != 0, {across(x1), up(y1)}, {across(x2), up(y2)}, box_);
   return 1;
 }
 
@@ -425,26 +429,32 @@ int msp_tre_file::female(int diagnosis) { return draw_symbol(shape::circle, diag
 int msp_tre_file::unknown_sex(int diagnosis) { return draw_symbol(shape::diamond, diagnosis); }
 
 int msp_tre_file::draw_symbol(shape kind, int diagnosis) {
-  outline(kind);
+  outline(*canvas_, kind, {cell_.x, cell_.y}, box_);
   shade(kind, diagnosis);
   death_mark(kind, diagnosis);
   return 1;
 }
 
-void msp_tre_file::outline(shape kind) {
-  const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const auto ink = display_.foreground();
+void msp_tre_file::outline(tile_canvas& canvas, shape kind, point lower_left, const box& clip) const {
+  const int x0 = lower_left.x, y0 = lower_left.y, w = cell_.width, h = cell_.height;
   switch (kind) {
-    case shape::square: display_.draw_box(ink, {x0, y0, x0 + w - 1, y0 + h - 1}, box_); break;
-    case shape::circle: display_.draw_arc(ink, {x0 + w / 2, y0 + h / 2 - 1}, w / 2, h / 2, 0, 3600, box_); break;
+    case shape::square: {
+      const int x1 = x0 + w - 1, y1 = y0 + h - 1;
+      canvas.draw_line(true, {x0, y0}, {x1, y0}, clip);
+      canvas.draw_line(true, {x1, y0}, {x1, y1}, clip);
+      canvas.draw_line(true, {x1, y1}, {x0, y1}, clip);
+      canvas.draw_line(true, {x0, y1}, {x0, y0}, clip);
+      break;
+    }
+    case shape::circle: canvas.draw_arc({x0 + w / 2, y0 + h / 2 - 1}, w / 2, h / 2, 0, 3600, clip); break;
     case shape::diamond: {
       const int t = y0 + h - 1;
       const point left{x0, t - h / 2}, up{x0 + w / 2, t}, right{x0 + 2 * (w / 2), t - h / 2},
           down{x0 + w / 2, t - 2 * (h / 2)};
-      display_.draw_line(ink, left, up, box_);
-      display_.draw_line(ink, right, up, box_);
-      display_.draw_line(ink, left, down, box_);
-      display_.draw_line(ink, right, down, box_);
+      canvas.draw_line(true, left, up, clip);
+      canvas.draw_line(true, right, up, clip);
+      canvas.draw_line(true, left, down, clip);
+      canvas.draw_line(true, right, down, clip);
       break;
     }
   }
@@ -463,48 +473,72 @@ int msp_tre_file::middle_line_y(shape kind) const {
 void msp_tre_file::shade(shape kind, int diagnosis) {
   const int shading = diagnosis % 100;
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const auto ink = display_.foreground(), paper = display_.background();
   if (shading == 1 || shading == 2) {
-    if (shading == 2) display_.draw_line(ink, {x0, middle_line_y(kind)}, {x0 + w - 1, middle_line_y(kind)}, box_);
-    display_.flood_fill({x0 + w / 2, y0 + h / 2 + 1}, ink, ink);
+    if (shading == 2) canvas_->draw_line(true, {x0, middle_line_y(kind)}, {x0 + w - 1, middle_line_y(kind)}, box_);
+    canvas_->fill({x0 + w / 2, y0 + h / 2 + 1});
     return;
   }
   if (shading < 3 || shading > 9) return;
-  display_.flood_fill({x0 + w / 2, y0 + h / 2}, ink, ink);
-  const std::uint8_t* pattern = patterns[shading - 3];
-  for (int j = 0; j < h; ++j) {
-    for (int i = 0; i < w; ++i) {
-      const point p{x0 + i, y0 + j};
-      if (display_.read_pixel(p) != ink) continue;
-      display_.set_pixel(pattern[j % 8] & (1 << (i % 8)) ? ink : paper, p);
-    }
-  }
-  outline(kind);
+  canvas_->fill({x0 + w / 2, y0 + h / 2});
+  canvas_->keep_pattern({x0, y0, x0 + w - 1, y0 + h - 1}, patterns[shading - 3]);
+  outline(*canvas_, kind, {x0, y0}, box_);
 }
 
+// The pixels strictly inside the outline of the symbol in the current cell:
+// the region that its shading fills. Their rows from y0 - margin up, each
+// the cell's width + 2 x margin from x0 - margin on.
+std::vector<bool> msp_tre_file::inside_outline(shape kind, int margin) const {
+  const int width = cell_.width + 2 * margin, height = cell_.height + 2 * margin;
+  bit_tile alone(width, height, 8, 8);
+  outline(alone, kind, {margin, margin}, alone.area());
+  alone.fill({margin + cell_.width / 2, margin + cell_.height / 2 + 1});
+  bit_tile outline_only(width, height, 8, 8);
+  outline(outline_only, kind, {margin, margin}, outline_only.area());
+  std::vector<bool> inside(std::size_t(width) * std::size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      inside[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+          alone.ink_at({x, y}) && !outline_only.ink_at({x, y});
+  return inside;
+}
+
+// The slash of a dead person, drawn last. Where it crosses the inside of
+// the symbol it shows against the shading: a pixel there that already has
+// ink loses it. Everywhere else (and on an unshaded symbol) it is ink.
 void msp_tre_file::death_mark(shape kind, int diagnosis) {
   if (diagnosis < dead) return;
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
+  point from{x0 - 1, y0 - 1}, to{x0 + w, y0 + h};
+  box clip = box_;
   if (kind == shape::square) {
-    display_.draw_line(display_.foreground(), {x0, y0 - std::max(1, w / 10)},
-                       {x0 + w - 1, y0 + h - 1 + std::max(1, h / 10)});
-  } else {
-    display_.draw_line(display_.foreground(), {x0 - 1, y0 - 1}, {x0 + w, y0 + h}, box_);
+    from = {x0, y0 - std::max(1, w / 10)};
+    to = {x0 + w - 1, y0 + h - 1 + std::max(1, h / 10)};
+    clip = canvas_->area();
   }
+  constexpr int margin = 2;
+  const std::vector<bool> inside = inside_outline(kind, margin);
+  const int inside_width = w + 2 * margin, inside_height = h + 2 * margin;
+  const box in = intersection(clip, canvas_->area());
+  platform::graphics::line_pixels(from, to, [&](int x, int y) {
+    if (!in.contains(x, y)) return;
+    const int ix = x - x0 + margin, iy = y - y0 + margin;
+    const bool within = ix >= 0 && iy >= 0 && ix < inside_width && iy < inside_height &&
+                        inside[std::size_t(iy) * std::size_t(inside_width) + std::size_t(ix)];
+    canvas_->set(!(within && canvas_->ink_at({x, y})), {x, y});
+  });
 }
 
 int msp_tre_file::spouse_line() {
   if (!hop_) return line(0, 0.5f, 1, 0.5f, 1);
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const auto ink = display_.foreground();
   const int y = y0 + h / 2 - 1;
-  display_.draw_arc(ink, {x0 + w / 2, y}, w / 4, h / 4, 0, 1800, box_);
-  display_.draw_line(ink, {x0, y}, {x0 + w / 2 - w / 4, y}, box_);
-  display_.draw_line(ink, {x0 + w - 1, y}, {x0 + w / 2 + w / 4, y}, box_);
+  canvas_->draw_arc({x0 + w / 2, y}, w / 4, h / 4, 0, 1800, box_);
+  canvas_->draw_line(true, {x0, y}, {x0 + w / 2 - w / 4, y}, box_);
+  canvas_->draw_line(true, {x0 + w - 1, y}, {x0 + w / 2 + w / 4, y}, box_);
   return 1;
 }
 
 int msp_tre_file::text(std::string_view text, int line_number) {
-  display_.draw_text(display_.foreground(), {cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
+  canvas_->draw_text({cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
   return 1;
 }

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "diagram/diagram_sizes.h"
+#include "diagram/tile_canvas.h"
 #include "diagram/tre_device.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics/framebuffer.h"
-#include "screen/bit_screen.h"
 #include "shared/sprite.h"
 
 class bitmap;
@@ -41,6 +41,10 @@ class msp_tre_file : public tre_device {
                const diagram_sizes& sizes);
   msp_tre_file(platform::graphics::framebuffer& display, const std::string& file_name, int generations,
                bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes);
+  // A writer drawing its tiles on the canvas (such as a bit_tile, when
+  // nothing is to be shown while the picture is drawn).
+  msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations, bool conceal_sex,
+               bool conceal_diagnosis, const diagram_sizes& sizes);
   // Deletes the picture store and the file "TEMPBUFF.MSP" (unless the
   // picture was just saved under that very name).
   ~msp_tre_file() override;
@@ -113,14 +117,16 @@ class msp_tre_file : public tre_device {
   void draw_title();
   void copy_tile();
 
-  void outline(shape kind);
+  // The outline of the shape of the current cell's size, its cell's lower-left corner at lower_left.
+  void outline(tile_canvas& canvas, shape kind, platform::graphics::point lower_left,
+               const platform::graphics::box& clip) const;
   void shade(shape kind, int diagnosis);
+  std::vector<bool> inside_outline(shape kind, int margin) const;
   void death_mark(shape kind, int diagnosis);
   int middle_line_y(shape kind) const;
   int draw_symbol(shape kind, int diagnosis);
 
-  platform::graphics::framebuffer& display_;
-  bit_screen screen_;
+  std::unique_ptr<tile_canvas> canvas_;
   platform::graphics::box box_;  // the drawing area and clip box
   std::string file_name_;
   int generations_;

@@ -51,8 +51,9 @@ struct drawing_settings {
   sizes size;
 };
 
-std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
-                                          const drawing_settings& s = {}) {
+// A writer drawing on the canvas, in the character cell of display.
+std::unique_ptr<msp_tre_file> make_writer(std::unique_ptr<tile_canvas> canvas, const framebuffer& display,
+                                          const std::string& name, const drawing_settings& s = {}) {
   const diagram_sizes in_pixels{.symbol_height = s.size.symbol_height,
                                 .symbol_width = s.size.symbol_width,
                                 .gap_height = s.size.gap_height,
@@ -60,7 +61,14 @@ std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::strin
                                 .extra_line_height = s.size.extra_line_height,
                                 .character_width = display.char_width(),
                                 .character_height = display.char_height()};
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, in_pixels);
+  return std::make_unique<msp_tre_file>(std::move(canvas), name, s.generations, s.conceal_sex, s.conceal_diagnosis,
+                                        in_pixels);
+}
+
+// A writer drawing on the screen display.
+std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
+                                          const drawing_settings& s = {}) {
+  return make_writer(std::make_unique<screen_tile>(display), display, name, s);
 }
 
 // Numbered lines 1 to 11 shown as listed.
@@ -105,6 +113,21 @@ std::vector<std::string> ascii(const pixels& picture, int left, int top, int wid
     rows.push_back(line);
   }
   return rows;
+}
+
+// A picture file as Pillow, a reader that is not ours, sees it.
+pixels pillow_pixels(const std::string& path) {
+  auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", path});
+  EXPECT_EQ(dump.exit_status, 0) << dump.err;
+  std::istringstream lines(dump.out);
+  pixels read;
+  lines >> read.width >> read.height;
+  read = test_support::blank_pixels(read.width, read.height);
+  std::string row;
+  for (int r = 0; r < read.height && lines >> row; ++r)
+    for (int x = 0; x < read.width && x < int(row.size()); ++x)
+      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  return read;
 }
 
 std::string joined(const std::vector<std::string>& rows) {
@@ -434,6 +457,19 @@ class SmallSymbols : public MspTreFile {
  protected:
   // The picture of a person of this gender and diagnosis.
   pixels draw_person(char gender, int diagnosis, drawing_settings settings = {}) {
+    return drawn_person(gender, diagnosis, settings, "");
+  }
+  // The same, saved in the named file and read back by Pillow.
+  pixels draw_person_file(char gender, int diagnosis, const std::string& name) {
+    return drawn_person(gender, diagnosis, {}, name);
+  }
+  // The 20 x 20 pixels round the symbol.
+  static std::string around(const pixels& picture) { return joined(ascii(picture, 30, 22, 20, 20)); }
+
+  framebuffer small{64, 64, 8, 8};
+
+ private:
+  pixels drawn_person(char gender, int diagnosis, drawing_settings settings, const std::string& name) {
     tab_person person;
     person.id = "P";
     person.gender = gender;
@@ -445,18 +481,20 @@ class SmallSymbols : public MspTreFile {
     grid.set_max_column(2);
     settings.generations = 2;
     settings.size = {8, 16, 16, 16, 4};
-    auto writer = make_writer(small, "", settings);
+    auto writer = make_writer(small, name, settings);
     EXPECT_EQ(writer->draw(grid, false), 1);
     EXPECT_EQ(writer->picture_width(), 64);
     EXPECT_EQ(writer->picture_height(), 48);
-    pixels drawn = pixels_of(*writer->picture());
+    pixels drawn;
+    if (name.empty()) {
+      drawn = pixels_of(*writer->picture());
+    } else {
+      EXPECT_EQ(writer->save(), 1);
+    }
+    writer.reset();
     grid.clear();
-    return drawn;
+    return name.empty() ? drawn : pillow_pixels(name);
   }
-  // The 20 x 20 pixels round the symbol.
-  static std::string around(const pixels& picture) { return joined(ascii(picture, 30, 22, 20, 20)); }
-
-  framebuffer small{64, 64, 8, 8};
 };
 
 const char* const square_outline =
@@ -615,6 +653,36 @@ TEST_F(SmallSymbols, the_death_mark_of_a_square_reaches_beyond_its_corners) {
   EXPECT_EQ(ascii(drawn, 30, 24, 20, 1)[0], "..################..");
 }
 
+// A dead person's slash shows on a shaded square: where it crosses the
+// inside of the outline it takes the ink away, or gives it where the shading
+// left paper; on the outline and outside it is ink. Read back by Pillow.
+TEST_F(SmallSymbols, the_slash_of_a_dead_male_shows_across_his_shading) {
+  framebuffer slash(64, 48, 8, 8);
+  // From (x0, y0 - 1) to (x0 + 15, y0 + 15 + 1), with (x0, y0) at column 32, row 39.
+  slash.draw_line(slash.foreground(), {32, 48 - 1 - 40}, {47, 48 - 1 - 23});
+  const std::uint8_t stripes[8] = {0x33, 0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99};
+  for (int diagnosis : {101, 104, 201}) {
+    SCOPED_TRACE(diagnosis);
+    const pixels drawn = draw_person_file('M', diagnosis, "DEAD.MSP");
+    ASSERT_EQ(drawn.width, 64);
+    ASSERT_EQ(drawn.height, 48);
+    int shown = 0;
+    for (int r = 0; r < 48; ++r) {
+      for (int x = 0; x < 64; ++x) {
+        const bool in_square = x >= 32 && x <= 47 && r >= 24 && r <= 39;
+        const bool inside = x > 32 && x < 47 && r > 24 && r < 39;
+        const bool on_slash = slash.read_pixel({x, 47 - r}) != 0;
+        bool shading = in_square;
+        if (inside && diagnosis % 100 == 4) shading = (stripes[(39 - r) % 8] >> ((x - 32) % 8)) & 1;
+        const bool expected = on_slash ? !(inside && shading) : shading;
+        ASSERT_EQ(drawn.at(x, r), expected) << x << "," << r;
+        shown += on_slash && inside && !expected;
+      }
+    }
+    EXPECT_GE(shown, 7) << "the slash shows as paper across the ink";
+  }
+}
+
 TEST_F(SmallSymbols, a_diamond_for_unknown_sex_and_for_a_concealed_one) {
   const char* const diamond =
       "....................\n"
@@ -685,19 +753,25 @@ TEST_F(SmallSymbols, a_dead_female_of_class_2_is_half_filled_and_slashed_from_co
   EXPECT_TRUE(drawn.at(48, 23));
   EXPECT_FALSE(drawn.at(30, 41));
   EXPECT_FALSE(drawn.at(49, 22));
+  // Inside the circle the slash (x - 31 = 40 - row) shows against the
+  // shading: paper across the filled upper half, ink across the lower.
   for (int r = 24; r <= 39; ++r) {
     for (int x = 33; x <= 46; ++x) {
       if (!inside_circle(x, r, 1.5)) continue;
+      const bool on_slash = x - 31 == 40 - r;
       if (r < 32) {
-        EXPECT_TRUE(drawn.at(x, r)) << "upper half " << x << "," << r;
+        EXPECT_EQ(drawn.at(x, r), !on_slash) << "upper half " << x << "," << r;
       }
       const bool near_slash = std::abs((x - 31) - (40 - r)) <= 1;
       if (r > 32 && !near_slash) {
         EXPECT_FALSE(drawn.at(x, r)) << "lower half " << x << "," << r;
       }
+      if (r > 32 && on_slash) {
+        EXPECT_TRUE(drawn.at(x, r)) << "lower half " << x << "," << r;
+      }
     }
   }
-  for (int x = 32; x <= 47; ++x) EXPECT_TRUE(drawn.at(x, 32)) << "middle line " << x;
+  for (int x = 32; x <= 47; ++x) EXPECT_EQ(drawn.at(x, 32), x != 39) << "middle line " << x;
   // With the diagnosis concealed only the circle and the slash remain.
   drawing_settings concealed;
   concealed.conceal_diagnosis = true;
@@ -786,21 +860,6 @@ TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_wi
   expect_text(6, 72, 1, "45 ");
 }
 
-// A picture file as Pillow, a reader that is not ours, sees it.
-pixels pillow_pixels(const std::string& path) {
-  auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", path});
-  EXPECT_EQ(dump.exit_status, 0) << dump.err;
-  std::istringstream lines(dump.out);
-  pixels read;
-  lines >> read.width >> read.height;
-  read = test_support::blank_pixels(read.width, read.height);
-  std::string row;
-  for (int r = 0; r < read.height && lines >> row; ++r)
-    for (int x = 0; x < read.width && x < int(row.size()); ++x)
-      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
-  return read;
-}
-
 TEST_F(MspTreFile, text_lines_take_the_width_of_a_symbol_and_its_gap_and_the_identifier_its_own) {
   const struct {
     sizes size;
@@ -882,11 +941,19 @@ const golden_case goldens[] = {
     {"numbered_identifiers.msp", numbered_identifiers, "12100", {1, 2}, nullptr, false},
 };
 
-std::string draw_golden(const golden_case& c, framebuffer& display, const std::string& name) {
+// The tiles are drawn on the screen, or, as when nothing is shown, on an
+// unseen tile of one bit per pixel the size of the same screen.
+enum class drawn_on { screen, unseen_tile };
+
+std::string draw_golden(const golden_case& c, framebuffer& display, drawn_on canvas, const std::string& name) {
   laid_out example(c.members, c.seed, c.shown, c.show_all);
   test_support::captured_errors reports;
   if (c.title) example.grid.set_title(std::string(c.title));
-  auto writer = make_writer(display, name);
+  auto writer = canvas == drawn_on::screen
+                    ? make_writer(display, name)
+                    : make_writer(std::make_unique<bit_tile>(display.width(), display.height(), display.char_width(),
+                                                             display.char_height()),
+                                  display, name);
   EXPECT_GE(writer->draw(example.grid, false), 1);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
@@ -894,19 +961,21 @@ std::string draw_golden(const golden_case& c, framebuffer& display, const std::s
   return read_file(name);
 }
 
-TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures) {
+TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures_on_the_screen_and_unseen) {
   // STEMMA_REMAKE_PICTURES=1 writes the pictures afresh, to be looked at before they are kept.
   const bool remake = std::getenv("STEMMA_REMAKE_PICTURES") != nullptr;
-  for (const golden_case& c : goldens) {
-    SCOPED_TRACE(c.file);
-    std::string drawn = draw_golden(c, display, c.file);
-    const std::string kept = data_folder + "/" + c.file;
-    if (remake) test_support::write_file(kept, drawn);
-    ASSERT_TRUE(file_exists(kept));
-    EXPECT_EQ(
-        test_support::difference(test_support::pixels_from_msp(read_file(kept)), test_support::pixels_from_msp(drawn)),
-        "");
-    EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
+  for (drawn_on canvas : {drawn_on::screen, drawn_on::unseen_tile}) {
+    for (const golden_case& c : goldens) {
+      SCOPED_TRACE(std::string(c.file) + (canvas == drawn_on::screen ? " on the screen" : " on an unseen tile"));
+      std::string drawn = draw_golden(c, display, canvas, c.file);
+      const std::string kept = data_folder + "/" + c.file;
+      if (remake && canvas == drawn_on::screen) test_support::write_file(kept, drawn);
+      ASSERT_TRUE(file_exists(kept));
+      EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(kept)),
+                                         test_support::pixels_from_msp(drawn)),
+                "");
+      EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
+    }
   }
 }
 
