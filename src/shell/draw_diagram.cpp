@@ -61,9 +61,18 @@ diagram_sizes picture_sizes() {
           .character_height = display.char_height()};
 }
 
+// The tiles are drawn on the graphics screen while it is shown; where it is
+// shown nowhere, on an unseen tile of its size, which is quicker.
+std::unique_ptr<tile_canvas> picture_canvas() {
+  platform::graphics::framebuffer& display = platform::graphics::screen();
+  if (platform::graphics::presenter_kind() == "none")
+    return std::make_unique<bit_tile>(display.width(), display.height(), display.char_width(), display.char_height());
+  return std::make_unique<screen_tile>(display);
+}
+
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
-    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations,
+    return std::make_unique<msp_tre_file>(picture_canvas(), file_name, key_mode ? key_generations : parms.generations,
                                           parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
   } catch (const std::bad_alloc&) {
     return nullptr;
