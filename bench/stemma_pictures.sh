@@ -72,9 +72,9 @@ memory = fastest([stemma] + switches, "F0\n")
 width, height = picture_size("F0.MSP")
 size = os.path.getsize(os.path.join(folder, "F0.MSP"))
 os.rename(os.path.join(folder, "F0.MSP"), os.path.join(folder, "memory.msp"))
-through_file = fastest([stemma] + switches, "F0\n", {"STEMMA_MEMORY_LIMIT": "40000"})
+through_file = fastest([stemma] + switches, "F0\n", {"STEMMA_MEMORY_LIMIT": "2000000"})
 same = open(os.path.join(folder, "F0.MSP"), "rb").read() == open(os.path.join(folder, "memory.msp"), "rb").read()
-left = os.path.exists(os.path.join(folder, "TEMPBUFF.MSP"))
+left = [n for n in os.listdir(folder) if "TEMPBUFF" in n]
 copy = fastest(["cp", "memory.msp", "copy.msp"])
 
 print("%d members, a picture of %d x %d pixels (%.1f MB)" % (len(people), width, height, size / 1e6))

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <new>
 
 #include "layout/symbol.h"
@@ -41,16 +40,23 @@ constexpr int dead = 100;
 // The largest number of characters of a text line under a symbol.
 constexpr int text_line_limit = 20;
 
-// A sprite of that size, or none when memory is short. A shortage here is no
-// error (the work file takes the sprite's place): nothing is shown and the
-// program goes on, but the code is recorded.
+// A sprite of that size, its pixels not yet set, or none when memory is
+// short. A shortage here is no error (the work file, or the tiles written
+// one by one, take its place): nothing is shown, and the code is cleared.
 std::unique_ptr<sprite> quiet_sprite(int height, int width) {
-  error_modes quiet;
-  quiet.silent();
-  std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
-  if (!in_memory || !in_memory->create(height, width)) return nullptr;
-  return in_memory;
+  std::unique_ptr<sprite> made;
+  {
+    error_modes quiet;
+    quiet.silent();
+    made.reset(new (std::nothrow) sprite);
+    if (made && !made->set_size(height, width)) made.reset();
+  }
+  if (!made) errors.clear_code();
+  return made;
 }
+
+// The largest band buffer, in bytes: a row of tiles the full width of the picture.
+constexpr std::int64_t band_limit = std::int64_t(4) << 20;
 
 // Pairs of columns (or of rows), from index first on in steps of 2 while
 // below end, laid one after another into tiles of at most limit pixels,
@@ -122,10 +128,8 @@ msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::strin
 }
 
 msp_tre_file::~msp_tre_file() {
+  // The work file is closed before it goes.
   store_.reset();
-  store_file_ = nullptr;
-  if (work_file_removal_) platform::cancel_exit_action(*work_file_removal_);
-  if (!saved_as_work_file_) ::unlink(work_file_name);
 }
 
 // Sizes of the layout's rows and columns.
@@ -209,20 +213,33 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
   return tile_columns_ * tile_rows_;
 }
 
+// In memory the picture is not cleared first: the tiles write every byte
+// of it (see copy_tile). In the work file each row of tiles is gathered in
+// the band buffer and written once, so that the file too has each byte
+// written once, and none is written white first; when no band buffer can be
+// had, the tiles are written one by one into a file made all white first.
 bool msp_tre_file::make_store(int height, int width) {
-  std::unique_ptr<sprite> in_memory = quiet_sprite(height, width);
-  if (in_memory && errors.code() != 8) {
+  if (std::unique_ptr<sprite> in_memory = quiet_sprite(height, width)) {
+    store_sprite_ = in_memory.get();
     store_ = std::move(in_memory);
     return true;
   }
-  errors.clear_code();
-  in_memory.reset();
   std::unique_ptr<msp_file> work(new (std::nothrow) msp_file);
   if (!work) return errors.report(8, "Out of memory in msp_tre_file::band_count()");
-  work_file_removal_ = platform::at_exit([] { ::unlink(work_file_name); });
+  const int band_rows = std::min(box_.height(), height);
+  if (std::int64_t(width / 8) * band_rows <= band_limit) band_ = quiet_sprite(band_rows, width);
+  banded_ = band_ != nullptr;
+  work_file_.emplace(platform::temporary_beside(work_file_name));
+  const int made = work_file_->create();
+  if (made < 0) {
+    const int error = errno;
+    return errors.report(error, "Could not open %s: %s\n", work_file_->path().c_str(), std::strerror(error));
+  }
+  ::close(made);
   store_file_ = work.get();
   store_ = std::move(work);
-  return store_file_->create(height, width, work_file_name);
+  return store_file_->create(height, width, work_file_->path(),
+                             band_ ? msp_file::filling::by_caller : msp_file::filling::white);
 }
 
 int msp_tre_file::begin_band(const table& layout, bool key_mode, int band) {
@@ -368,16 +385,40 @@ void msp_tre_file::draw_title() {
   }
 }
 
+// The tile goes into the picture held in memory, or into the band buffer,
+// which is written to the work file when the last tile of its row is in.
+// Where the tiles of a row end short of the picture's right edge (a title
+// wider than them, or a key as wide as whole screens), the rest of the row
+// is cleared, so that every byte of the picture is written.
 void msp_tre_file::copy_tile() {
   if (tile_width_ <= 0 || tile_height_ <= 0 || !store_) return;
   const box tile{box_.x1, std::max(box_.y2 - (tile_height_ - 1), box_.y1),
                  box_.x1 + std::min(tile_width_ - 1, box_.width() - 1), box_.y2};
-  canvas_->copy_to(tile_, tile);
-  store_->poke(tile_, tile_x_offset_, picture_height_ - tile_y_offset_ - tile_height_);
+  const int bottom = picture_height_ - tile_y_offset_ - tile_height_;
+  const bool row_done = band_across_ == tile_columns_ - 1;
+  if (store_sprite_ || band_) {
+    // The band buffer holds one row of tiles, each its full height.
+    if (band_ && band_across_ == 0) band_->set_size(tile_height_, picture_width_);
+    sprite& target = store_sprite_ ? *store_sprite_ : *band_;
+    const int y = store_sprite_ ? bottom : 0;
+    canvas_->copy_into(target, tile, tile_x_offset_, y, tile_);
+    if (row_done) clear_right_of(target, tile_x_offset_ + tile.width(), y, tile_height_);
+    if (row_done && band_) store_->poke(*band_, 0, bottom);
+  } else {
+    canvas_->copy_to(tile_, tile);
+    store_->poke(tile_, tile_x_offset_, bottom);
+  }
+}
+
+void msp_tre_file::clear_right_of(sprite& target, int x, int y, int height) {
+  if (x >= target.width()) return;
+  const std::size_t from = std::size_t(x / 8), bytes = std::size_t(target.row_bytes()) - from;
+  for (int k = target.height() - y - height; k < target.height() - y; ++k) std::memset(target.row(k) + from, 0, bytes);
 }
 
 int msp_tre_file::finish() {
   tile_.create(1, 8);
+  band_.reset();
   return 1;
 }
 
@@ -388,8 +429,9 @@ int msp_tre_file::save() {
   if (store_file_) {
     store_.reset();
     store_file_ = nullptr;
-    if (int error = platform::replace_file(work_file_name, file_name_))
+    if (int error = work_file_->put_in_place(file_name_))
       errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
+    work_file_.reset();
   } else {
     tile_.create(1, 8);
     platform::temporary_file temporary(platform::temporary_beside(file_name_));
@@ -397,10 +439,7 @@ int msp_tre_file::save() {
     if (!error) error = temporary.put_in_place(file_name_);
     if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
   }
-  const bool failed = errors.code() != 0 && errors.code() != held;
-  std::error_code unknown;
-  if (!failed && std::filesystem::equivalent(file_name_, work_file_name, unknown)) saved_as_work_file_ = true;
-  return failed ? 0 : 1;
+  return errors.code() != 0 && errors.code() != held ? 0 : 1;
 }
 
 int msp_tre_file::write_picture(const std::string& name) {
@@ -409,7 +448,7 @@ int msp_tre_file::write_picture(const std::string& name) {
   quiet.printing(false);
   msp_file written;
   bool whole = written.create(picture_height_, picture_width_, name, msp_file::filling::by_caller);
-  if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
+  if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(*store_sprite_, 0, 0);
   return whole ? 0 : errno ? errno : EIO;
 }
 

@@ -18,7 +18,7 @@
 #include "diagram/diagram_sizes.h"
 #include "diagram/tile_canvas.h"
 #include "diagram/tre_device.h"
-#include "platform/exit_actions.h"
+#include "platform/files.h"
 #include "platform/graphics/framebuffer.h"
 #include "shared/sprite.h"
 
@@ -28,7 +28,9 @@ class symbol;
 
 class msp_tre_file : public tre_device {
  public:
-  // The picture store when memory is short; it never outlives the writer.
+  // What the name of the work file, the picture store when memory is short,
+  // is made from: each writer makes one of its own in the current folder,
+  // which never outlives the writer nor the program.
   static constexpr const char* work_file_name = "TEMPBUFF.MSP";
 
   // A writer drawing on the graphics screen (which must be in graphics mode)
@@ -45,11 +47,10 @@ class msp_tre_file : public tre_device {
   // nothing is to be shown while the picture is drawn).
   msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations, bool conceal_sex,
                bool conceal_diagnosis, const diagram_sizes& sizes);
-  // Deletes the picture store and the file "TEMPBUFF.MSP" (unless the
-  // picture was just saved under that very name).
+  // Deletes the picture store, and the work file unless it was saved.
   ~msp_tre_file() override;
 
-  // Shrinks the tile buffer to 1 row x 8 pixels.
+  // Shrinks the tile buffer to 1 row x 8 pixels and lets the band buffer go.
   int finish() override;
   // Draws the title if this tile carries it and copies the tile into the picture.
   int end_band() override;
@@ -75,8 +76,11 @@ class msp_tre_file : public tre_device {
 
   // The whole picture: none before band_count has made it.
   bitmap* picture() const { return store_.get(); }
-  // Whether the picture store is the work file.
+  // Whether the picture store is the work file, and its name (empty when there is none).
   bool in_file() const { return store_file_ != nullptr; }
+  std::string work_file() const { return work_file_ ? work_file_->path() : std::string(); }
+  // Whether the rows of tiles go into the work file through the band buffer.
+  bool through_band_buffer() const { return banded_; }
   int picture_width() const { return picture_width_; }
   int picture_height() const { return picture_height_; }
   int tile_rows() const { return tile_rows_; }
@@ -116,6 +120,8 @@ class msp_tre_file : public tre_device {
   void update_hop(const symbol& cell);
   void draw_title();
   void copy_tile();
+  // Clears the rows y .. y + height - 1 of target from x to its right edge.
+  static void clear_right_of(sprite& target, int x, int y, int height);
 
   // The outline of the shape of the current cell's size, its cell's lower-left corner at lower_left.
   void outline(tile_canvas& canvas, shape kind, platform::graphics::point lower_left,
@@ -156,7 +162,10 @@ class msp_tre_file : public tre_device {
   int band_down_ = 0;
 
   std::unique_ptr<bitmap> store_;
+  sprite* store_sprite_ = nullptr;  // the store, when it is in memory
   msp_file* store_file_ = nullptr;  // the store, when it is the work file
-  std::optional<platform::exit_action_id> work_file_removal_;
-  bool saved_as_work_file_ = false;
+  std::optional<platform::temporary_file> work_file_;
+  // A row of tiles on its way into the work file.
+  std::unique_ptr<sprite> band_;
+  bool banded_ = false;
 };

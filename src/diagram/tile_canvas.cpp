@@ -11,6 +11,10 @@
 using platform::graphics::box;
 using platform::graphics::point;
 
+int tile_canvas::copy_into(sprite& picture, const box& rectangle, int x, int y, sprite& buffer) {
+  return copy_to(buffer, rectangle) && picture.poke(buffer, x, y);
+}
+
 // On the screen.
 
 screen_tile::screen_tile(platform::graphics::framebuffer& display)
@@ -161,5 +165,18 @@ int bit_tile::copy_to(sprite& destination, const box& rectangle) {
   const std::size_t bytes = std::size_t(destination.row_bytes());
   for (int k = 0; k < rectangle.height(); ++k)
     std::memcpy(destination.row(k), row(rectangle.y2 - k) + rectangle.x1 / 8, bytes);
+  return 1;
+}
+
+int bit_tile::copy_into(sprite& picture, const box& rectangle, int x, int y, sprite& buffer) {
+  const bool fits = x >= 0 && y >= 0 && x % 8 == 0 && rectangle.x1 % 8 == 0 && rectangle.width() % 8 == 0 &&
+                    x + rectangle.width() <= picture.width() && y + rectangle.height() <= picture.height() &&
+                    intersection(rectangle, area()) == rectangle;
+  // Anything else is refused, and reported, as poke refuses it.
+  if (!fits) return tile_canvas::copy_into(picture, rectangle, x, y, buffer);
+  const std::size_t bytes = std::size_t(rectangle.width() / 8);
+  const int top = picture.height() - 1 - (y + rectangle.height() - 1);
+  for (int k = 0; k < rectangle.height(); ++k)
+    std::memcpy(picture.row(top + k) + x / 8, row(rectangle.y2 - k) + rectangle.x1 / 8, bytes);
   return 1;
 }

@@ -50,6 +50,9 @@ class tile_canvas {
   // Reads the rectangle, whole bytes wide, into destination as a bitmap's
   // peek does (row 0 is its top row). 1, or 0 after a report.
   virtual int copy_to(sprite& destination, const platform::graphics::box& rectangle) = 0;
+  // Writes the rectangle into picture with its lower-left pixel at (x, y),
+  // as picture.poke would write a copy of it (made in buffer). 1, or 0 after a report.
+  virtual int copy_into(sprite& picture, const platform::graphics::box& rectangle, int x, int y, sprite& buffer);
   // Brings what the user sees up to date.
   virtual void show() {}
 };
@@ -102,6 +105,8 @@ class bit_tile final : public tile_canvas {
   bool ink_at(platform::graphics::point p) const override;
   void set(bool ink, platform::graphics::point p) override;
   int copy_to(sprite& destination, const platform::graphics::box& rectangle) override;
+  // Straight from row to row, without the buffer.
+  int copy_into(sprite& picture, const platform::graphics::box& rectangle, int x, int y, sprite& buffer) override;
 
  private:
   std::uint8_t* row(int y) { return bits_.data() + std::size_t(height_ - 1 - y) * row_bytes_; }

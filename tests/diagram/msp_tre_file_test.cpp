@@ -396,12 +396,15 @@ TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
 
-TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_saved) {
+// A file of the work file's name is the user's: drawing neither reads nor
+// removes it, and a picture may be saved under that name.
+TEST_F(MspTreFile, a_file_named_TEMPBUFF_is_the_users_own) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
   test_support::write_file(msp_tre_file::work_file_name, "left over");
   make_writer(display, "F1.MSP")->draw(grid, false);
-  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{msp_tre_file::work_file_name});
+  EXPECT_EQ(read_file(msp_tre_file::work_file_name), "left over");
   {
     auto writer = make_writer(display, msp_tre_file::work_file_name);
     writer->draw(grid, false);
@@ -417,12 +420,15 @@ TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_s
 const std::map<std::string, std::string> short_memory{{"STEMMA_MEMORY_LIMIT", "40000"}};
 
 test_support::run_result run_probe(const scratch_folder& folder, const std::string& mode,
-                                   const std::map<std::string, std::string>& environment) {
+                                   const std::map<std::string, std::string>& environment,
+                                   const std::string& family = "", const std::string& picture = "F1.MSP") {
   test_support::run_options options;
   options.folder = folder.path();
   options.environment = environment;
   options.timeout_seconds = 30;
-  return test_support::run(MSP_TRE_PROBE, {"F1.MSP", mode}, options);
+  std::vector<std::string> arguments{picture, mode};
+  if (!family.empty()) arguments.push_back(family);
+  return test_support::run(MSP_TRE_PROBE, arguments, options);
 }
 
 TEST(msp_tre_file_work_file, short_memory_keeps_the_picture_in_the_work_file_and_saves_it_by_renaming) {
@@ -448,6 +454,55 @@ TEST(msp_tre_file_work_file, is_removed_when_a_signal_or_an_error_report_ends_th
   EXPECT_EQ(reported.exit_status, 3);
   EXPECT_EQ(reported.err, "Stopped while the picture was held\n");
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+}
+
+TEST(msp_tre_file_work_file, rows_of_tiles_go_into_it_through_a_band_buffer_when_there_is_room_for_one) {
+  // The line of descent is 80 x 720 pixels (7200 bytes) in two rows of
+  // tiles; its band buffer takes 80 x 480 (4800 bytes) beside the tile buffer.
+  scratch_folder plenty, short_of_memory, shorter;
+  auto in_memory = run_probe(plenty, "save", {}, "tall");
+  EXPECT_EQ(in_memory.out, "in memory, work file absent\n");
+  auto banded = run_probe(short_of_memory, "save", {{"STEMMA_MEMORY_LIMIT", "44000"}}, "tall");
+  EXPECT_EQ(banded.out, "in file, work file present, rows of tiles through the band buffer\n") << banded.err;
+  auto one_by_one = run_probe(shorter, "save", {{"STEMMA_MEMORY_LIMIT", "40000"}}, "tall");
+  EXPECT_EQ(one_by_one.out, "in file, work file present\n") << one_by_one.err;
+  const std::string picture = read_file(plenty / "F1.MSP");
+  EXPECT_EQ(msp_file(plenty / "F1.MSP").height(), 720);
+  EXPECT_TRUE(read_file(short_of_memory / "F1.MSP") == picture);
+  EXPECT_TRUE(read_file(shorter / "F1.MSP") == picture);
+  EXPECT_EQ(folder_names(short_of_memory.path()), std::vector<std::string>{"F1.MSP"});
+  EXPECT_EQ(folder_names(shorter.path()), std::vector<std::string>{"F1.MSP"});
+}
+
+// Each run makes a work file of its own: a run that starts drawing while
+// another holds its picture in the work file does not take or touch that
+// file, and a user's file named TEMPBUFF.MSP is neither read nor removed.
+TEST(msp_tre_file_work_file, two_runs_in_one_folder_at_once_each_save_their_own_picture) {
+  scratch_folder folder, alone;
+  test_support::write_file(folder / msp_tre_file::work_file_name, "the user's own");
+  ASSERT_EQ(run_probe(alone, "save", {}, "tall", "TALL.MSP").exit_status, 0);
+  // The first run holds its picture until the second has saved its own;
+  // the shell waits on pipes, not on time.
+  const std::string script =
+      "mkfifo held go && "
+      "{ \"$0\" F1.MSP hold < go > held & } && "
+      "exec 3> go && read state < held && echo \"first: $state\" && "
+      "\"$0\" TALL.MSP save tall && echo >&3 && wait $! && echo \"first ended: $?\" && rm held go";
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = short_memory;
+  options.timeout_seconds = 30;
+  auto both = test_support::run("/bin/sh", {"-c", script, MSP_TRE_PROBE}, options);
+  EXPECT_EQ(both.exit_status, 0) << both.err;
+  EXPECT_EQ(both.out,
+            "first: in file, work file present\n"
+            "in file, work file present\n"
+            "first ended: 0\n");
+  EXPECT_TRUE(read_file(folder / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+  EXPECT_TRUE(read_file(folder / "TALL.MSP") == read_file(alone / "TALL.MSP"));
+  EXPECT_EQ(read_file(folder / msp_tre_file::work_file_name), "the user's own");
+  EXPECT_EQ(folder_names(folder.path()),
+            (std::vector<std::string>{"F1.MSP", "TALL.MSP", msp_tre_file::work_file_name}));
 }
 
 // Symbols: a person alone in row 2, column 2, on cells of 16 x 16 pixels,
