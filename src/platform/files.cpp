@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -17,11 +18,6 @@ namespace {
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-bool is_folder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 char fold(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
@@ -104,6 +100,11 @@ bool is_switch(std::string_view argument) {
   return !is_folder(path.substr(0, last == 0 ? 1 : last));
 }
 
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
@@ -113,19 +114,31 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<folder_entry>& found) {
+  // Closed also when found cannot grow (std::bad_alloc goes to the caller).
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) return errno;
+  const int at = ::dirfd(dir.get());
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno;
+    const char* name = entry->d_name;
+    // The type the folder tells saves asking for it; a link is followed.
+    if (name[0] == '.' || entry->d_type == DT_DIR || !wildcard_match(pattern, name)) continue;
+    struct stat info {};
+    if (::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    found.push_back({name, std::uint64_t(info.st_size), info.st_mtime});
+  }
+}
+
 std::vector<std::string> expand_wildcards(const std::string& pattern) {
   auto [folder, name_pattern] = split_folder(pattern);
+  std::vector<folder_entry> found;
+  matching_files(folder, name_pattern, found);
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
-  while (struct dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.' || !wildcard_match(name_pattern, name)) continue;
-    struct stat info {};
-    if (::stat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    names.push_back(folder + name);
-  }
-  ::closedir(dir);
+  names.reserve(found.size());
+  for (folder_entry& entry : found) names.push_back(folder + entry.name);
   std::sort(names.begin(), names.end());
   return names;
 }
