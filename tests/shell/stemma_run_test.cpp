@@ -20,6 +20,10 @@ using stemma_runs::sample_path;
 using test_support::file_exists;
 using test_support::scratch_folder;
 
+// What a run that reaches the main menu with no keyboard ends with (status 2).
+const std::string no_keyboard =
+    "stemma: a key is needed, but no keyboard can give one (no terminal, or the key script has run out)\n";
+
 const std::vector<std::string> sample_switches = {"/p0", "/e0", "/l-4/l-5"};
 
 std::vector<std::string> sample_arguments(std::vector<std::string> more = {}) {
@@ -91,6 +95,7 @@ struct prompt_case {
   std::vector<std::string> more_switches;
   std::vector<std::string> files;  // what the run leaves
   std::vector<std::string> in_error_output;
+  int status = 0;  // 2: the main menu follows, and there is no keyboard
 };
 
 TEST(stemma_prompt, lines_typed_at_the_prompt) {
@@ -102,8 +107,8 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
       {"blank lines prompt again", "\n   \nSUSAN\n", {}, {"SUSAN.TRE"}, {}},
       {"? shows the help and prompts again", "?\nSUSAN\n", {}, {"SUSAN.TRE"}, {help_text}},
       {"the word ends at a blank", "  SUSAN and more\n", {}, {"SUSAN.TRE"}, {}},
-      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n"}},
-      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, "main menu"}},
+      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n", no_keyboard}, 2},
+      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, no_keyboard}, 2},
       {"a switch line is applied", "/fNEW.TRE\nSUSAN\n", {}, {"NEW.TRE"}, {}},
       {"a bad switch at the prompt is shown, the prompt goes on",
        "/q\nSUSAN\n",
@@ -111,20 +116,21 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
        {"SUSAN.TRE"},
        {"\nBad switch: /Q\n"}},
       {"the switches before a bad one are taken", "/fNEW.TRE/q\nSUSAN\n", {}, {"NEW.TRE"}, {"Bad switch: /Q"}},
-      {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {"main menu"}},
-      {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {"main menu"}},
+      {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {no_keyboard}, 2},
+      {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {no_keyboard}, 2},
       {"CR LF lines", "SUSAN\r\nX\r\n", {}, {"SUSAN.TRE"}, {}},
       {"a line longer than the prompt takes",
        std::string(1000, 'A') + "\nSUSAN\n",
        {},
        {},
-       {std::string(20, 'A') + " not found in pedigree"}},
+       {std::string(20, 'A') + " not found in pedigree", no_keyboard},
+       2},
   };
   for (const prompt_case& c : cases) {
     SCOPED_TRACE(c.what);
     sample_folder folder;
     auto result = run(folder, sample_arguments(c.more_switches), c.input);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, c.status) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
     for (const std::string& part : c.in_error_output) EXPECT_TRUE(contains(result.err, part)) << result.err;
     if (c.in_error_output.empty()) {
@@ -210,19 +216,26 @@ TEST(stemma_command_line, ends_in_the_main_menu) {
     test_support::write_file(folder / "EMPTY.DAT", "\n\n");
     test_support::write_file(folder / "BAD.DAT",
                              stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("B1", "U,0"));
-    auto result = run(folder, c.arguments, "SUSAN\n");
-    EXPECT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
-    EXPECT_TRUE(contains(result.err, "main menu")) << result.err;
+    auto result = run(folder, c.arguments, "SUSAN\n", "", {{"STEMMA_SNAPSHOT", folder.path()}});
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(result.err, c.in_error_output + no_keyboard);
     EXPECT_FALSE(file_exists(folder / "SUSAN.TRE"));
+    // The last wait for a key was the main menu's.
+    std::vector<std::string> snapshots;
+    for (const std::string& name : test_support::folder_names(folder.path()))
+      if (name.ends_with(".txt")) snapshots.push_back(name);
+    ASSERT_FALSE(snapshots.empty());
+    std::string last = test_support::read_file(folder / snapshots.back());
+    EXPECT_TRUE(contains(last, "║Use cursor keys and ENTER to select")) << last;
+    EXPECT_TRUE(contains(last, "     ║Load pedigree file           ║")) << last;
   }
 }
 
 TEST(stemma_command_line, a_switch_before_the_file_name_is_taken_as_the_file) {
   sample_folder folder;
-  // "/g3" has no known extension, so its format is asked for: Esc gives up.
+  // "/g3" has no known extension, so its format is asked for: Esc gives up, and the main menu follows.
   auto result = run(folder, {"/g3", "FAMILY.DAT", "/p0"}, "SUSAN\n", "Esc");
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 2) << result.err;
   EXPECT_FALSE(contains(result.err, "Could not open")) << result.err;
   EXPECT_EQ(written_files(folder), std::vector<std::string>{});
 }
@@ -272,11 +285,12 @@ TEST(stemma_command_line, table_sizes_out_of_range) {
     SCOPED_TRACE(c.size);
     sample_folder folder;
     auto result = run(folder, sample_arguments({c.size}), "SUSAN\nGEORGE\n");
-    EXPECT_EQ(result.exit_status, 0) << result.err;
     if (*c.in_error_output) {
-      EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
+      EXPECT_EQ(result.exit_status, 2) << "the main menu follows the error";
+      EXPECT_EQ(result.err, c.in_error_output + std::string("\n") + no_keyboard);
       EXPECT_EQ(written_files(folder), std::vector<std::string>{}) << "the error ends the prompt";
     } else {
+      EXPECT_EQ(result.exit_status, 0) << result.err;
       EXPECT_EQ(result.err, "");
       expect_file(folder, "SUSAN.TRE", "susan.tre");
       expect_file(folder, "GEORGE.TRE", "george.tre");
@@ -306,7 +320,7 @@ TEST(stemma_drawing, pictures_are_drawn_by_default) {
 TEST(stemma_drawing, picture_widths_must_total_a_multiple_of_8_only_for_pictures) {
   sample_folder folder;
   auto picture = run(folder, {"FAMILY.DAT", "/sw24", "/gw12"}, "SUSAN\n");
-  EXPECT_EQ(picture.exit_status, 0) << picture.err;
+  EXPECT_EQ(picture.exit_status, 2) << "the main menu follows the error: " << picture.err;
   EXPECT_TRUE(contains(picture.err, "Symbol and gap width must total a multiple of 8")) << picture.err;
   EXPECT_FALSE(contains(picture.err, "fg_init")) << "nothing is drawn";
   auto text = run(folder, sample_arguments({"/sw24", "/gw12"}), "SUSAN\n");
@@ -344,12 +358,12 @@ TEST(stemma_format_menu, an_unknown_extension_asks_for_the_format_then_goes_to_t
     test_support::write_file(folder / "FAMILY.TXT",
                              stemma_runs::dat_record("1", "M,0") + stemma_runs::dat_record("2", "U,0"));
     auto result = run(folder, {"FAMILY.TXT", "/p0"}, "1\n", c.keys);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, 2) << result.err;
     if (*c.in_error_output) {
       EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
     }
     EXPECT_FALSE(contains(result.err, "Bad gender") && std::string(c.keys) != "Enter") << result.err;
-    EXPECT_TRUE(contains(result.err, "main menu")) << "never the prompt: " << result.err;
+    EXPECT_TRUE(result.err.ends_with(no_keyboard)) << "never the prompt: " << result.err;
     EXPECT_FALSE(file_exists(folder / "1.TRE"));
   }
 }
@@ -358,7 +372,7 @@ TEST(stemma_format_menu, shows_the_question_and_the_four_formats) {
   scratch_folder folder;
   test_support::write_file(folder / "FAMILY.TXT", "1\nM,0\n,\n");
   auto result = run(folder, {"FAMILY.TXT"}, "", "Esc", {{"STEMMA_SNAPSHOT", folder.path()}});
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 2) << result.err;
   std::string screen = test_support::read_file(folder / "0001.txt");
   EXPECT_TRUE(contains(screen, "║Indicate format of file")) << screen;
   EXPECT_TRUE(contains(screen,
