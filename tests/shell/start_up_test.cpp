@@ -20,9 +20,7 @@ namespace {
 class keys_with_gaps : public platform::key_source {
  public:
   explicit keys_with_gaps(std::vector<std::optional<platform::key_code>> keys) : keys_(std::move(keys)) {}
-  std::optional<platform::key_code> next_key() override {
-    return next_ < keys_.size() ? keys_[next_++] : std::nullopt;
-  }
+  std::optional<platform::key_code> next_key() override { return next_ < keys_.size() ? keys_[next_++] : std::nullopt; }
   bool key_waiting() override { return false; }
   void discard_waiting() override {}
 
