@@ -338,7 +338,7 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     const char* blocked;
     const char* message;
     std::vector<std::string> files;
-    bool main_menu;
+    bool main_menu;  // the main menu follows, and with no keyboard the run ends with status 2
   } cases[] = {
       {"a picture not saved",
        {"FAMILY.DAT"},
@@ -367,9 +367,9 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     sample_folder folder;
     std::filesystem::create_directory(folder / c.blocked);
     auto result = run(folder, c.arguments, c.input);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 0) << result.err;
     EXPECT_TRUE(contains(result.err, c.message)) << result.err;
-    EXPECT_EQ(contains(result.err, "main menu"), c.main_menu) << result.err;
+    EXPECT_EQ(result.err.ends_with(no_keyboard), c.main_menu) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
   }
 }
