@@ -4,6 +4,7 @@
 
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "textui/error_window.h"
 
 const char* const text_editor_help =

@@ -8,16 +8,10 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace textui {
 namespace {
-
-// The first blank-delimited word of a text.
-std::string_view first_word(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  auto start = std::find_if_not(text.begin(), text.end(), blank);
-  return {start, std::find_if(start, text.end(), blank)};
-}
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
@@ -161,7 +155,7 @@ int choose_by_key(window& input_window, std::string_view description, menu& list
   for (;;) {
     std::string answer;
     if (!ask(input_window, question, answer, 80)) return 0;
-    std::string word(first_word(answer));
+    std::string word(text_scan::first_word(answer));
     if (word.empty()) return choose_from_keys(records, initial, list_menu);
     if (int found = records.find(word)) return found;
     errors.report(2, "%s not found", word.c_str());
