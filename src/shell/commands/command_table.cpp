@@ -13,7 +13,7 @@ constexpr main_menu_command commands[] = {
     {"Configure settings", configure},
     {"Display pedigree", display_pedigree},
     {"Make key", not_available_yet},
-    {"Use DOS", not_available_yet},
+    {"Use DOS", use_dos},
     {"Quit program", quit_program},
 };
 

@@ -30,7 +30,7 @@ void use_dos(stemma_session& session) {
   clear_text_screen();
   platform::text_screen& screen = platform::text_screen::get();
   screen.suspend();
-  bool ran = platform::run_command(command_processor(), {"-c", line}).has_value();
+  bool ran = platform::run_at_terminal(command_processor(), {"-c", line}).start_error == 0;
   if (ran) {
     platform::console_output("\nPress any key to return to STEMMA");
     platform::keyboard::get().wait_any_key("");
