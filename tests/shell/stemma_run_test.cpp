@@ -525,7 +525,8 @@ struct use_dos_folder : scratch_folder {
   }
 };
 
-const std::string press_any_key = "\nPress any key to return to STEMMA";
+// Then the line ends, after the key.
+const std::string press_any_key = "\nPress any key to return to STEMMA\n";
 
 TEST(stemma_use_dos, runs_the_line_with_comspec_else_shell_else_bin_sh_as_program_dash_c_line) {
   use_dos_folder folder;

@@ -3,7 +3,9 @@
 // mode after it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "shell/switches.h"
 #include "stemma_runs.h"
@@ -17,10 +19,12 @@ using test_support::shell_quoted;
 using test_support::tmux_session;
 
 // stemma in the folder, at the terminal, with its arguments.
+// The graphics screen is the CGA's 640 x 200, so that a picture of the sample
+// family is taller than the screen and scrolls.
 std::string stemma_in(const test_support::scratch_folder& folder, const std::string& arguments) {
   return "cd " + shell_quoted(folder.path()) +
          " && env -u STEMMA_KEYS -u STEMMA_SNAPSHOT -u DISPLAY -u WAYLAND_DISPLAY STEMMA_SCREEN=terminal "
-         "STEMMA_DISPLAY=terminal " +
+         "STEMMA_DISPLAY=terminal FG_DISPLAY=CGAHIRES " +
          shell_quoted(test_support::program_path("stemma")) + " " + arguments;
 }
 
@@ -52,6 +56,164 @@ TEST(stemma_terminal, a_message_taller_than_the_error_window_is_shown_a_windowfu
   session.keys("Enter");
   std::string after = session.after();
   EXPECT_NE(after.find("status=1"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+}
+
+// The lines of a file with CR LF ends, as stemma writes text files.
+std::string with_dos_line_ends(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+bool braille_shown(const std::string& screen) { return screen.find("\xE2\xA3\xBF") != std::string::npos; }  // ⣿
+
+// A piece of work from the menus, as a new user does it: no file on the
+// command line, a pedigree loaded from the list of files, a member drawn as
+// text and as a picture, the pedigree and the settings saved, a command run.
+TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_from_the_menus) {
+  test_support::scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  stemma_runs::put(folder, "OTHER.PED", stemma_runs::data_path("small.ped"));
+  stemma_runs::put(folder, "SMALL.DAT", stemma_runs::data_path("small.dat"));
+  tmux_session session(stemma_in(folder, ""));
+  std::string shown = session.screen_with("Quit program");
+  ASSERT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
+
+  // Load: a blank name, the specification *.*, the first file of the list.
+  session.keys("Enter");
+  session.screen_with("Enter filename or leave blank");
+  session.keys("Enter");
+  session.screen_with("Enter filespec for list");
+  session.keys("Enter");
+  shown = session.screen_with("║║║SMALL.DAT");
+  EXPECT_NE(shown.find("     ║║║FAMILY.DAT       ║ all files in subdirectory)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("     ║║║OTHER.PED        ║"), std::string::npos) << shown;
+  session.keys("Enter");
+  shown = session.screen_with("ENTER to select");
+
+  // Text diagrams, chosen in Change configuration; SUSAN from the member list.
+  session.keys("c Enter");
+  session.screen_with("Select option");
+  session.keys("Enter");
+  session.screen_with("Enter flags or press Enter");
+  session.keys("-l '/p0 /e0 /l-4/l-5'");
+  session.keys("Enter");
+  session.screen_with("ENTER to select");
+  session.keys("d Enter");
+  session.screen_with("Enter ID of member");
+  session.keys("Enter");
+  session.screen_with("║║║GEORGE");
+  session.keys("Down Down Down Down Enter");
+  shown = session.screen_with("SUSAN F");
+  EXPECT_NE(shown.find("║Select an individual whose descendants will be displayed"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("└─LUCY F"), std::string::npos) << "the echo of the diagram\n" << shown;
+  session.keys("Escape");
+  session.screen_with("ENTER to select");
+
+  // Pictures again; GEORGE typed, his picture scrolled and left with Escape.
+  session.keys("c Enter");
+  session.screen_with("Select option");
+  session.keys("Enter");
+  session.screen_with("Enter flags or press Enter");
+  session.keys("-l '/p /e /l4/l5'");
+  session.keys("Enter");
+  session.screen_with("ENTER to select");
+  session.keys("d Enter");
+  session.screen_with("Enter ID of member");
+  session.keys("-l GEORGE");
+  session.keys("Enter");
+  shown = session.screen_with("\xE2\xA3\xBF");
+  EXPECT_TRUE(braille_shown(shown)) << "the picture in the terminal\n" << shown;
+  EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
+  // The viewer drops keys typed while it draws: each waits for the picture to move.
+  for (const char* key : {"Down", "Up"}) {
+    session.keys(key);
+    std::string moved = shown;
+    for (int tries = 0; tries < 200 && moved == shown; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      moved = session.screen();
+    }
+    EXPECT_NE(moved, shown) << key << " moves the picture";
+    shown = moved;
+  }
+  session.keys("Escape");
+  shown = session.screen_with("Select an individual");
+  EXPECT_FALSE(braille_shown(shown)) << shown;
+  session.keys("Escape");
+  session.screen_with("ENTER to select");
+
+  // Save under a new name: the name loaded is offered, and replaced.
+  session.keys("s Enter");
+  shown = session.screen_with("Select the file to save the pedigree to");
+  EXPECT_NE(shown.find("     ║║FAMILY.DAT      "), std::string::npos) << shown;
+  session.keys("C-Home");
+  session.keys("-l COPY.DAT");
+  session.keys("Enter");
+  session.screen_with("ENTER to select");
+
+  // Save configuration as STEMMA.CFG.
+  session.keys("c Enter");
+  session.screen_with("Select option");
+  session.keys("s Enter");
+  session.screen_with("Use STEMMA.CFG for new default configuration");
+  session.keys("-l STEMMA.CFG");
+  session.keys("Enter");
+  session.screen_with("ENTER to select");
+
+  // Use DOS with ls, in the terminal in its normal mode.
+  session.keys("u Enter");
+  session.screen_with("Enter DOS command");
+  session.keys("-l ls");
+  session.keys("Enter");
+  shown = session.screen_with("Press any key to return to STEMMA");
+  EXPECT_NE(shown.find("COPY.DAT"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("STEMMA.CFG"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
+  EXPECT_FALSE(session.alternate_screen_on()) << "the terminal's own screen";
+  session.keys("Space");
+  shown = session.screen_with("ENTER to select");
+  EXPECT_NE(shown.find("     ║Quit program                 ║"), std::string::npos) << shown;
+  EXPECT_TRUE(session.alternate_screen_on());
+
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  EXPECT_FALSE(session.alternate_screen_on());
+
+  stemma_runs::expect_file(folder, "SUSAN.TRE", "susan.tre");
+  // The picture is the one the command prompt draws on the same screen.
+  test_support::scratch_folder prompt;
+  stemma_runs::put(prompt, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  auto drawn = stemma_runs::run(prompt, {"FAMILY.DAT"}, "GEORGE\n", "", {{"FG_DISPLAY", "CGAHIRES"}});
+  ASSERT_EQ(drawn.exit_status, 0) << drawn.err;
+  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(test_support::read_file(prompt / "GEORGE.MSP")),
+                                     test_support::pixels_from_msp(test_support::read_file(folder / "GEORGE.MSP"))),
+            "");
+  EXPECT_EQ(test_support::read_file(folder / "COPY.DAT"),
+            with_dos_line_ends(test_support::read_file(stemma_runs::sample_path("FAMILY.DAT"))));
+  EXPECT_EQ(test_support::read_file(folder / "STEMMA.CFG"), stemma_runs::data("defaults.cfg"));
+}
+
+TEST(stemma_terminal, ctrl_c_ends_the_command_of_use_dos_and_not_stemma) {
+  test_support::scratch_folder folder;
+  tmux_session session(stemma_in(folder, ""));
+  session.screen_with("Quit program");
+  session.keys("u Enter");
+  session.screen_with("Enter DOS command");
+  session.keys("-l 'echo started; sleep 30'");
+  session.keys("Enter");
+  session.screen_with("started");
+  session.keys("C-c");
+  std::string shown = session.screen_with("Press any key to return to STEMMA");
+  EXPECT_NE(shown.find("Press any key to return to STEMMA"), std::string::npos) << shown;
+  session.keys("Space");
+  shown = session.screen_with("ENTER to select");
+  EXPECT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
   EXPECT_TRUE(normal_mode(after)) << after;
 }
 

@@ -34,6 +34,8 @@ void use_dos(stemma_session& session) {
   if (ran) {
     platform::console_output("\nPress any key to return to STEMMA");
     platform::keyboard::get().wait_any_key("");
+    // What the next command writes at the terminal starts on a line of its own.
+    platform::console_output("\n");
   }
   screen.open();
   clear_text_screen();
