@@ -115,8 +115,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
-int matching_files(const std::string& folder, std::string_view pattern, std::vector<folder_entry>& found) {
-  // Closed also when found cannot grow (std::bad_alloc goes to the caller).
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names) {
+  // Closed also when names cannot grow (std::bad_alloc goes to the caller).
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
   if (!dir) return errno;
   const int at = ::dirfd(dir.get());
@@ -125,21 +125,21 @@ int matching_files(const std::string& folder, std::string_view pattern, std::vec
     struct dirent* entry = ::readdir(dir.get());
     if (!entry) return errno;
     const char* name = entry->d_name;
-    // The type the folder tells saves asking for it; a link is followed.
     if (name[0] == '.' || entry->d_type == DT_DIR || !wildcard_match(pattern, name)) continue;
-    struct stat info {};
-    if (::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
-    found.push_back({name, std::uint64_t(info.st_size), info.st_mtime});
+    // The type the folder tells saves asking for it; a link is followed.
+    if (entry->d_type != DT_REG) {
+      struct stat info {};
+      if (::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
+    names.emplace_back(name);
   }
 }
 
 std::vector<std::string> expand_wildcards(const std::string& pattern) {
   auto [folder, name_pattern] = split_folder(pattern);
-  std::vector<folder_entry> found;
-  matching_files(folder, name_pattern, found);
   std::vector<std::string> names;
-  names.reserve(found.size());
-  for (folder_entry& entry : found) names.push_back(folder + entry.name);
+  matching_files(folder, name_pattern, names);
+  for (std::string& name : names) name.insert(0, folder);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,9 +1,7 @@
 #pragma once
 // File names and file services as the programs use them on Linux.
 
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +27,11 @@ bool is_folder(const std::string& path);
 // that "*.*" matches every name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-// A file found in a folder.
-struct folder_entry {
-  std::string name;  // as the folder holds it, without the folder
-  std::uint64_t size = 0;
-  std::time_t modified = 0;
-};
-
-// The regular files that are not hidden (no leading dot) in folder ("" the
-// current one) whose names match the DOS pattern, in the folder's own order.
-// 0, or the system's error number when the folder cannot be read.
-int matching_files(const std::string& folder, std::string_view pattern, std::vector<folder_entry>& found);
+// The names of the regular files that are not hidden (no leading dot) in
+// folder ("" the current one) that match the DOS pattern, without the
+// folder, in the folder's own order. 0, or the system's error number when the
+// folder cannot be read.
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names);
 
 // The names of the regular files that are not hidden (no leading dot) in the
 // folder of the pattern and match its last part, each with the pattern's

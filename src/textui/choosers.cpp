@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "platform/files.h"
@@ -14,28 +13,6 @@ namespace textui {
 namespace {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-std::uint16_t dos_time(const std::tm& local) {
-  return std::uint16_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-}
-
-// Years before 1980 cannot be told in the DOS format: they are 1980.
-std::uint16_t dos_date(const std::tm& local) {
-  int years = std::clamp(local.tm_year - 80, 0, 127);
-  return std::uint16_t(years << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-}
-
-dir_entry entry_of(platform::folder_entry& found) {
-  dir_entry entry;
-  std::tm local{};
-  if (localtime_r(&found.modified, &local)) {
-    entry.time = dos_time(local);
-    entry.date = dos_date(local);
-  }
-  entry.size = found.size;
-  entry.name = std::move(found.name);
-  return entry;
-}
 
 // The texts of the entries' names, for the menu's selection loop.
 bool list_names(const dir& listing, dlist<const std::string>& names) {
@@ -87,17 +64,18 @@ std::string listed_specification(std::string_view specification) {
 int dir::fill(std::string_view specification) {
   entries_.clear();
   split_specification parts = split_at_folder(listed_specification(specification));
-  std::vector<platform::folder_entry> found;
+  std::vector<std::string> found;
   try {
     if (int error = platform::matching_files(parts.folder, parts.name, found)) {
       std::string folder = parts.folder.empty() ? "." : parts.folder;
       errors.report(2, "Could not read folder %s: %s", folder.c_str(), std::strerror(error));
       return dir_result::unreadable;
     }
-    // One sort gives the order that inserting each name after the last one not greater than it gives.
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    // The names of a folder differ: one sort gives the order that inserting each after the last one not greater
+    // than it gives, in n log n.
+    std::sort(found.begin(), found.end());
     entries_.reserve(found.size());
-    for (platform::folder_entry& file : found) entries_.push_back(entry_of(file));
+    for (std::string& name : found) entries_.push_back({std::move(name)});
   } catch (const std::bad_alloc&) {
     report_error(8, dir_memory_message);
     return dir_result::no_memory;

@@ -3,7 +3,6 @@
 // answer blank and picks it from a list. The questions are asked in an input
 // window, the lists shown in a list menu.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +17,9 @@ namespace textui {
 // Up and Down read the line again. max_length -1: the rest of the line.
 bool ask(window& input_window, std::string_view question, std::string& answer, int max_length = -1);
 
-// One file of a directory listing, with the time and date in the DOS format
-// (hours, minutes and seconds / 2; years since 1980, month and day).
+// One file of a directory listing: its name, without the folder. (Nothing
+// asks for a file's size or time, which would cost a look at every file.)
 struct dir_entry {
-  std::uint8_t attribute = 0;
-  std::uint16_t time = 0;
-  std::uint16_t date = 0;
-  std::uint64_t size = 0;
   std::string name;
 };
 

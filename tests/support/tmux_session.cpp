@@ -57,10 +57,12 @@ std::string tmux_session::tmux(const std::string& arguments) const {
 std::string tmux_session::screen() const { return tmux("capture-pane -p"); }
 
 std::string tmux_session::screen_with(const std::string& text) const {
-  std::string shown;
+  std::string shown, before;
   for (int tries = 0; tries < 200; ++tries) {
+    before = std::move(shown);
     shown = screen();
-    if (shown.find(text) != std::string::npos) break;
+    // The program may still be drawing the rest: the screen is taken once it stays as it is.
+    if (shown.find(text) != std::string::npos && shown == before) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return shown;

@@ -23,7 +23,8 @@ class tmux_session {
 
   std::string tmux(const std::string& arguments) const;
   std::string screen() const;
-  // What the terminal shows once it holds the text (or after ten seconds).
+  // What the terminal shows once it holds the text and has stopped changing
+  // (or after ten seconds).
   std::string screen_with(const std::string& text) const;
   // Keys as tmux send-keys names them ("Down Enter", "-l text").
   void keys(const std::string& names) const;

@@ -3,11 +3,7 @@
 // driven by key scripts and seen as whole screens.
 #include "textui/choosers.h"
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -81,28 +77,6 @@ TEST_F(files_test, a_specification_may_name_a_folder) {
   dir absolute;
   absolute.fill(folder / "data/*.*");
   EXPECT_EQ(names_of(absolute), (std::vector<std::string>{"FAM3.PED", "x.txt"}));
-}
-
-TEST_F(files_test, an_entry_carries_the_size_and_the_time_in_the_dos_format) {
-  test_support::write_file(folder / "dated.dat", "12345");
-  std::tm local{};
-  local.tm_year = 2001 - 1900;
-  local.tm_mon = 1;
-  local.tm_mday = 3;
-  local.tm_hour = 4;
-  local.tm_min = 5;
-  local.tm_sec = 7;
-  local.tm_isdst = -1;
-  std::time_t when = std::mktime(&local);
-  utimbuf times{when, when};
-  ASSERT_EQ(::utime((folder / "dated.dat").c_str(), &times), 0);
-  dir listing;
-  listing.fill("dated.dat");
-  ASSERT_EQ(listing.count(), 1);
-  const textui::dir_entry& entry = listing.entries()[0];
-  EXPECT_EQ(entry.size, 5u);
-  EXPECT_EQ(entry.date, (21 << 9) | (2 << 5) | 3);
-  EXPECT_EQ(entry.time, (4 << 11) | (5 << 5) | 3);
 }
 
 TEST_F(files_test, a_folder_that_cannot_be_read_is_reported) {
