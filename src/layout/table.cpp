@@ -227,9 +227,7 @@ int table::lay_out(bool show_all, tab_person& seed) {
     return errors.report(8, "Out of memory in table::lay_out()");
   }
   if (!get_seed(false, 0, *start)) return 0;
-  while (!seed_queue_.empty()) {
-    tab_person* next = seed_queue_.front();
-    seed_queue_.pop_front();
+  while (tab_person* next = seed_queue_.take_first()) {
     if (show_all_ && next->placed == 0 && !get_seed(false, max_column_ + 2, *next)) return 0;
   }
   return 1;
@@ -307,7 +305,7 @@ int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person
   try {
     int first = -1, last = -1, sum = 0;
     s.row = p.row;
-    if (show_all_ && has_unplaced_parent(s)) seed_queue_.push_back(top_ancestor(s));
+    if (show_all_ && has_unplaced_parent(s)) seed_queue_.add(top_ancestor(s));
     children_of of_spouse(s);
     for (person* member : p.children) {
       tab_person* child = as_tab(member);

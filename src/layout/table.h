@@ -15,7 +15,7 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +138,35 @@ class table {
  private:
   enum class marriage { only, first, middle, last };
 
+  // The persons whose families are still to be laid out, kept in the order
+  // of the toolkit's list: a person added goes right after the current one
+  // and becomes current, and taking the first one out makes the one after it
+  // current. So the families found while one family is laid out come, in the
+  // order found, right after the family that was next in the queue.
+  class seed_queue {
+   public:
+    void add(tab_person* p) {
+      current_ = persons_.empty() ? persons_.insert(persons_.end(), p) : persons_.insert(std::next(current_), p);
+    }
+    // The first person, taken out of the queue; none when it is empty.
+    tab_person* take_first() {
+      if (persons_.empty()) return nullptr;
+      tab_person* first = persons_.front();
+      persons_.pop_front();
+      current_ = persons_.begin();
+      return first;
+    }
+    std::size_t size() const { return persons_.size(); }
+    void clear() {
+      persons_.clear();
+      current_ = persons_.end();
+    }
+
+   private:
+    std::list<tab_person*> persons_;
+    std::list<tab_person*>::iterator current_ = persons_.end();
+  };
+
   tab_person* top_ancestor(tab_person& start);
   int get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p);
   int do_child(int& last, int& first, int parent_row, int column, tab_person& c);
@@ -162,7 +191,7 @@ class table {
   std::array<int, numbered_lines> show_line_;
   // The index of the numbered line shown at each position under a person.
   std::array<int, numbered_lines> shown_lines_;
-  std::deque<tab_person*> seed_queue_;
+  seed_queue seed_queue_;
   std::vector<std::vector<std::unique_ptr<cell_row>>> extra_lines_;
   std::vector<std::unique_ptr<cell_row>> cells_;
   // Person cells written over by a later cell; released with the rest.
