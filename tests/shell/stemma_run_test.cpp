@@ -450,4 +450,33 @@ TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_sa
   EXPECT_EQ(longest, 240u);
 }
 
+TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_drawn_with_limits_to_match) {
+  scratch_folder folder;
+  const int generations = 100000;
+  std::string pedigree;
+  for (int g = 0; g < generations; ++g) {
+    std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
+    pedigree += stemma_runs::dat_record("P" + std::to_string(g), "M,0", parents);
+    pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
+  }
+  test_support::write_file(folder / "LINE.DAT", pedigree);
+  auto result =
+      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g1000000", "/r1000000", "/fLINE.TRE"}, "P0\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
+  // One band line for each table column, the highest first, each the first
+  // 240 characters of the generations side by side: the wives, each a
+  // couple's only marriage piece over the line to its only child, the sons.
+  std::string wives, marriages, sons;
+  for (int g = 0; g < 11; ++g) {
+    std::string wife = "W" + std::to_string(g) + " F", son = "P" + std::to_string(g) + " M";
+    wives += wife + std::string(20 - wife.size(), ' ') + "   ";
+    marriages += std::string(8, ' ') + "\xC3" + std::string(11, '\xC4') + "\xC4\xBF ";
+    sons += son + std::string(20 - son.size(), ' ') + " \xC0\xC4";
+  }
+  EXPECT_EQ(stemma_runs::shown(test_support::read_file(folder / "LINE.TRE")),
+            stemma_runs::shown(wives.substr(0, 240) + "\r\n" + marriages.substr(0, 240) + "\r\n" + sons.substr(0, 240) +
+                               "\r\n"));
+}
+
 }  // namespace
