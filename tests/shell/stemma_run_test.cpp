@@ -77,6 +77,32 @@ TEST(stemma_prompt, reads_all_four_formats_and_draws_the_same_diagram) {
   }
 }
 
+// Three sons who marry daughters of three outside couples; the first
+// daughter's brother marries twice, each wife a daughter of another outside
+// couple.
+std::string three_sons_dat() {
+  const char* members[][3] = {
+      {"Gg", "M,0", ","},     {"Hh", "F,0", ","},     {"S1", "M,0", "Gg,Hh"}, {"S2", "M,0", "Gg,Hh"},
+      {"S3", "M,0", "Gg,Hh"}, {"U1", "M,0", ","},     {"V1", "F,0", ","},     {"D1", "F,0", "U1,V1"},
+      {"Bb", "M,0", "U1,V1"}, {"U2", "M,0", ","},     {"V2", "F,0", ","},     {"D2", "F,0", "U2,V2"},
+      {"U3", "M,0", ","},     {"V3", "F,0", ","},     {"D3", "F,0", "U3,V3"}, {"X1", "M,0", ","},
+      {"Y1", "F,0", ","},     {"W1", "F,0", "X1,Y1"}, {"X2", "M,0", ","},     {"Y2", "F,0", ","},
+      {"W2", "F,0", "X2,Y2"}, {"K1", "F,0", "S1,D1"}, {"K2", "F,0", "S2,D2"}, {"K3", "F,0", "S3,D3"},
+      {"L1", "M,0", "Bb,W1"}, {"L2", "M,0", "Bb,W2"}};
+  std::string pedigree;
+  for (const auto& m : members) pedigree += stemma_runs::dat_record(m[0], m[1], m[2]);
+  return pedigree;
+}
+
+TEST(stemma_prompt, the_whole_pedigree_lays_out_each_family_found_right_after_the_next_one_waiting) {
+  scratch_folder folder;
+  test_support::write_file(folder / "SONS.DAT", three_sons_dat());
+  auto result = run(folder, {"SONS.DAT", "/p0", "/e0", "/a", "/l-2/l-3/l-4/l-5"}, "K1\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_file(folder, "K1.TRE", "three_sons.tre");
+}
+
 TEST(stemma_prompt, the_extension_is_found_in_any_case_and_anywhere_in_the_name) {
   scratch_folder folder;
   stemma_runs::put(folder, "family.ped.old", data_path("small.ped"));
