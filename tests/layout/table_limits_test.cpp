@@ -85,8 +85,7 @@ family chain(int generations) {
 }
 
 // Far deeper than the machine's stack would hold if each call of the
-// layout's placing operations were a call of the machine (the stack of a
-// sanitizer build ran out at about 1900 generations).
+// layout's placing operations were a call of the machine.
 constexpr int deep = 100000;
 
 TEST(table_depth, lays_out_a_chain_of_a_hundred_thousand_generations) {
