@@ -104,7 +104,7 @@ void display_pedigree(stemma_session& session) {
   }
   session.forget_members();
 
-  textui::standard_windows& windows = session.windows;
+  standard_windows& windows = session.windows;
   int chosen = 0;
   for (;;) {
     windows.print_message("Select an individual whose descendants will be displayed");

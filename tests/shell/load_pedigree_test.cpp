@@ -45,7 +45,7 @@ TEST(format_of_menu_item, follows_the_order_of_the_menu) {
 
 class load_pedigree_test : public testing::Test {
  protected:
-  textui::standard_windows windows;
+  standard_windows windows;
   tab_pedigree members{20};
   stemma_session session{windows, members};
   test_support::scratch_folder folder;
