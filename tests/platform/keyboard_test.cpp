@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -17,6 +16,7 @@
 
 namespace {
 
+using test_support::output_of;
 using test_support::run;
 using test_support::run_options;
 
@@ -207,17 +207,6 @@ TEST(keyboard, xterm_is_asked_for_escape_before_alt_keys_and_put_back_as_it_was)
   console.output_until("ready");
   console.type("\x1br");
   EXPECT_EQ(console.output_until("1300").find("1036"), std::string::npos) << "only xterm is asked";
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    ::pclose(pipe);
-  }
-  return out;
 }
 
 // The file once it holds the text (or after five seconds).
