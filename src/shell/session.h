@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "pedigree/pedigree.h"
-#include "textui/standard_windows.h"
+#include "shell/standard_windows.h"
 
 class stemma_session {
  public:
-  stemma_session(textui::standard_windows& windows, tab_pedigree& members) : windows(windows), members(members) {}
+  stemma_session(standard_windows& windows, tab_pedigree& members) : windows(windows), members(members) {}
   stemma_session(const stemma_session&) = delete;
   stemma_session& operator=(const stemma_session&) = delete;
 
@@ -32,7 +32,7 @@ class stemma_session {
     indexed_count_ = -1;
   }
 
-  textui::standard_windows& windows;
+  standard_windows& windows;
   tab_pedigree& members;
 
  private:

@@ -11,14 +11,10 @@
 
 #include "platform/terminal.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace textui {
 namespace {
-
-error_hook& window_error_hook() {
-  static error_hook hook = report_through_errors();
-  return hook;
-}
 
 constexpr std::size_t longest_print = 1000;
 // The longest line typed at a terminal when the caller sets no limit.
@@ -79,16 +75,6 @@ bool read_stream_line(std::FILE* stream, std::string& text, int limit) {
 
 }  // namespace
 
-error_hook set_window_error_hook(error_hook hook) {
-  error_hook previous = std::move(window_error_hook());
-  window_error_hook() = std::move(hook);
-  return previous;
-}
-
-int report_window_error(int code, const char* message) {
-  return window_error_hook() ? window_error_hook()(code, message) : 0;
-}
-
 void beep() { screen().beep(); }
 
 window_stack::window_stack() { screen().open(); }
@@ -128,7 +114,7 @@ window::window(window_stack& stack, int top, int left, int bottom, int right, in
   if (!save_area_ || windows.add(this) != dlist_result::ok) {
     save_area_.reset();
     stack_ = nullptr;
-    report_window_error(8, "windows - not enough memory");
+    report_error(8, window_memory_message);
   }
 }
 

@@ -1,10 +1,10 @@
-#include "textui/standard_windows.h"
+#include "shell/standard_windows.h"
 
 #include <cstdarg>
 
-#include "platform/keyboard.h"
-
-namespace textui {
+#include "shared/error_reporter.h"
+#include "shared/text_scan.h"
+#include "textui/error_window.h"
 
 const char* const text_editor_help =
     "Use the cursor keys and Page Up and Down keys to move \naround the text. \n"
@@ -36,17 +36,6 @@ int standard_windows::print_message(const char* format, ...) {
   return message_window.print("%s", text.c_str());
 }
 
-void standard_windows::show_in_error_window(const std::string& text) { text_mode_error_handler(error_window)(text); }
-
-error_reporter::handler_type text_mode_error_handler(window& error_window) {
-  return [&error_window](const std::string& message) {
-    error_window.open();
-    error_window.print("%s", message.c_str());
-    // Without a keyboard the message goes to standard error, as a line of its own.
-    bool ends_line = !message.empty() && message.back() == '\n';
-    platform::keyboard::get().wait_any_key(ends_line ? message : message + "\n");
-    error_window.hide();
-  };
+void standard_windows::show_in_error_window(const std::string& text) {
+  textui::text_mode_error_handler(error_window)(text);
 }
-
-}  // namespace textui

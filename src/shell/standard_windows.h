@@ -6,11 +6,8 @@
 
 #include <string>
 
-#include "shared/error_reporter.h"
 #include "textui/menu.h"
 #include "textui/window.h"
-
-namespace textui {
 
 class standard_windows {
  public:
@@ -23,22 +20,15 @@ class standard_windows {
   // Shows a text in the error window until a key is pressed.
   void show_in_error_window(const std::string& text);
 
-  window_stack message_stack;
-  window_stack shared_stack;
-  window message_window;  // 0, 0, 4, 79, reverse video, " STEMMA  v1.3 " in its top border
-  menu main_menu;         // 6, 5, 16, 35
-  window editor_window;   // 5, 0, 24, 79; F1 shows the text editor's help in the error window
-  window input_window;    // 7, 6, 13, 73: typed answers
-  menu list_menu;         // 8, 7, 24, 25: lists of IDs and file names
-  window error_window;    // 6, 2, 24, 77, reverse video
+  textui::window_stack message_stack;
+  textui::window_stack shared_stack;
+  textui::window message_window;  // 0, 0, 4, 79, reverse video, " STEMMA  v1.3 " in its top border
+  textui::menu main_menu;         // 6, 5, 16, 35
+  textui::window editor_window;   // 5, 0, 24, 79; F1 shows the text editor's help in the error window
+  textui::window input_window;    // 7, 6, 13, 73: typed answers
+  textui::menu list_menu;         // 8, 7, 24, 25: lists of IDs and file names
+  textui::window error_window;    // 6, 2, 24, 77, reverse video
 };
-
-// The error reporter's handler in text mode: opens the error window, prints
-// the message in it, waits for any key (with no keyboard the message goes to
-// standard error instead) and hides the window again.
-error_reporter::handler_type text_mode_error_handler(window& error_window);
 
 // The help text of the full-screen text editor.
 extern const char* const text_editor_help;
-
-}  // namespace textui

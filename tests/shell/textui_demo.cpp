@@ -1,4 +1,4 @@
-// A small program over the text-mode windows, run by the tests in a real
+// A small program over stemma's windows, run by the tests in a real
 // terminal (tmux) and by the benchmark script:
 //   textui_demo menu [PIDFILE]   a menu of colours; the choice is shown, then any key ends it
 //   textui_demo crash [PIDFILE]  as menu, but the program crashes after the choice
@@ -21,7 +21,9 @@
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
-#include "textui/standard_windows.h"
+#include "shared/text_scan.h"
+#include "shell/standard_windows.h"
+#include "textui/error_window.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void write_pid(int argc, char** argv) {
   if (argc > 2) std::ofstream(argv[2]) << ::getpid() << "\n";
 }
 
-int run_menu(textui::standard_windows& windows, bool crash) {
+int run_menu(standard_windows& windows, bool crash) {
   windows.print_message("Choose a colour");
   int chosen = windows.main_menu.select("Red^Green^Blue^", 1);
   windows.input_window.open();
@@ -39,7 +41,7 @@ int run_menu(textui::standard_windows& windows, bool crash) {
   return 0;
 }
 
-int run_prompt(textui::standard_windows& windows) {
+int run_prompt(standard_windows& windows) {
   std::string line;
   for (;;) {
     windows.input_window.open();
@@ -52,7 +54,7 @@ int run_prompt(textui::standard_windows& windows) {
   }
 }
 
-int run_suspend(textui::standard_windows& windows, const char* file) {
+int run_suspend(standard_windows& windows, const char* file) {
   windows.print_message("Before the command");
   platform::text_screen& screen = platform::text_screen::get();
   screen.suspend();
@@ -66,7 +68,7 @@ int run_suspend(textui::standard_windows& windows, const char* file) {
   return 0;
 }
 
-int run_aside(textui::standard_windows& windows) {
+int run_aside(standard_windows& windows) {
   windows.print_message("Text screen");
   platform::keyboard::get().wait_any_key("");
   platform::terminal* tty = platform::terminal::controlling();
@@ -79,7 +81,7 @@ int run_aside(textui::standard_windows& windows) {
   return 0;
 }
 
-int run_count(textui::standard_windows& windows, int count) {
+int run_count(standard_windows& windows, int count) {
   for (int k = 1; k <= count; ++k) windows.print_message("%d read OK", k);
   platform::keyboard::get().wait_any_key("");
   return 0;
@@ -88,10 +90,10 @@ int run_count(textui::standard_windows& windows, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  errors.exiting_off();
   std::string mode = argc > 1 ? argv[1] : "";
-  textui::standard_windows windows;
-  errors.set_handler(textui::text_mode_error_handler(windows.error_window));
+  standard_windows windows;
+  error_modes modes;
+  modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
   platform::text_screen::get().clear_screen();
   if (mode == "menu" || mode == "crash") {
     write_pid(argc, argv);

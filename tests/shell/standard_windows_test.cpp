@@ -1,5 +1,5 @@
-// The standard windows of stemma and the error reporter's text-mode handler.
-#include "textui/standard_windows.h"
+// The standard windows of stemma.
+#include "shell/standard_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 namespace {
 
-using textui::standard_windows;
 using textui_test::screen_test;
 
 class standard_windows_test : public screen_test {};
@@ -50,35 +49,6 @@ TEST_F(standard_windows_test, the_message_window_shows_its_title_and_the_message
   EXPECT_EQ(attributes(1, 0, 2), "70 70 70");
 }
 
-TEST_F(standard_windows_test, an_error_is_shown_in_the_error_window_until_a_key_is_pressed) {
-  standard_windows windows;
-  windows.input_window.open();
-  windows.input_window.put_text("Enter filename");
-  std::string before = whole_screen();
-  errors.set_handler(textui::text_mode_error_handler(windows.error_window));
-  std::string while_waiting;
-  platform::keyboard::get().replace_source(
-      std::make_unique<textui_test::watched_keys>(textui_test::keys("Space"), [&] { while_waiting = rows(6, 9); }));
-  EXPECT_EQ(errors.report(2, "Could not open file %s\n", "FAM.DAT"), 0);
-  EXPECT_EQ(while_waiting,
-            "  ╔══════════════════════════════════════════════════════════════════════════╗\n"
-            "  ║Could not open file FAM.DAT                                               ║\n"
-            "  ║                                                                          ║\n"
-            "  ║                                                                          ║\n");
-  EXPECT_EQ(whole_screen(), before) << "the error window is hidden again";
-  EXPECT_EQ(windows.input_window.state(), textui::window_state::visible);
-  EXPECT_EQ(errors.code(), 2);
-}
-
-TEST_F(standard_windows_test, without_a_keyboard_the_error_goes_to_standard_error_and_nothing_waits) {
-  standard_windows windows;
-  errors.set_handler(textui::text_mode_error_handler(windows.error_window));
-  testing::internal::CaptureStderr();
-  errors.report(2, "%s not found", "A12");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "A12 not found\n");
-  EXPECT_EQ(windows.error_window.state(), textui::window_state::hidden);
-}
-
 TEST_F(standard_windows_test, f1_in_the_editor_window_shows_the_editor_help_in_the_error_window) {
   standard_windows windows;
   std::string shown;
@@ -88,21 +58,6 @@ TEST_F(standard_windows_test, f1_in_the_editor_window_shows_the_editor_help_in_t
   windows.editor_window.open();
   EXPECT_EQ(windows.editor_window.read_line(text), textui::edit_result::escape);
   EXPECT_NE(shown.find("║Use the cursor keys and Page Up and Down keys to move"), std::string::npos) << shown;
-}
-
-TEST_F(standard_windows_test, the_error_hooks_start_as_the_error_reporter) {
-  std::vector<std::string> reported;
-  errors.set_handler([&](const std::string& message) { reported.push_back(message); });
-  textui::report_window_error(8, "windows - not enough memory");
-  EXPECT_EQ(errors.code(), 8);
-  int hooked = 0;
-  textui::error_hook previous = textui::set_window_error_hook([&](int code, const char*) { return hooked = code; });
-  textui::report_window_error(8, "windows - not enough memory");
-  EXPECT_EQ(hooked, 8);
-  textui::set_window_error_hook(previous);
-  textui::report_window_error(8, "windows - not enough memory %d");
-  EXPECT_EQ(reported, (std::vector<std::string>{"windows - not enough memory", "windows - not enough memory %d"}))
-      << "the message is never taken as a format";
 }
 
 }  // namespace
