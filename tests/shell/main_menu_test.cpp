@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 #include "pedigree/pedigree.h"
 #include "screen_fixture.h"
@@ -22,26 +21,6 @@ namespace {
 
 using test_support::read_file;
 using test_support::write_file;
-
-// Keys from a script, the screen kept at each wait. A script that runs out
-// fails the test instead of ending the test program.
-class script_keys : public platform::key_source {
- public:
-  script_keys(std::vector<platform::key_code> keys, std::function<void()> watcher)
-      : keys_(std::move(keys)), watcher_(std::move(watcher)) {}
-  std::optional<platform::key_code> next_key() override {
-    watcher_();
-    if (next_ >= keys_.size()) throw std::runtime_error("the key script ran out");
-    return keys_[next_++];
-  }
-  bool key_waiting() override { return false; }
-  void discard_waiting() override {}
-
- private:
-  std::vector<platform::key_code> keys_;
-  std::size_t next_ = 0;
-  std::function<void()> watcher_;
-};
 
 // The sample family in the current folder, stemma's windows and settings as at the start of the menus.
 class main_menu_test : public textui_test::screen_test {
@@ -62,12 +41,15 @@ class main_menu_test : public textui_test::screen_test {
   int run(const std::string& script) {
     seen.clear();
     highlighted.clear();
-    platform::keyboard::get().replace_source(std::make_unique<script_keys>(textui_test::keys(script), [this] {
-      seen.push_back(whole_screen());
-      highlighted.push_back(highlighted_item());
-      members_seen = ids();
-      if (on_wait) on_wait(int(seen.size()));
-    }));
+    platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
+        textui_test::keys(script),
+        [this] {
+          seen.push_back(whole_screen());
+          highlighted.push_back(highlighted_item());
+          members_seen = ids();
+          if (on_wait) on_wait(int(seen.size()));
+        },
+        true));
     return run_main_menu(session);
   }
   // The item of the main menu in reverse video; 0 when none is, or the error window is shown.

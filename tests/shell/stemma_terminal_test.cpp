@@ -59,6 +59,12 @@ TEST(stemma_terminal, a_message_taller_than_the_error_window_is_shown_a_windowfu
   EXPECT_TRUE(normal_mode(after)) << after;
 }
 
+// Sends the keys (as tmux send-keys takes them) and returns the screen once it shows the text.
+std::string after_keys(const tmux_session& session, const std::string& keys, const std::string& awaited) {
+  session.keys(keys);
+  return session.screen_with(awaited);
+}
+
 // The lines of a file with CR LF ends, as stemma writes text files.
 std::string with_dos_line_ends(const std::string& text) {
   std::string out;
@@ -81,49 +87,33 @@ TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_fro
   ASSERT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
 
   // Load: a blank name, the specification *.*, the first file of the list.
-  session.keys("Enter");
-  session.screen_with("Enter filename or leave blank");
-  session.keys("Enter");
-  session.screen_with("Enter filespec for list");
-  session.keys("Enter");
-  shown = session.screen_with("║║║SMALL.DAT");
+  after_keys(session, "Enter", "Enter filename or leave blank");
+  after_keys(session, "Enter", "Enter filespec for list");
+  shown = after_keys(session, "Enter", "║║║SMALL.DAT");
   EXPECT_NE(shown.find("     ║║║FAMILY.DAT       ║ all files in subdirectory)"), std::string::npos) << shown;
   EXPECT_NE(shown.find("     ║║║OTHER.PED        ║"), std::string::npos) << shown;
-  session.keys("Enter");
-  shown = session.screen_with("ENTER to select");
+  shown = after_keys(session, "Enter", "ENTER to select");
 
   // Text diagrams, chosen in Change configuration; SUSAN from the member list.
-  session.keys("c Enter");
-  session.screen_with("Select option");
-  session.keys("Enter");
-  session.screen_with("Enter flags or press Enter");
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
   session.keys("-l '/p0 /e0 /l-4/l-5'");
-  session.keys("Enter");
-  session.screen_with("ENTER to select");
-  session.keys("d Enter");
-  session.screen_with("Enter ID of member");
-  session.keys("Enter");
-  session.screen_with("║║║GEORGE");
-  session.keys("Down Down Down Down Enter");
-  shown = session.screen_with("SUSAN F");
+  after_keys(session, "Enter", "ENTER to select");
+  after_keys(session, "d Enter", "Enter ID of member");
+  after_keys(session, "Enter", "║║║GEORGE");
+  shown = after_keys(session, "Down Down Down Down Enter", "SUSAN F");
   EXPECT_NE(shown.find("║Select an individual whose descendants will be displayed"), std::string::npos) << shown;
   EXPECT_NE(shown.find("└─LUCY F"), std::string::npos) << "the echo of the diagram\n" << shown;
-  session.keys("Escape");
-  session.screen_with("ENTER to select");
+  after_keys(session, "Escape", "ENTER to select");
 
   // Pictures again; GEORGE typed, his picture scrolled and left with Escape.
-  session.keys("c Enter");
-  session.screen_with("Select option");
-  session.keys("Enter");
-  session.screen_with("Enter flags or press Enter");
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
   session.keys("-l '/p /e /l4/l5'");
-  session.keys("Enter");
-  session.screen_with("ENTER to select");
-  session.keys("d Enter");
-  session.screen_with("Enter ID of member");
+  after_keys(session, "Enter", "ENTER to select");
+  after_keys(session, "d Enter", "Enter ID of member");
   session.keys("-l GEORGE");
-  session.keys("Enter");
-  shown = session.screen_with("\xE2\xA3\xBF");
+  shown = after_keys(session, "Enter", "\xE2\xA3\xBF");
   EXPECT_TRUE(braille_shown(shown)) << "the picture in the terminal\n" << shown;
   EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
   // The viewer drops keys typed while it draws: each waits for the picture to move.
@@ -137,42 +127,32 @@ TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_fro
     EXPECT_NE(moved, shown) << key << " moves the picture";
     shown = moved;
   }
-  session.keys("Escape");
-  shown = session.screen_with("Select an individual");
+  shown = after_keys(session, "Escape", "Select an individual");
   EXPECT_FALSE(braille_shown(shown)) << shown;
-  session.keys("Escape");
-  session.screen_with("ENTER to select");
+  after_keys(session, "Escape", "ENTER to select");
 
   // Save under a new name: the name loaded is offered, and replaced.
-  session.keys("s Enter");
-  shown = session.screen_with("Select the file to save the pedigree to");
+  shown = after_keys(session, "s Enter", "Select the file to save the pedigree to");
   EXPECT_NE(shown.find("     ║║FAMILY.DAT      "), std::string::npos) << shown;
   session.keys("C-Home");
   session.keys("-l COPY.DAT");
-  session.keys("Enter");
-  session.screen_with("ENTER to select");
+  after_keys(session, "Enter", "ENTER to select");
 
   // Save configuration as STEMMA.CFG.
-  session.keys("c Enter");
-  session.screen_with("Select option");
-  session.keys("s Enter");
-  session.screen_with("Use STEMMA.CFG for new default configuration");
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "s Enter", "Use STEMMA.CFG for new default configuration");
   session.keys("-l STEMMA.CFG");
-  session.keys("Enter");
-  session.screen_with("ENTER to select");
+  after_keys(session, "Enter", "ENTER to select");
 
   // Use DOS with ls, in the terminal in its normal mode.
-  session.keys("u Enter");
-  session.screen_with("Enter DOS command");
+  after_keys(session, "u Enter", "Enter DOS command");
   session.keys("-l ls");
-  session.keys("Enter");
-  shown = session.screen_with("Press any key to return to STEMMA");
+  shown = after_keys(session, "Enter", "Press any key to return to STEMMA");
   EXPECT_NE(shown.find("COPY.DAT"), std::string::npos) << shown;
   EXPECT_NE(shown.find("STEMMA.CFG"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
   EXPECT_FALSE(session.alternate_screen_on()) << "the terminal's own screen";
-  session.keys("Space");
-  shown = session.screen_with("ENTER to select");
+  shown = after_keys(session, "Space", "ENTER to select");
   EXPECT_NE(shown.find("     ║Quit program                 ║"), std::string::npos) << shown;
   EXPECT_TRUE(session.alternate_screen_on());
 
@@ -200,16 +180,13 @@ TEST(stemma_terminal, ctrl_c_ends_the_command_of_use_dos_and_not_stemma) {
   test_support::scratch_folder folder;
   tmux_session session(stemma_in(folder, ""));
   session.screen_with("Quit program");
-  session.keys("u Enter");
-  session.screen_with("Enter DOS command");
+  after_keys(session, "u Enter", "Enter DOS command");
   session.keys("-l 'echo started; sleep 30'");
-  session.keys("Enter");
-  session.screen_with("started");
+  after_keys(session, "Enter", "started");
   session.keys("C-c");
   std::string shown = session.screen_with("Press any key to return to STEMMA");
   EXPECT_NE(shown.find("Press any key to return to STEMMA"), std::string::npos) << shown;
-  session.keys("Space");
-  shown = session.screen_with("ENTER to select");
+  shown = after_keys(session, "Space", "ENTER to select");
   EXPECT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
   session.keys("q Enter");
   std::string after = session.after();
