@@ -8,8 +8,9 @@ namespace {
 const char* const configure_items = "Change configuration^Load old configuration^Save configuration";
 enum configure_item { change = 1, load_old = 2, save = 3 };
 
-// The settings form, which an empty line of Change configuration opens; until
-// it is there the configuration menu comes back.
+// What an empty line of Change configuration opens: the settings form, with
+// "Press F10 to accept edit , ESC to abort" shown, editing parms; its result
+// is the command's. Until the form is there, 0: the configuration menu again.
 int edit_settings(stemma_session&) { return 0; }
 
 // 0 sends the user back to the configuration menu.
