@@ -31,8 +31,9 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
     : tre_device(false, false), generations_(generations), console_(std::move(console)) {
   if (file_name.empty() || file_name == "0") return;
   target_ = file_name;
-  // Only a discarded diagram removes it: a program that ends first leaves it.
-  temporary_.emplace(platform::temporary_beside(target_), platform::temporary_file::at_end::left);
+  // A program that ends before the diagram is finished (a signal while the
+  // echo waits on a full pipe) removes it too.
+  temporary_.emplace(platform::temporary_beside(target_));
   file_ = temporary_->create_stream();
   if (!file_) {
     const int error = errno;
@@ -54,6 +55,7 @@ void tre_file::discard_file() {
 }
 
 void tre_file::note_unwritten(int error) {
+  unwritten_ = true;
   if (console_.notice)
     console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
 }
@@ -83,6 +85,10 @@ void tre_file::write_line(std::string_view text) {
 
 void tre_file::echo_line(std::string_view text) {
   if (!console_.screen) return;
+  if (console_.whole_lines) {
+    console_.screen(std::string(text) + "\n");
+    return;
+  }
   std::string shown;
   shown.reserve(screen_width + 1);
   if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');

@@ -29,13 +29,16 @@ void take_settings(table& layout, bool key_mode) {
   }
 }
 
-// The echo goes where console output goes (the screen, or standard output);
-// a note on the drawing is shown as a message that waits for a key, which in
-// a batch run is written to standard error.
+// The echo goes into the text screen when it is seen in a terminal;
+// otherwise to standard output, each line whole, in the locale's character
+// set. A note on the drawing is shown as a message that waits for a key,
+// which in a batch run is written to standard error.
 tre_console session_console(stemma_session& session) {
   standard_windows& windows = session.windows;
-  return {[](std::string_view line) { platform::console_output(line); },
-          [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); }};
+  auto notice = [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); };
+  if (platform::text_screen::get().in_terminal())
+    return {[](std::string_view line) { platform::console_output(line); }, notice};
+  return {[](std::string_view line) { platform::standard_output_text(line); }, notice, true};
 }
 
 std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std::string& file_name) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,28 +48,72 @@ std::vector<std::string> written_files(const scratch_folder& folder) {
   return names;
 }
 
-// The screen echo of a text diagram: each line right-aligned in 79 columns.
+// The echo of a text diagram where no screen shows it: each line whole, as
+// in the file, with a line feed for its end.
 std::string echo_of(const std::string& diagram) {
   std::string echo;
   std::size_t start = 0;
   while (start < diagram.size()) {
     std::size_t end = diagram.find("\r\n", start);
-    std::string line = diagram.substr(start, end - start);
-    echo += std::string(line.size() < 79 ? 79 - line.size() : 0, ' ') + line.substr(0, 79) + "\n";
+    echo += diagram.substr(start, end - start) + "\n";
     start = end + 2;
   }
   return echo;
 }
 
+// The locale of a run whose echo is compared with code page 437 text.
+const std::map<std::string, std::string> cp437_locale{{"LC_ALL", "C"}};
+
 TEST(stemma_prompt, draws_each_identifier_read_and_ends_with_status_0_at_the_end_of_input) {
   sample_folder folder;
-  auto result = run(folder, sample_arguments(), "GEORGE\nSUSAN\n");
+  auto result = run(folder, sample_arguments(), "GEORGE\nSUSAN\n", "", cp437_locale);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   expect_file(folder, "GEORGE.TRE", "george.tre");
   expect_file(folder, "SUSAN.TRE", "susan.tre");
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.TRE", "SUSAN.TRE"}));
   EXPECT_EQ(result.out, echo_of(stemma_runs::data("george.tre")) + echo_of(stemma_runs::data("susan.tre")));
+}
+
+// Where no screen shows it (a pipe, a file) the echo has each line whole,
+// also beyond 79 characters, in UTF-8 when the locale's character set is
+// UTF-8 and in code page 437 otherwise; the file is the same either way.
+TEST(stemma_prompt, the_echo_on_standard_output_is_whole_and_in_the_locales_character_set) {
+  std::string pedigree = stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("AW", "F,0");
+  for (const std::string& id : {"B", "C", "D", "E"}) {
+    const std::string parent(1, char(id[0] - 1));
+    pedigree +=
+        stemma_runs::dat_record(id, "M,0", parent + "," + parent + "W") + stemma_runs::dat_record(id + "W", "F,0");
+  }
+  const struct {
+    const char* locale;
+    bool utf8;
+  } cases[] = {{"C", false}, {"POSIX", false}, {"C.UTF-8", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    scratch_folder folder;
+    test_support::write_file(folder / "LINE.DAT", pedigree);
+    auto result = run(folder, {"LINE.DAT", "/p0", "/e0"}, "A\n", "", {{"LC_ALL", c.locale}});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const std::string diagram = test_support::read_file(folder / "A.TRE");
+    // Five generations: lines of 5 x 20 + 4 x 3 characters, the last person
+    // in the last 20 of them.
+    const std::size_t last = diagram.find(
+        " \xC0\xC4"
+        "E M");
+    ASSERT_NE(last, std::string::npos) << stemma_runs::shown(diagram);
+    EXPECT_EQ(diagram.find("\r\n", last) - diagram.rfind("\r\n", last), 2u + 112u);
+    std::string expected = echo_of(diagram);
+    if (c.utf8) {
+      test_support::run_options through;
+      through.input = expected;
+      auto converted = test_support::run("/usr/bin/iconv", {"-f", "CP437", "-t", "UTF-8"}, through);
+      ASSERT_EQ(converted.exit_status, 0) << converted.err;
+      expected = converted.out;
+      EXPECT_TRUE(contains(expected, "\u2514\u2500E M")) << expected;
+    }
+    EXPECT_EQ(result.out, expected);
+  }
 }
 
 TEST(stemma_prompt, reads_all_four_formats_and_draws_the_same_diagram) {
@@ -192,7 +237,7 @@ TEST(stemma_prompt, diagram_file_names) {
   for (const name_case& c : cases) {
     SCOPED_TRACE(c.switches.front());
     sample_folder folder;
-    auto result = run(folder, sample_arguments(c.switches), "SUSAN\n");
+    auto result = run(folder, sample_arguments(c.switches), "SUSAN\n", "", cp437_locale);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
     for (const std::string& name : c.files) expect_file(folder, name, "susan.tre");
