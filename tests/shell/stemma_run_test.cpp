@@ -80,7 +80,7 @@ TEST(stemma_prompt, draws_each_identifier_read_and_ends_with_status_0_at_the_end
 // UTF-8 and in code page 437 otherwise; the file is the same either way.
 TEST(stemma_prompt, the_echo_on_standard_output_is_whole_and_in_the_locales_character_set) {
   std::string pedigree = stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("AW", "F,0");
-  for (const std::string& id : {"B", "C", "D", "E"}) {
+  for (std::string id : {"B", "C", "D", "E"}) {
     const std::string parent(1, char(id[0] - 1));
     pedigree +=
         stemma_runs::dat_record(id, "M,0", parent + "," + parent + "W") + stemma_runs::dat_record(id + "W", "F,0");
@@ -113,6 +113,36 @@ TEST(stemma_prompt, the_echo_on_standard_output_is_whole_and_in_the_locales_char
       EXPECT_TRUE(contains(expected, "\u2514\u2500E M")) << expected;
     }
     EXPECT_EQ(result.out, expected);
+  }
+}
+
+// A signal that ends stemma while it writes a text diagram, here while the
+// echo waits on a pipe that nobody reads, leaves no temporary file behind.
+TEST(stemma_prompt, a_signal_while_a_text_diagram_is_written_leaves_no_temporary_file) {
+  // A couple with 700 children: some 120 KB of echo, more than a pipe holds.
+  std::string pedigree = stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("B", "F,0");
+  for (int child = 1; child <= 700; ++child)
+    pedigree += stemma_runs::dat_record("C" + std::to_string(child), "F,0", "A,B");
+  // The run waits in a write on the full pipe; then the signal ends it. The
+  // script waits on the run's state, not on time.
+  const std::string script =
+      "mkfifo echo && exec 3<>echo && "
+      "{ env --default-signal=INT,TERM,HUP \"$0\" WIDE.DAT /p0 /e0 /c5000 < ids >&3 2>/dev/null & } && pid=$! && "
+      "until ls .A.TRE.*.tmp >/dev/null 2>&1 && [ \"$(cut -d' ' -f1 /proc/$pid/syscall)\" = 1 ]; do sleep 0.01; done "
+      "&& "
+      "kill -$1 $pid; wait $pid; echo \"ended by $(kill -l $?)\"; rm echo; ls -A";
+  for (const char* signal_name : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal_name);
+    scratch_folder folder;
+    test_support::write_file(folder / "WIDE.DAT", pedigree);
+    test_support::write_file(folder / "ids", "A\n");
+    test_support::run_options options;
+    options.folder = folder.path();
+    options.environment = {{"STEMMA_SCREEN", "none"}};
+    options.timeout_seconds = 30;
+    auto killed =
+        test_support::run("/bin/sh", {"-c", script, test_support::program_path("stemma"), signal_name}, options);
+    EXPECT_EQ(killed.out, std::string("ended by ") + signal_name + "\nWIDE.DAT\nids\n") << killed.err;
   }
 }
 
