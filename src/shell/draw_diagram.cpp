@@ -111,7 +111,10 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
-    if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
+    if (!platform::graphics::fg_init()) {
+      session.note_failure();
+      return errors.report(1, "graphics initialisation failed (fg_init())");
+    }
     graphics_errors.emplace().handler(
         graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
@@ -134,9 +137,9 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
     platform::graphics::fg_term();
     graphics_errors.reset();
   }
-  if (device) {
-    if (!errors.code()) device->save();
-    device.reset();
-  }
+  // A diagram not drawn or not kept has been reported; the run goes on.
+  const bool kept = device && !errors.code() && device->save();
+  if (!kept) session.note_failure();
+  device.reset();
   return 1;
 }

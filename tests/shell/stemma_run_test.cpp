@@ -469,9 +469,60 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     sample_folder folder;
     std::filesystem::create_directory(folder / c.blocked);
     auto result = run(folder, c.arguments, c.input);
-    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 0) << result.err;
+    // A diagram asked for was not written: the run ends with status 1 (or
+    // 2, the main menu's with no keyboard).
+    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 1) << result.err;
     EXPECT_TRUE(contains(result.err, c.message)) << result.err;
     EXPECT_EQ(result.err.ends_with(no_keyboard), c.main_menu) << result.err;
+    EXPECT_EQ(written_files(folder), c.files);
+  }
+}
+
+// A run that could not do all it was asked goes on to its end, then ends
+// with status 1; standard error has said what failed.
+TEST(stemma_exit_status, a_diagram_or_an_output_that_failed_makes_the_status_1_at_the_end) {
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    const char* redirection;
+    const char* error;
+    std::vector<std::string> files;
+    int status;
+  } cases[] = {
+      {"all written", sample_arguments(), {}, "", "", {"GEORGE.TRE", "SUSAN.TRE"}, 0},
+      {"the echo to a full device",
+       sample_arguments(),
+       {},
+       " > /dev/full",
+       "Could not write to standard output: No space left on device\n",
+       {"GEORGE.TRE", "SUSAN.TRE"},
+       1},
+      {"pictures out of memory",
+       {"FAMILY.DAT"},
+       {{"STEMMA_MEMORY_LIMIT", "1"}},
+       "",
+       "Out of memory in sprite.set_size(), malloc() failed\nOut of memory in sprite.set_size(), malloc() failed\n",
+       {},
+       1},
+      {"pictures written", {"FAMILY.DAT"}, {}, "", "", {"GEORGE.MSP", "SUSAN.MSP"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample_folder folder;
+    test_support::run_options options;
+    options.folder = folder.path();
+    options.input = "GEORGE\nSUSAN\n";
+    options.environment = c.environment;
+    options.environment["STEMMA_SCREEN"] = "none";
+    options.environment["STEMMA_DISPLAY"] = "none";
+    std::string script = "exec \"$0\" \"$@\"";
+    script += c.redirection;
+    std::vector<std::string> arguments{"-c", script, test_support::program_path("stemma")};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto result = test_support::run("/bin/sh", arguments, options);
+    EXPECT_EQ(result.exit_status, c.status) << result.err;
+    EXPECT_EQ(result.err, c.error);
     EXPECT_EQ(written_files(folder), c.files);
   }
 }
