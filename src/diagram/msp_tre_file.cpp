@@ -153,8 +153,8 @@ std::int64_t msp_tre_file::row_height(const table& layout, int row) const {
 // The columns drawn, in pairs of a person column and the gap after it.
 int msp_tre_file::column_limit(const table& layout) const { return (layout.max_column() / 2) * 2 + 2; }
 
-int msp_tre_file::column_pair_width(int column) const {
-  return sizes_.column_width(column) + sizes_.column_width(column + 1);
+std::int64_t msp_tre_file::column_pair_width(int column) const {
+  return std::int64_t(sizes_.column_width(column)) + sizes_.column_width(column + 1);
 }
 
 int msp_tre_file::rows_measured() const { return row_tops_.empty() ? 0 : int(row_tops_.size()) - 1; }
@@ -341,7 +341,7 @@ void msp_tre_file::update_hop(const symbol& cell) {
 // a symbol and its gap hold (at most 20); or "REP" for a person drawn again.
 void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
   const int width =
-      std::min((sizes_.symbol_width + sizes_.gap_width) / std::max(1, sizes_.character_width), text_line_limit);
+      int(std::min<std::int64_t>(sizes_.pair_width() / std::max(1, sizes_.character_width), text_line_limit));
   int position = 1;
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;

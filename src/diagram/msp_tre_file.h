@@ -104,7 +104,7 @@ class msp_tre_file : public tre_device {
   int extra_lines_under(const table& layout, int row) const;
   std::int64_t row_height(const table& layout, int row) const;
   int column_limit(const table& layout) const;
-  int column_pair_width(int column) const;
+  std::int64_t column_pair_width(int column) const;
   // The rows that band_count measured, and a person row with the row under it.
   int rows_measured() const;
   std::int64_t row_pair_height(int row) const;

@@ -290,6 +290,9 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
       {{16, 24, 16, 20, 12}, 0, 0, 6, "1: Width of symbol and gap must sum to a multiple of 8"},
       {{16, 24, -8, 24, 12}, 0, 0, 6, "1: Symbol, gap and extra line sizes must not be negative"},
       {{16, 24, 16, 632, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
+      // A sum beyond the range of int is a sum all the same: no wrap to a small width.
+      {{16, 24, 8, 2147483640, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
+      {{16, 24, 2147483647, 2147483641, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
       {{16, 400, 16, 24, 12}, 0, 0, 6, "2: Symbol + gap + extra line height too wide to fit on screen"},
       // 1639 pairs of 40 pixels, and 548 pairs of rows 120 high.
       {{},

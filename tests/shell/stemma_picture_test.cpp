@@ -95,6 +95,17 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
   EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"LINE.DAT"}));
 }
 
+// A size beyond the settings' 16 bits is ignored like any refused value, and
+// no sum of sizes wraps round to one that seems to fit.
+TEST(stemma_pictures, sizes_beyond_16_bits_are_ignored_and_the_picture_drawn) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT", "/sw2147483640/gw8"}, "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  // Symbols 24 wide with gaps of 8: SUSAN's three columns of persons.
+  EXPECT_EQ(test_support::pixels_from_msp(read_file(folder / "SUSAN.MSP")).width, 3 * 32);
+}
+
 TEST(stemma_pictures, errors_while_in_graphics_mode_are_shown_and_nothing_is_saved) {
   sample_folder folder;
   auto too_wide = run(folder, {"FAMILY.DAT", "/sw632"}, "SUSAN\n");
