@@ -663,9 +663,10 @@ TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_sa
   EXPECT_EQ(longest, 240u);
 }
 
-TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_drawn_with_limits_to_match) {
+// Limits near the largest the 16-bit settings hold.
+TEST(stemma_drawing, a_line_of_descent_of_thirty_thousand_generations_is_drawn_with_limits_to_match) {
   scratch_folder folder;
-  const int generations = 100000;
+  const int generations = 30000;
   std::string pedigree;
   for (int g = 0; g < generations; ++g) {
     std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
@@ -674,7 +675,7 @@ TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_draw
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
   auto result =
-      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g1000000", "/r1000000", "/fLINE.TRE"}, "P0\n");
+      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g32767", "/r32767", "/fLINE.TRE"}, "P0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
   // One band line for each table column, the highest first, each the first
