@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/graphics/graphics_mode.h"
 #include "platform/graphics/raster.h"
 #include "shared/error_reporter.h"
+#include "shared/invert.h"
 #include "shared/msp_file.h"
 
 using platform::graphics::box;
@@ -422,23 +424,28 @@ int msp_tre_file::finish() {
   return 1;
 }
 
+// Through a symbolic link the file it names is replaced and the link stays;
+// a device or a FIFO is written into, the header and the rows in order.
 int msp_tre_file::save() {
   if (!store_) return 0;
   if (file_name_.empty()) return 1;
   const int held = errors.code();
-  if (store_file_) {
+  const platform::output_target where = platform::output_target_for(file_name_);
+  tile_.create(1, 8);
+  int error = 0;
+  if (where.in_place) {
+    error = write_in_place(where.path);
+  } else if (store_file_) {
     store_.reset();
     store_file_ = nullptr;
-    if (int error = work_file_->put_in_place(file_name_))
-      errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
-    work_file_.reset();
+    error = work_file_->put_in_place(where.path);
   } else {
-    tile_.create(1, 8);
-    platform::temporary_file temporary(platform::temporary_beside(file_name_));
-    int error = write_picture(temporary.path());
-    if (!error) error = temporary.put_in_place(file_name_);
-    if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
+    platform::temporary_file temporary(platform::temporary_beside(where.path));
+    error = write_picture(temporary.path());
+    if (!error) error = temporary.put_in_place(where.path);
   }
+  work_file_.reset();
+  if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
   return errors.code() != 0 && errors.code() != held ? 0 : 1;
 }
 
@@ -450,6 +457,51 @@ int msp_tre_file::write_picture(const std::string& name) {
   bool whole = written.create(picture_height_, picture_width_, name, msp_file::filling::by_caller);
   if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(*store_sprite_, 0, 0);
   return whole ? 0 : errno ? errno : EIO;
+}
+
+namespace {
+
+bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+    bytes += put;
+    size -= std::size_t(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+// The picture as an MSP file written from its start to its end, in runs of
+// rows read from the store, for an output that cannot be sought in.
+int msp_tre_file::write_in_place(const std::string& path) {
+  const int fd = platform::open_in_place(path);
+  if (fd < 0) return errno;
+  std::vector<std::uint8_t> bytes(msp_file::header_bytes);
+  const std::array<std::uint16_t, 16> header = msp_file::new_header(picture_height_, picture_width_);
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    bytes[2 * i] = std::uint8_t(header[i] & 0xFF);
+    bytes[2 * i + 1] = std::uint8_t(header[i] >> 8);
+  }
+  bool whole = write_all(fd, bytes.data(), bytes.size());
+  const std::size_t row_bytes = std::size_t(picture_width_ / 8);
+  const int rows_per_run = int(std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(row_bytes, 1)));
+  sprite rows;
+  for (int top = picture_height_ - 1; whole && top >= 0 && row_bytes > 0; top -= rows_per_run) {
+    const int bottom = std::max(0, top - rows_per_run + 1);
+    whole = store_->peek(rows, 0, bottom, picture_width_ - 1, top) != 0;
+    bytes.resize(std::size_t(rows.height()) * row_bytes);
+    for (int k = 0; whole && k < rows.height(); ++k)
+      invert_bytes(bytes.data() + std::size_t(k) * row_bytes, rows.row(k), row_bytes);
+    if (whole) whole = write_all(fd, bytes.data(), bytes.size());
+  }
+  const int error = whole ? 0 : errno ? errno : EIO;
+  return ::close(fd) != 0 && !error ? errno : error;
 }
 
 // The drawing primitives, in the current cell.

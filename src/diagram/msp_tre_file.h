@@ -64,7 +64,9 @@ class msp_tre_file : public tre_device {
   // the extra lines under it (and, in row 0, those above it).
   int draw_cell(const table& layout, int row, int column) override;
   // Writes the picture to the file name, replacing any file of that name
-  // whole. 1, also for the empty name; 0 when there is no picture or after a report.
+  // whole (through a symbolic link, the file it names), or into a device or
+  // FIFO of that name. 1, also for the empty name; 0 when there is no
+  // picture or after a report.
   int save() override;
 
   int line(float x1, float y1, float x2, float y2, int ink) override;
@@ -115,6 +117,8 @@ class msp_tre_file : public tre_device {
   // Writes the picture held in memory to the file name, showing no message:
   // 0, or the error number.
   int write_picture(const std::string& name);
+  // Writes the picture into the device or FIFO at path: 0, or the error number.
+  int write_in_place(const std::string& path);
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
   void update_hop(const symbol& cell);

@@ -43,6 +43,8 @@ class tre_file : public tre_device {
   // after the first. The empty name and "0" write no file, only the echo.
   // The file is written beside its target and replaces it, whole, when the
   // drawing finishes; an old file of that name stays as it was until then.
+  // Through a symbolic link the file it names is replaced and the link
+  // stays; a device or a FIFO is written into as the diagram is drawn.
   tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console = standard_console());
   tre_file(const tre_file&) = delete;
   tre_file& operator=(const tre_file&) = delete;
@@ -73,6 +75,7 @@ class tre_file : public tre_device {
   bool has_file() const { return file_ != nullptr; }
 
  private:
+  std::FILE* open_file();
   void write_line(std::string_view text);
   void echo_line(std::string_view text);
   void note_unwritten(int error);
@@ -82,6 +85,7 @@ class tre_file : public tre_device {
   int generations_;
   int line_count_ = 0;
   std::string target_;
+  std::string replaced_;                               // the file the new one replaces (a link's own file)
   std::optional<platform::temporary_file> temporary_;  // the new file, while it is written
   std::FILE* file_ = nullptr;
   int write_error_ = 0;

@@ -527,6 +527,41 @@ TEST(stemma_exit_status, a_diagram_or_an_output_that_failed_makes_the_status_1_a
   }
 }
 
+// A diagram's name that is a symbolic link has the file it names replaced,
+// and stays a link; a FIFO or a device is written into, and stays what it is.
+TEST(stemma_outputs, a_link_is_followed_and_a_fifo_or_a_device_written_into) {
+  sample_folder folder;
+  const std::string script =
+      "mkdir real && ln -s real/SUSAN.MSP LINK.MSP && ln -s real/SUSAN.TRE LINK.TRE && ln -s /dev/full FULL.TRE && "
+      "mkfifo PIPE.MSP PIPE.TRE && "
+      "echo SUSAN | \"$0\" FAMILY.DAT /fLINK.MSP; echo \"link to a picture: $?\"; "
+      "cat PIPE.MSP > piped.msp & echo SUSAN | \"$0\" FAMILY.DAT /fPIPE.MSP; echo \"picture into a FIFO: $?\"; wait; "
+      "echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fLINK.TRE > /dev/null; echo \"link to a diagram: $?\"; "
+      "cat PIPE.TRE > piped.tre & echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fPIPE.TRE > /dev/null; "
+      "echo \"diagram into a FIFO: $?\"; wait; "
+      "echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fFULL.TRE > /dev/null; echo \"diagram into a full device: $?\"";
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = {{"STEMMA_SCREEN", "none"}, {"STEMMA_DISPLAY", "none"}};
+  options.timeout_seconds = 30;
+  auto result = test_support::run("/bin/sh", {"-c", script, test_support::program_path("stemma")}, options);
+  EXPECT_EQ(result.out,
+            "link to a picture: 0\npicture into a FIFO: 0\nlink to a diagram: 0\ndiagram into a FIFO: 0\n"
+            "diagram into a full device: 1\n");
+  EXPECT_EQ(result.err, "Could not write the diagram file FULL.TRE: No space left on device\n");
+  namespace fs = std::filesystem;
+  for (const char* link : {"LINK.MSP", "LINK.TRE", "FULL.TRE"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+  for (const char* fifo : {"PIPE.MSP", "PIPE.TRE"}) EXPECT_TRUE(fs::is_fifo(folder / fifo)) << fifo;
+  const std::string picture = stemma_runs::data("susan.msp");
+  EXPECT_TRUE(test_support::read_file(folder / "real/SUSAN.MSP") == picture);
+  EXPECT_TRUE(test_support::read_file(folder / "piped.msp") == picture);
+  expect_file(folder, "real/SUSAN.TRE", "susan.tre");
+  expect_file(folder, "piped.tre", "susan.tre");
+  EXPECT_EQ(test_support::folder_names(folder / "real"), (std::vector<std::string>{"SUSAN.MSP", "SUSAN.TRE"}));
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"FULL.TRE", "LINK.MSP", "LINK.TRE", "PIPE.MSP", "PIPE.TRE",
+                                                             "piped.msp", "piped.tre", "real"}));
+}
+
 TEST(stemma_drawing, linking_notices_are_shown_and_the_diagram_still_drawn) {
   scratch_folder folder;
   test_support::write_file(folder / "ORPHAN.DAT", "C1\nF,0\nF1,M1\n");
@@ -674,8 +709,7 @@ TEST(stemma_drawing, a_line_of_descent_of_thirty_thousand_generations_is_drawn_w
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  auto result =
-      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g32767", "/r32767", "/fLINE.TRE"}, "P0\n");
+  auto result = run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g32767", "/r32767", "/fLINE.TRE"}, "P0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
   // One band line for each table column, the highest first, each the first
