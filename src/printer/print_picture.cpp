@@ -10,13 +10,13 @@ namespace {
 // Makes a copy of the whole picture without a message and without ending the
 // program when there is not memory enough for it; none then.
 std::unique_ptr<sprite> quiet_copy(bitmap& picture) {
-  const bool printing = errors.is_printing(), exiting = errors.is_exiting();
-  errors.printing_off();
-  errors.exiting_off();
-  errors.clear_code();
-  auto copy = std::make_unique<sprite>(picture);
-  if (printing) errors.printing_on();
-  if (exiting) errors.exiting_on();
+  std::unique_ptr<sprite> copy;
+  {
+    error_modes quiet;
+    quiet.silent();
+    errors.clear_code();
+    copy = std::make_unique<sprite>(picture);
+  }
   if (errors.code() != 0) {
     errors.clear_code();
     return nullptr;

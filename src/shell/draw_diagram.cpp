@@ -4,14 +4,14 @@
 #include <new>
 #include <optional>
 
-#include "diagram/bit_screen.h"
 #include "diagram/msp_tre_file.h"
-#include "diagram/screen_messages.h"
 #include "diagram/tre_file.h"
-#include "diagram/view.h"
 #include "layout/table.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
+#include "screen/bit_screen.h"
+#include "screen/screen_messages.h"
+#include "screen/view.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
 #include "textui/error_window.h"
@@ -49,11 +49,22 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
 // A key is drawn with room for all of its eleven lines.
 constexpr int key_generations = 12;
 
+// The picture's sizes from the settings, in the graphics screen's character cell.
+diagram_sizes picture_sizes() {
+  const platform::graphics::framebuffer& display = platform::graphics::screen();
+  return {.symbol_height = parms.symbol_height,
+          .symbol_width = parms.symbol_width,
+          .gap_height = parms.gap_height,
+          .gap_width = parms.gap_width,
+          .extra_line_height = parms.extra_line_height,
+          .character_width = display.char_width(),
+          .character_height = display.char_height()};
+}
+
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
-    return std::make_unique<msp_tre_file>(
-        file_name, key_mode ? key_generations : parms.generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0,
-        parms.gap_height, parms.symbol_height, parms.gap_width, parms.symbol_width, parms.extra_line_height);
+    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations,
+                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

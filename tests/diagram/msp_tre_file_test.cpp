@@ -17,6 +17,7 @@
 #include "layout_testing.h"
 #include "pedigree_testing.h"
 #include "platform/graphics/framebuffer.h"
+#include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/sprite.h"
 #include "test_support.h"
@@ -52,9 +53,14 @@ struct drawing_settings {
 
 std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
                                           const drawing_settings& s = {}) {
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis,
-                                        s.size.gap_height, s.size.symbol_height, s.size.gap_width, s.size.symbol_width,
-                                        s.size.extra_line_height);
+  const diagram_sizes in_pixels{.symbol_height = s.size.symbol_height,
+                                .symbol_width = s.size.symbol_width,
+                                .gap_height = s.size.gap_height,
+                                .gap_width = s.size.gap_width,
+                                .extra_line_height = s.size.extra_line_height,
+                                .character_width = display.char_width(),
+                                .character_height = display.char_height()};
+  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, in_pixels);
 }
 
 // Numbered lines 1 to 11 shown as listed.
@@ -326,6 +332,31 @@ TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
   ASSERT_EQ(::stat("F1.MSP", &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"F1.MSP"});
+}
+
+// The writer quiets the reporter while it tries a sprite for the picture and
+// while it writes the file, and puts back whatever modes it found.
+TEST_F(MspTreFile, drawing_and_saving_leave_the_reporters_modes_as_they_were) {
+  laid_out family_1(three_children, "F1", {1});
+  const struct {
+    bool printing;
+    bool exiting;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    std::vector<std::string> shown;
+    error_modes set_here;
+    set_here.printing(c.printing).exiting(c.exiting).handler([&](const std::string& m) { shown.push_back(m); });
+    auto writer = make_writer(display, "F1.MSP");
+    ASSERT_EQ(writer->draw(family_1.grid, false), 1);
+    EXPECT_EQ(errors.is_printing(), c.printing) << "after drawing, printing " << c.printing;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "after drawing, exiting " << c.exiting;
+    ASSERT_EQ(writer->save(), 1);
+    EXPECT_EQ(errors.is_printing(), c.printing) << "after saving, printing " << c.printing;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "after saving, exiting " << c.exiting;
+    ASSERT_TRUE(errors.handler()) << "the handler is gone";
+    errors.handler()("still here");
+    EXPECT_EQ(shown, std::vector<std::string>{"still here"});
+  }
 }
 
 TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left) {

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/keyboard.h"
+#include "shared/error_reporter.h"
 #include "test_support.h"
 #include "viewer/picshow.h"
 
@@ -221,6 +226,35 @@ TEST_F(Picshow, AKeyScriptWithoutEscapeEndsWithStatus2) {
   auto result = picshow({"pic.msp"}, "Down");
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_NE(result.err.find("a key is needed"), std::string::npos) << result.err;
+}
+
+// show_picture in this program, as run_picshow calls it: whatever modes the
+// reporter had (picshow's own, or a caller's) are there again afterwards,
+// the handler included, both after the quiet copy into memory and after the
+// screen's message handler.
+TEST(PicshowInProcess, ShowingAPictureLeavesTheReportersModesAsTheyWere) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "pic.msp", test_support::msp_bytes(test_support::pattern_pixels(64, 40, 1)));
+  const struct {
+    bool printing;
+    bool exiting;
+  } cases[] = {{true, false}, {false, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    platform::keyboard::get().replace_source(
+        std::make_unique<platform::scripted_keys>(std::vector<platform::key_code>{platform::key::escape}));
+    std::vector<std::string> shown;
+    error_modes set_here;
+    set_here.printing(c.printing).exiting(c.exiting).handler([&](const std::string& m) { shown.push_back(m); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(show_picture(folder / "pic.msp"), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(errors.is_printing(), c.printing) << "printing " << c.printing << ", exiting " << c.exiting;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "printing " << c.printing << ", exiting " << c.exiting;
+    ASSERT_TRUE(errors.handler()) << "the handler is gone";
+    errors.handler()("still here");
+    EXPECT_EQ(shown, std::vector<std::string>{"still here"});
+  }
+  platform::keyboard::get().replace_source(nullptr);
 }
 
 }  // namespace

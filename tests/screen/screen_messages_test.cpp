@@ -1,4 +1,4 @@
-#include "diagram/screen_messages.h"
+#include "screen/screen_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "diagram/view.h"
+#include "screen/view.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The scrolling viewer: shows a picture larger than the screen and moves
 // round it with the cursor keys until Escape.
 
-#include "diagram/bit_screen.h"
+#include "screen/bit_screen.h"
 #include "shared/bitmap.h"
 
 // Shows the top-left corner of the picture on the screen and moves by

@@ -1,4 +1,4 @@
-#include "diagram/bit_screen.h"
+#include "screen/bit_screen.h"
 
 #include <bit>
 #include <cstring>

@@ -7,8 +7,9 @@
 
 // STEMMA's handler: leaves graphics mode, shows the message through the
 // text-mode handler given (which waits for a key) and starts graphics mode
-// again on a blank screen. If that fails, the text-mode handler is installed
-// again and code 3, "Could not re-initialise graphics", is reported.
+// again on a blank screen. If that fails, code 3, "Could not re-initialise
+// graphics", is reported, and this message and every later one go through the
+// text-mode handler alone, as if it were installed again.
 error_reporter::handler_type graphics_message_handler(error_reporter::handler_type text_mode_handler);
 
 // PICSHOW's handler: writes the message in the background colour into a bar

@@ -1,6 +1,7 @@
-#include "diagram/screen_messages.h"
+#include "screen/screen_messages.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/graphics/graphics_mode.h"
 #include "platform/keyboard.h"
@@ -19,14 +20,16 @@ std::string one_line(const std::string& message) {
 }  // namespace
 
 error_reporter::handler_type graphics_message_handler(error_reporter::handler_type text_mode_handler) {
-  return [text_mode_handler](const std::string& message) {
-    const error_reporter::handler_type text_handler = text_mode_handler;  // this handler may be replaced below
-    platform::graphics::fg_term();
-    if (text_handler) text_handler(message);
-    if (!platform::graphics::fg_init()) {
-      errors.set_handler(text_handler);
-      errors.report(3, "Could not re-initialise graphics\n");
-    }
+  // Set once graphics mode could not be started again. The reporter keeps
+  // this handler, as whoever installed it set it for the time in graphics
+  // mode; it only stops trying graphics mode.
+  auto in_text_mode = std::make_shared<bool>(false);
+  return [text_mode_handler, in_text_mode](const std::string& message) {
+    if (!*in_text_mode) platform::graphics::fg_term();
+    if (text_mode_handler) text_mode_handler(message);
+    if (*in_text_mode || platform::graphics::fg_init()) return;
+    *in_text_mode = true;
+    errors.report(3, "Could not re-initialise graphics\n");
   };
 }
 
