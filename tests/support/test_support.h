@@ -44,6 +44,18 @@ class scratch_folder {
   std::string path_;
 };
 
+// The current folder is the given one while the object lives.
+class in_folder {
+ public:
+  explicit in_folder(const std::string& folder);
+  ~in_folder();
+  in_folder(const in_folder&) = delete;
+  in_folder& operator=(const in_folder&) = delete;
+
+ private:
+  std::string home_;
+};
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);

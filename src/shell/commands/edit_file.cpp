@@ -1,0 +1,99 @@
+#include "shell/commands/edit_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/replacement_file.h"
+#include "shared/error_reporter.h"
+#include "textui/menu.h"
+
+namespace {
+
+// The file name dialogue's first question: the name as typed, Up and Down
+// ask again, Esc gives up.
+bool ask_file_name(standard_windows& windows, std::string& name) {
+  for (;;) {
+    windows.input_window.open();
+    windows.input_window.print("Enter filename or leave blank to choose from list:\n");
+    int result = windows.input_window.read_line(name);
+    if (result == textui::edit_result::escape) return false;
+    if (result == textui::edit_result::enter && !name.empty()) return true;
+  }
+}
+
+bool is_folder(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_directory(name, error);
+}
+
+// The editor window shown and the text drawn as it was left; edits until Esc.
+void run_editor(standard_windows& windows) {
+  windows.editor_window.show();
+  windows.editor.draw();
+  windows.editor.edit();
+}
+
+// Asks for the file until it is read into the editor; false when the user gives up.
+bool load_old_file(standard_windows& windows, std::string& name) {
+  for (;;) {
+    windows.print_message("Select file to edit");
+    if (!ask_file_name(windows, name)) return false;
+    std::FILE* file = is_folder(name) ? nullptr : std::fopen(name.c_str(), "rb");
+    if (file) {
+      windows.editor_window.show();
+      // A file that could not be read whole is not edited: saving it would lose the rest.
+      bool loaded = windows.editor.load(file) == 1;
+      std::fclose(file);
+      if (loaded) return true;
+    }
+    errors.report(2, "Could not open file %s\n", name.c_str());
+  }
+}
+
+// Writes the text to a file of the user's choice, replacing it whole only
+// when the new version is on the disk; false when the user gives up.
+bool save_text(standard_windows& windows, std::string& name) {
+  for (;;) {
+    windows.print_message("Select file to save to");
+    if (!ask_file_name(windows, name)) return false;
+    platform::replacement_file file;
+    if (file.open(name) != 0) {
+      errors.report(2, "Could not open %s", name.c_str());
+      continue;
+    }
+    errno = 0;
+    int error = windows.editor.write(file.stream()) ? file.commit() : (errno ? errno : EIO);
+    if (error == 0) return true;
+    errors.report(3, "Error writing file %s: %s\n", name.c_str(), std::strerror(error));
+  }
+}
+
+// Until the text is saved or abandoned; Esc at the save menu edits on.
+void edit_until_saved(standard_windows& windows, textui::menu& choice, std::string& name) {
+  for (;;) {
+    windows.print_message("Press ESC to finish editing, F1 for help");
+    run_editor(windows);
+    windows.print_message("The file must be saved to disk before it can be used");
+    for (;;) {
+      int chosen = choice.select("Save file^Abandon edit", 0);
+      if (chosen == 0) break;
+      if (chosen == 2 || save_text(windows, name)) return;
+    }
+  }
+}
+
+}  // namespace
+
+void edit_file(stemma_session& session) {
+  standard_windows& windows = session.windows;
+  textui::menu choice(windows.shared_stack, 6, 7, "Edit old file^Create new file^", 7, 0);
+  int chosen = choice.select(0);
+  std::string name;
+  if (chosen == 0 || (chosen == 1 && !load_old_file(windows, name))) return windows.editor.clear();
+  edit_until_saved(windows, choice, name);
+  windows.editor.clear();
+  windows.editor_window.open();
+}
