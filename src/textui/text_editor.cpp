@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -14,6 +15,7 @@ namespace {
 namespace key = platform::key;
 
 constexpr int undelete_size = 5;
+constexpr std::size_t write_block_size = 1 << 16;
 constexpr int column_step = 10;
 constexpr std::uint8_t mark_attribute = 0x70;
 constexpr char ctrl_z = 0x1A;
@@ -40,25 +42,30 @@ text_position after_insertion(text_position place, text_position where, text_pos
 class text_decoder {
  public:
   void feed(std::string_view bytes, std::string& text) {
-    while (!bytes.empty()) {
+    const char* next = bytes.data();
+    const char* end = next + bytes.size();
+    const char* ctrl_z_at = find(next, end, ctrl_z);
+    while (next < end) {
       if (held_ != 0) {
         char held = held_;
         held_ = 0;
-        if (held == '\r' && bytes.front() == '\n') {
+        if (held == '\r' && *next == '\n') {
           if (mode_ == mode::unknown) mode_ = mode::crlf;
           text.push_back('\n');
-          bytes.remove_prefix(1);
+          ++next;
           continue;
         }
         text.push_back(held);
       }
-      std::size_t run = 0;
-      while (run < bytes.size() && !special(bytes[run])) ++run;
-      text.append(bytes.substr(0, run));
-      bytes.remove_prefix(run);
-      if (bytes.empty()) break;
-      char c = bytes.front();
-      bytes.remove_prefix(1);
+      // Ordinary characters are taken a run at a time.
+      const char* stop = ctrl_z_at;
+      if (mode_ != mode::lf) stop = find(next, stop, '\r');
+      if (mode_ == mode::unknown) stop = find(next, stop, '\n');
+      text.append(next, stop);
+      next = stop;
+      if (next == end) break;
+      char c = *next++;
+      if (c == ctrl_z) ctrl_z_at = find(next, end, ctrl_z);
       if (c == '\n') {
         mode_ = mode::lf;
         text.push_back(c);
@@ -76,12 +83,13 @@ class text_decoder {
 
  private:
   enum class mode { unknown, crlf, lf };
-  // A carriage return waits for a line feed, while the line ends may be
-  // CR LF; a Ctrl-Z waits to see whether the file ends; the first line feed
-  // decides the line ends.
-  bool special(char c) const {
-    return c == ctrl_z || (mode_ != mode::lf && c == '\r') || (mode_ == mode::unknown && c == '\n');
+  static const char* find(const char* from, const char* to, char c) {
+    const void* found = std::memchr(from, c, std::size_t(to - from));
+    return found ? static_cast<const char*>(found) : to;
   }
+  // A carriage return waits for a line feed while the line ends may be CR
+  // LF; a Ctrl-Z waits to see whether the file ends; the first line feed
+  // decides the line ends.
   mode mode_ = mode::unknown;
   char held_ = 0;  // none
 };
@@ -190,18 +198,35 @@ int text_editor::load(std::FILE* stream) {
 
 int text_editor::write(std::FILE* stream) {
   store_work_line();
+  try {
+    return write_lines(stream);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int text_editor::write_lines(std::FILE* stream) {
   bool written = true;
-  int count = line_count();
+  std::string block;
+  auto put_block = [&] {
+    written = std::fwrite(block.data(), 1, block.size(), stream) == block.size() && written;
+    block.clear();
+  };
   std::string_view line_end = crlf_ ? "\r\n" : "\n";
+  int count = line_count();
   if (count > 0) lines_.first();
+  // The lines go out in large blocks.
+  block.reserve(write_block_size + std::size_t(max_line_length_) + 2);
   for (int line = 1; line <= count; ++line) {
     const std::string& text = *lines_.get();
-    std::size_t size = std::min(text.size(), std::size_t(max_line_length_));
-    written = std::fwrite(text.data(), 1, size, stream) == size && written;
-    if (line == count) break;
-    written = std::fwrite(line_end.data(), 1, line_end.size(), stream) == line_end.size() && written;
-    lines_.next();
+    block.append(text, 0, std::size_t(max_line_length_));
+    if (line < count) {
+      block.append(line_end);
+      lines_.next();
+    }
+    if (block.size() >= write_block_size) put_block();
   }
+  put_block();
   written = std::fflush(stream) == 0 && !std::ferror(stream) && written;
   seek(current_line_);
   return written ? 1 : 0;

@@ -87,6 +87,7 @@ class text_editor {
   const std::deque<std::string>& undelete_texts() const { return undelete_; }
 
  private:
+  int write_lines(std::FILE* stream);
   // False (after the key) when the key leaves the editor.
   bool act(platform::key_code key);
   void give_to_line_input(platform::key_code key);

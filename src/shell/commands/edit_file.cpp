@@ -43,6 +43,7 @@ bool load_old_file(standard_windows& windows, std::string& name) {
     if (!ask_file_name(windows, name)) return false;
     std::FILE* file = is_folder(name) ? nullptr : std::fopen(name.c_str(), "rb");
     if (file) {
+      std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
       windows.editor_window.show();
       // A file that could not be read whole is not edited: saving it would lose the rest.
       bool loaded = windows.editor.load(file) == 1;
