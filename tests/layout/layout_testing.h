@@ -14,8 +14,9 @@
 
 #include "layout/table.h"
 #include "pedigree/pedigree.h"
-#include "pedigree_testing.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
+#include "test_support.h"
 
 namespace layout_testing {
 
@@ -44,7 +45,7 @@ class family {
     members.add(record);
   }
   void link() {
-    pedigree_testing::captured_errors quiet;
+    test_support::captured_errors quiet;
     members.do_pointers();
   }
   tab_person& operator[](const std::string& id) {

@@ -11,7 +11,7 @@
 
 using layout_testing::describe;
 using layout_testing::family;
-using pedigree_testing::captured_errors;
+using test_support::captured_errors;
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST(table_size, no_places_or_levels_make_every_layout_too_small) {
     EXPECT_EQ(grid.grid_columns(), 0);
     captured_errors seen;
     EXPECT_EQ(grid.lay_out(false, f["Solo"]), 0);
-    EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (0)"}) << size;
+    EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (0)"}) << size;
   }
   family f{{"Solo", "", "", 'M'}};
   table no_places(0, 8);
   captured_errors seen;
   EXPECT_EQ(no_places.lay_out(false, f["Solo"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few columns in table (0)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few columns in table (0)"});
 }
 
 TEST(table_size, huge_tables_cost_only_the_cells_in_use) {
@@ -97,7 +97,7 @@ TEST(table_depth, a_deeper_pedigree_is_refused_with_the_level_limit) {
   table grid(4, 99999);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(true, f["P0"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (2000)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (2000)"});
 }
 
 // A is the father of B, B of C, and C of A.
@@ -119,7 +119,7 @@ TEST(table_loops, a_person_who_is_their_own_ancestor_is_repeated_once) {
             "4: Cc O Ma\n"
             "5: [ 7\n"
             "6: Aa*\n");
-  EXPECT_TRUE(seen.reports.empty());
+  EXPECT_TRUE(seen.reports().empty());
   grid.clear();
   EXPECT_TRUE(f.all_reset());
 }
@@ -143,7 +143,7 @@ TEST(table_loops, a_loop_deeper_than_the_table_stops_at_the_last_level) {
   table grid(200, 3);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["Aa"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (3)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (3)"});
 }
 
 TEST(table_loops, a_person_who_is_their_own_parent_ends) {

@@ -8,7 +8,7 @@
 
 using layout_testing::describe;
 using layout_testing::family;
-using pedigree_testing::captured_errors;
+using test_support::captured_errors;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(couple_layout, places_the_couple_over_its_children) {
   EXPECT_EQ(describe(grid), c.grid);
   EXPECT_EQ(grid.max_column(), c.max_column);
   EXPECT_EQ(grid.max_row(), c.max_row);
-  EXPECT_TRUE(seen.reports.empty());
+  EXPECT_TRUE(seen.reports().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(children, couple_layout,
@@ -192,7 +192,7 @@ TEST(table_layout, stops_at_the_last_generation_level) {
   table grid(200, 2);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["G1"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (2)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (2)"});
 }
 
 TEST(table_layout, stops_at_the_last_place) {
@@ -200,7 +200,7 @@ TEST(table_layout, stops_at_the_last_place) {
   table grid(3, 8);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["Fa"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few columns in table (3)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few columns in table (3)"});
 }
 
 TEST(table_layout, show_all_starts_from_the_top_ancestor_and_adds_the_families_marrying_in) {
