@@ -4,10 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-
-#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -32,8 +29,7 @@ replacement_file::~replacement_file() { discard(); }
 void replacement_file::discard() {
   if (stream_) std::fclose(stream_);
   stream_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  temporary_.reset();
 }
 
 int replacement_file::open(const std::string& name) {
@@ -47,29 +43,32 @@ int replacement_file::open(const std::string& name) {
   if (exists && !S_ISREG(info.st_mode)) {
     stream_ = std::fopen(target_.c_str(), "wb");
   } else {
-    temporary_ = temporary_beside(target_);
-    stream_ = std::fopen(temporary_.c_str(), "wbx");
-    if (!stream_) temporary_.clear();
+    temporary_.emplace(temporary_beside(target_));
+    stream_ = temporary_->create_stream();
   }
-  if (!stream_) return errno;
+  if (!stream_) {
+    int error = errno;
+    temporary_.reset();
+    return error;
+  }
   std::setvbuf(stream_, nullptr, _IOFBF, block_size);
   return 0;
 }
 
 int replacement_file::commit() {
   if (!stream_) return EBADF;
-  int error = temporary_.empty() ? (std::fflush(stream_) == 0 ? 0 : errno) : sync_to_disk(stream_);
+  int error = temporary_ ? sync_to_disk(stream_) : (std::fflush(stream_) == 0 ? 0 : errno);
   if (error == 0 && std::ferror(stream_)) error = EIO;
   int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (error == 0 && closed != 0) error = errno;
-  if (error != 0 || temporary_.empty()) {
+  if (error != 0 || !temporary_) {
     discard();
     return error;
   }
-  std::string temporary = std::move(temporary_);
-  temporary_.clear();
-  return replace_file(temporary, target_);
+  error = temporary_->put_in_place(target_);
+  temporary_.reset();
+  return error;
 }
 
 }  // namespace platform

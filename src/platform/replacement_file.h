@@ -1,13 +1,17 @@
 #pragma once
 // A new version of a file, written so that the old content is never lost: a
 // temporary file beside it takes the writing and is renamed over it only
-// when it is whole and on the disk, keeping the file's permissions. A
+// when it is whole and on the disk, keeping the file's permissions; however
+// the program ends before that, the temporary goes. A
 // symbolic link keeps leading to the file it names, which is the one
 // replaced. A name that is not a regular file (a device such as /dev/full, a
 // pipe) is written in place, as nothing could be renamed over it.
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -33,7 +37,7 @@ class replacement_file {
 
   std::FILE* stream_ = nullptr;
   std::string target_;
-  std::string temporary_;  // empty when written in place
+  std::optional<temporary_file> temporary_;  // none when written in place
 };
 
 }  // namespace platform

@@ -129,7 +129,7 @@ text_editor::text_editor(int top, int left, int bottom, int right, int attribute
     platform::text_screen& screen = platform::text_screen::get();
     screen.set_attribute(std::uint8_t(attribute_));
     screen.move_cursor(platform::screen_rows - 1, 0);
-    screen.print("edit - %s", editor_message_text(number));
+    screen.write_text(std::string("edit - ") + editor_message_text(number));
     screen.beep();
   };
   try {
