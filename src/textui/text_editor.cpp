@@ -262,35 +262,11 @@ bool text_editor::act(platform::key_code key) {
     case key::ctrl_page_up: to_top(); break;
     case key::ctrl_page_down: to_bottom(); break;
     case key::enter: split_line(); break;
-    case key::backspace:
-      if (cursor_column_ == 0) {
-        join_previous();
-      } else {
-        give_to_line_input(key);
-      }
-      break;
-    case key::del:
-      if (cursor_column_ == int(work_.size())) {
-        join_next();
-      } else {
-        give_to_line_input(key);
-      }
-      break;
+    case key::backspace: at_line_end(at_start(), &text_editor::join_previous, key); break;
+    case key::del: at_line_end(at_end(), &text_editor::join_next, key); break;
     case key::ctrl_backspace: delete_line(); break;
-    case key::ctrl_home:
-      if (cursor_column_ == int(work_.size())) {
-        delete_line();
-      } else {
-        give_to_line_input(key);
-      }
-      break;
-    case key::ctrl_end:
-      if (cursor_column_ == 0) {
-        delete_line();
-      } else {
-        give_to_line_input(key);
-      }
-      break;
+    case key::ctrl_home: at_line_end(at_end(), &text_editor::delete_line, key); break;
+    case key::ctrl_end: at_line_end(at_start(), &text_editor::delete_line, key); break;
     case key::function(6): mark_block(); break;
     case key::function(5): unmark(); break;
     case key::function(4): delete_block(); break;
@@ -303,6 +279,14 @@ bool text_editor::act(platform::key_code key) {
   }
   draw();
   return true;
+}
+
+void text_editor::at_line_end(bool at_that_end, void (text_editor::*action)(), platform::key_code key) {
+  if (at_that_end) {
+    (this->*action)();
+  } else {
+    give_to_line_input(key);
+  }
 }
 
 // Typing and the moves within the line are the line editor's; the block's

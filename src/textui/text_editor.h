@@ -91,6 +91,10 @@ class text_editor {
   // False (after the key) when the key leaves the editor.
   bool act(platform::key_code key);
   void give_to_line_input(platform::key_code key);
+  // A key that works on lines at one end of the line, and is the line editor's elsewhere.
+  void at_line_end(bool at_that_end, void (text_editor::*action)(), platform::key_code key);
+  bool at_start() const { return cursor_column_ == 0; }
+  bool at_end() const { return cursor_column_ == int(work_.size()); }
   void move_vertically(int lines);
   void page(int direction);
   void to_top();

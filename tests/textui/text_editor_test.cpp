@@ -260,7 +260,7 @@ TEST_F(text_editor_test, f3_copies_and_f2_moves_the_block_which_then_marks_the_i
 
 TEST_F(text_editor_test, the_block_follows_the_text_typed_and_deleted_before_it) {
   load("abcdef\nxyz");
-  edit("Right Right F6 Right Right F6 Home \"12\" Down Up Ctrl-PgUp Enter");
+  edit("Right Right F6 Right Right F6 Home \"123\" Backspace Down Up Ctrl-PgUp Enter");
   EXPECT_EQ(editor.block_start(), (text_position{2, 4}));
   EXPECT_EQ(editor.block_end(), (text_position{2, 6}));
   edit("F4");
