@@ -130,6 +130,17 @@ TEST_F(text_editor_test, a_very_long_line_across_reads_loses_nothing) {
   EXPECT_EQ(joined, bytes) << "the characters come back in order, with line ends where the line was cut";
 }
 
+TEST_F(text_editor_test, a_text_of_100000_lines_is_edited_at_its_end_and_written_back_whole) {
+  std::string text = numbered_lines(100000);
+  load(text);
+  EXPECT_EQ(editor.line_count(), 100000);
+  edit("Ctrl-PgDn \"!\" Up Up Ctrl-Backspace");
+  EXPECT_EQ(editor.current_line(), 99998);
+  std::string changed = text;
+  changed.replace(changed.rfind("line 99998\n"), 11, "");
+  EXPECT_EQ(written(), changed + "!");
+}
+
 TEST_F(text_editor_test, enter_splits_the_line_and_backspace_at_its_start_joins_it_again) {
   load("abcdef\nnext");
   edit("Right Right Right Enter");
