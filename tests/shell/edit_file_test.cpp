@@ -95,9 +95,11 @@ TEST_F(edit_file_test, an_old_file_is_changed_and_saved_in_its_place_with_its_li
 
 TEST_F(edit_file_test, a_file_that_cannot_be_opened_is_reported_and_esc_then_ends_without_the_editor) {
   std::filesystem::create_directory("folder");
-  run("Enter \"nothing.dat\" Enter Space  End Ctrl-Home \"folder\" Enter Space  Esc");
+  run("Enter \"nothing.dat\" Enter Space  End Ctrl-Home \"folder\" Enter Space  End Ctrl-Home \"/dev/zero\" Enter Space"
+      "  Esc");
   EXPECT_TRUE(seen("║Could not open file nothing.dat")) << "in the error window";
   EXPECT_TRUE(seen("║Could not open file folder"));
+  EXPECT_TRUE(seen("║Could not open file /dev/zero")) << "a device is no file to edit";
   EXPECT_TRUE(seen("Select file to edit"));
   EXPECT_EQ(windows.editor_window.state(), textui::window_state::never_shown);
 }

@@ -24,9 +24,11 @@ bool ask_file_name(standard_windows& windows, std::string& name) {
   }
 }
 
-bool is_folder(const std::string& name) {
+// Only a file is edited: a folder is not read, and a device or a pipe could
+// give no end (/dev/zero) or keep the editor waiting.
+bool is_file(const std::string& name) {
   std::error_code error;
-  return std::filesystem::is_directory(name, error);
+  return std::filesystem::is_regular_file(name, error);
 }
 
 // The editor window shown and the text drawn as it was left; edits until Esc.
@@ -41,7 +43,7 @@ bool load_old_file(standard_windows& windows, std::string& name) {
   for (;;) {
     windows.print_message("Select file to edit");
     if (!ask_file_name(windows, name)) return false;
-    std::FILE* file = is_folder(name) ? nullptr : std::fopen(name.c_str(), "rb");
+    std::FILE* file = is_file(name) ? std::fopen(name.c_str(), "rb") : nullptr;
     if (file) {
       std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
       windows.editor_window.show();
