@@ -377,4 +377,18 @@ TEST_F(text_editor_test, typing_at_240_characters_beeps) {
   EXPECT_EQ(written(), std::string(240, 'a'));
 }
 
+TEST_F(text_editor_test, the_error_display_writes_its_message_on_the_last_row_and_beeps) {
+  textui::editor_error_hook display = editor.set_error_hook({});
+  ASSERT_TRUE(display);
+  const char* messages[] = {"no memory to create editor", "replace failed, no memory",  "line not linked, no memory",
+                            "line not saved, no memory",  "line not copied, no memory", "no more memory"};
+  for (int number = 0; number < 6; ++number) {
+    screen.clear_screen();
+    int beeps = screen.beeps();
+    display(number);
+    EXPECT_EQ(rows(24, 24), "edit - " + std::string(messages[number]) + "\n");
+    EXPECT_EQ(screen.beeps(), beeps + 1);
+  }
+}
+
 }  // namespace
