@@ -1,6 +1,6 @@
 // Edit a file, driven by key scripts: the screens a user sees, the file
 // written, and the files left untouched when a save cannot be made.
-#include "shell/commands/edit_file.h"
+#include "shell/commands/commands.h"
 
 #include <sys/stat.h>
 
@@ -39,9 +39,7 @@ constexpr const char* editing = "Press ESC to finish editing, F1 for help";
 
 class edit_file_test : public screen_test {
  protected:
-  edit_file_test() : here(folder.path()) {
-    modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
-  }
+  edit_file_test() { modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window)); }
 
   // Runs the command on the keys; the screen at every wait for a key is kept.
   void run(const std::string& script) {
@@ -68,7 +66,7 @@ class edit_file_test : public screen_test {
   }
 
   test_support::scratch_folder folder;
-  test_support::in_folder here;
+  test_support::current_folder here{folder.path()};
   standard_windows windows;
   tab_pedigree members{20};
   stemma_session session{windows, members};

@@ -23,7 +23,7 @@
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
-#include "shell/commands/edit_file.h"
+#include "shell/commands/commands.h"
 #include "shell/session.h"
 #include "shell/standard_windows.h"
 #include "textui/error_window.h"

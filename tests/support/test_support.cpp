@@ -145,13 +145,13 @@ scratch_folder::~scratch_folder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-in_folder::in_folder(const std::string& folder) : home_(std::filesystem::current_path().string()) {
+current_folder::current_folder(const std::string& folder) : previous_(std::filesystem::current_path().string()) {
   std::filesystem::current_path(folder);
 }
 
-in_folder::~in_folder() {
+current_folder::~current_folder() {
   std::error_code ignored;
-  std::filesystem::current_path(home_, ignored);
+  std::filesystem::current_path(previous_, ignored);
 }
 
 std::string read_file(const std::string& path) {

@@ -52,16 +52,16 @@ class scratch_folder {
   std::string path_;
 };
 
-// The current folder is the given one while the object lives.
-class in_folder {
+// Makes the folder the current one while it lives; the one before comes back after.
+class current_folder {
  public:
-  explicit in_folder(const std::string& folder);
-  ~in_folder();
-  in_folder(const in_folder&) = delete;
-  in_folder& operator=(const in_folder&) = delete;
+  explicit current_folder(const std::string& folder);
+  ~current_folder();
+  current_folder(const current_folder&) = delete;
+  current_folder& operator=(const current_folder&) = delete;
 
  private:
-  std::string home_;
+  std::string previous_;
 };
 
 std::string read_file(const std::string& path);

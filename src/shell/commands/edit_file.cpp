@@ -1,4 +1,7 @@
-#include "shell/commands/edit_file.h"
+// Edit a file: any text file (a pedigree file before it is loaded, a key
+// file) edited in the full-screen text editor and saved. The file edited is
+// not read into the pedigree.
+#include "shell/commands/commands.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,21 +11,8 @@
 
 #include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
-#include "textui/menu.h"
 
 namespace {
-
-// The file name dialogue's first question: the name as typed, Up and Down
-// ask again, Esc gives up.
-bool ask_file_name(standard_windows& windows, std::string& name) {
-  for (;;) {
-    windows.input_window.open();
-    windows.input_window.print("Enter filename or leave blank to choose from list:\n");
-    int result = windows.input_window.read_line(name);
-    if (result == textui::edit_result::escape) return false;
-    if (result == textui::edit_result::enter && !name.empty()) return true;
-  }
-}
 
 // Only a file is edited: a folder is not read, and a device or a pipe could
 // give no end (/dev/zero) or keep the editor waiting.
@@ -39,10 +29,11 @@ void run_editor(standard_windows& windows) {
 }
 
 // Asks for the file until it is read into the editor; false when the user gives up.
-bool load_old_file(standard_windows& windows, std::string& name) {
+bool load_old_file(stemma_session& session, std::string& name) {
+  standard_windows& windows = session.windows;
   for (;;) {
     windows.print_message("Select file to edit");
-    if (!ask_file_name(windows, name)) return false;
+    if (!session.file_names.ask(name)) return false;
     std::FILE* file = is_file(name) ? std::fopen(name.c_str(), "rb") : nullptr;
     if (file) {
       std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
@@ -58,10 +49,11 @@ bool load_old_file(standard_windows& windows, std::string& name) {
 
 // Writes the text to a file of the user's choice, replacing it whole only
 // when the new version is on the disk; false when the user gives up.
-bool save_text(standard_windows& windows, std::string& name) {
+bool save_text(stemma_session& session, std::string& name) {
+  standard_windows& windows = session.windows;
   for (;;) {
     windows.print_message("Select file to save to");
-    if (!ask_file_name(windows, name)) return false;
+    if (!session.file_names.ask(name)) return false;
     platform::replacement_file file;
     if (file.open(name) != 0) {
       errors.report(2, "Could not open %s", name.c_str());
@@ -75,7 +67,8 @@ bool save_text(standard_windows& windows, std::string& name) {
 }
 
 // Until the text is saved or abandoned; Esc at the save menu edits on.
-void edit_until_saved(standard_windows& windows, textui::menu& choice, std::string& name) {
+void edit_until_saved(stemma_session& session, textui::menu& choice, std::string& name) {
+  standard_windows& windows = session.windows;
   for (;;) {
     windows.print_message("Press ESC to finish editing, F1 for help");
     run_editor(windows);
@@ -83,7 +76,7 @@ void edit_until_saved(standard_windows& windows, textui::menu& choice, std::stri
     for (;;) {
       int chosen = choice.select("Save file^Abandon edit", 0);
       if (chosen == 0) break;
-      if (chosen == 2 || save_text(windows, name)) return;
+      if (chosen == 2 || save_text(session, name)) return;
     }
   }
 }
@@ -92,11 +85,11 @@ void edit_until_saved(standard_windows& windows, textui::menu& choice, std::stri
 
 void edit_file(stemma_session& session) {
   standard_windows& windows = session.windows;
-  textui::menu choice(windows.shared_stack, 6, 7, "Edit old file^Create new file^", 7, 0);
+  textui::menu choice = command_menu(session, "Edit old file^Create new file^");
   int chosen = choice.select(0);
   std::string name;
-  if (chosen == 0 || (chosen == 1 && !load_old_file(windows, name))) return windows.editor.clear();
-  edit_until_saved(windows, choice, name);
+  if (chosen == 0 || (chosen == 1 && !load_old_file(session, name))) return windows.editor.clear();
+  edit_until_saved(session, choice, name);
   windows.editor.clear();
   windows.editor_window.open();
 }
