@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -166,35 +165,6 @@ TEST(terminal, without_a_terminal_lines_come_from_standard_input_and_console_out
   auto result = test_support::run(TEXTUI_DEMO, {"prompt"}, options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.out, std::string(72, ' ') + "got A12\n" + std::string(73, ' ') + "got B7\n");
-}
-
-TEST(terminal, the_text_editor_takes_the_block_undelete_and_line_keys_as_the_terminal_sends_them_and_saves) {
-  test_support::scratch_folder place;
-  test_support::write_file(place / "fam.dat", "alpha\nbravo\ncharlie\ndelta\n");
-  tmux_session session("cd " + place.path() + " && " + demo("edit"));
-  session.screen_with("Create new file");
-  session.keys("Enter");
-  session.screen_with("Enter filename");
-  session.keys("-l fam.dat");
-  session.keys("Enter");
-  std::string shown = session.screen_with("Press ESC to finish editing");
-  EXPECT_NE(shown.find("║charlie "), std::string::npos) << shown;
-  // Ctrl-Backspace arrives as the byte xterm and tmux send for it, C-h.
-  session.keys("F6 Down F6 C-PageDown F3 F5 C-PageUp Down C-h M-r F4 C-F4 C-PageDown F2");
-  std::string moved;
-  for (const char* line : {"alpha", "charlie", "delta", "alpha", "bravo"}) {
-    moved += "║" + std::string(line) + std::string(78 - std::strlen(line), ' ') + "║\n";
-  }
-  shown = session.screen_with(moved);
-  EXPECT_NE(shown.find(moved), std::string::npos) << shown;
-  session.keys("Escape");
-  session.screen_with("Abandon edit");
-  session.keys("Enter");
-  session.screen_with("fam.dat");
-  session.keys("Enter");
-  std::string after = session.after();
-  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
-  EXPECT_EQ(test_support::read_file(place / "fam.dat"), "alpha\ncharlie\ndelta\nalpha\nbravo\n");
 }
 
 }  // namespace

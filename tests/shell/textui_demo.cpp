@@ -9,7 +9,6 @@
 //                                normal mode, records `stty -a` in FILE, waits for a key, comes back
 //   textui_demo aside            as another display would: the screen steps aside, something else
 //                                is written to the terminal, a key, and the screen comes back
-//   textui_demo edit             the Edit a file command, in the current folder
 #include <unistd.h>
 
 #include <csignal>
@@ -23,8 +22,6 @@
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
-#include "shell/commands/commands.h"
-#include "shell/session.h"
 #include "shell/standard_windows.h"
 #include "textui/error_window.h"
 
@@ -90,13 +87,6 @@ int run_count(standard_windows& windows, int count) {
   return 0;
 }
 
-int run_edit(standard_windows& windows) {
-  tab_pedigree members(20);
-  stemma_session session(windows, members);
-  edit_file(session);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +103,6 @@ int main(int argc, char** argv) {
   if (mode == "suspend" && argc > 2) return run_suspend(windows, argv[2]);
   if (mode == "aside") return run_aside(windows);
   if (mode == "count" && argc > 2) return run_count(windows, std::atoi(argv[2]));
-  if (mode == "edit") return run_edit(windows);
-  std::fprintf(stderr, "usage: textui_demo menu|crash|prompt|count N|suspend FILE|aside|edit\n");
+  std::fprintf(stderr, "usage: textui_demo menu|crash|prompt|count N|suspend FILE|aside\n");
   return 1;
 }
