@@ -10,14 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
-#include "shared/error_reporter.h"
+#include "session_fixture.h"
 #include "test_support.h"
-#include "textui/error_window.h"
 
 namespace {
-
-using textui_test::screen_test;
 
 // The message window over the editor window, as at a key in the editor.
 std::string editor_screen(const std::string& message, const std::vector<std::string>& lines) {
@@ -37,10 +33,8 @@ std::string editor_screen(const std::string& message, const std::vector<std::str
 
 constexpr const char* editing = "Press ESC to finish editing, F1 for help";
 
-class edit_file_test : public screen_test {
+class edit_file_test : public shell_test::session_test {
  protected:
-  edit_file_test() { modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window)); }
-
   // Runs the command on the keys; the screen at every wait for a key is kept.
   void run(const std::string& script) {
     screens.clear();
@@ -65,12 +59,6 @@ class edit_file_test : public screen_test {
     return false;
   }
 
-  test_support::scratch_folder folder;
-  test_support::current_folder here{folder.path()};
-  standard_windows windows;
-  tab_pedigree members{20};
-  stemma_session session{windows, members};
-  error_modes modes;
   std::vector<std::string> screens;
 };
 

@@ -9,13 +9,12 @@
 #include <cstdio>
 
 #include "pedigree/pedigree.h"
-#include "screen_fixture.h"
+#include "session_fixture.h"
 #include "settings_testing.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
 #include "stemma_runs.h"
 #include "test_support.h"
-#include "textui/error_window.h"
 
 namespace {
 
@@ -23,10 +22,9 @@ using test_support::read_file;
 using test_support::write_file;
 
 // The sample family in the current folder, stemma's windows and settings as at the start of the menus.
-class main_menu_test : public textui_test::screen_test {
+class main_menu_test : public shell_test::session_test {
  protected:
   main_menu_test() {
-    modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
     parms = pedparms();
     parms.run_mode = 0;
     stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
@@ -80,12 +78,6 @@ class main_menu_test : public textui_test::screen_test {
   static std::string load_family() { return "Enter \"FAMILY.DAT\" Enter "; }
 
   const pedparms saved = parms;
-  test_support::scratch_folder folder;
-  test_support::current_folder here{folder.path()};
-  standard_windows windows;
-  tab_pedigree members{20};
-  stemma_session session{windows, members};
-  error_modes modes;
   std::vector<std::string> seen;
   std::vector<int> highlighted;
   // The members at the last wait (before Quit deletes them).
