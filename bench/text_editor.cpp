@@ -30,9 +30,16 @@ bool load(textui::text_editor& editor, const char* name) {
   return loaded;
 }
 
-bool save(textui::text_editor& editor, const char* name) {
+// The time of the whole save, and of its commit alone (through to the disk, then renamed); false when it failed.
+bool save(textui::text_editor& editor, const char* name, double& whole, double& commit) {
+  moment start = now();
   platform::replacement_file copy;
-  return copy.open(name) == 0 && editor.write(copy.stream()) && copy.commit() == 0;
+  if (copy.open(name) != 0 || !editor.write(copy.stream())) return false;
+  moment written = now();
+  if (copy.commit() != 0) return false;
+  commit = milliseconds_since(written);
+  whole = milliseconds_since(start);
+  return true;
 }
 
 }  // namespace
@@ -47,21 +54,26 @@ int main(int argc, char** argv) {
   const platform::key_code round[] = {platform::key::down, platform::key::page_down, platform::key_for_character('x'),
                                       platform::key::enter};
   constexpr int keys = 1000;
-  double best_load = 1e9, best_save = 1e9, best_keys = 1e9;
+  double best_load = 1e9, best_save = 1e9, its_commit = 0, best_keys = 1e9;
   int lines = 0;
   for (int run = 0; run < 5; ++run) {
     moment start = now();
     if (!load(editor, argv[1])) return 1;
     best_load = std::min(best_load, milliseconds_since(start));
     lines = editor.line_count();
-    start = now();
-    if (!save(editor, argv[2])) return 1;
-    best_save = std::min(best_save, milliseconds_since(start));
+    double whole = 0, commit = 0;
+    if (!save(editor, argv[2], whole, commit)) return 1;
+    if (whole < best_save) {
+      best_save = whole;
+      its_commit = commit;
+    }
     start = now();
     for (int k = 0; k < keys; ++k) editor.edit(round[k % 4]);
     best_keys = std::min(best_keys, milliseconds_since(start));
   }
-  std::printf("%d lines: load %.1f ms, save %.1f ms, %d keys %.2f ms (%.2f us a key)\n", lines, best_load, best_save,
-              keys, best_keys, best_keys * 1000 / keys);
+  std::printf(
+      "%d lines: load %.1f ms, save %.1f ms (of which %.1f ms through to the disk and renamed), %d keys %.2f ms "
+      "(%.2f us a key)\n",
+      lines, best_load, best_save, its_commit, keys, best_keys, best_keys * 1000 / keys);
   return 0;
 }
