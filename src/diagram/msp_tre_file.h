@@ -1,9 +1,10 @@
 #pragma once
 // The bitmap diagram writer: paints a laid-out table as a monochrome picture.
-// The picture is drawn on the graphics screen one screen-sized tile at a
-// time; each finished tile is copied into the picture store (a sprite, or
-// the work file "TEMPBUFF.MSP" in the current folder when memory is short),
-// and save writes the whole picture as an MSP file. The table's cells draw
+// The picture is drawn one screen-sized tile at a time, on the graphics
+// screen or on an unseen tile (tile_canvas); each finished tile is copied
+// into the picture store (a sprite, or when memory is short a work file of
+// the writer's own in the current folder), and save writes the whole
+// picture as an MSP file. The table's cells draw
 // themselves through the primitives (line, male, female, unknown_sex,
 // spouse_line, text) into the rectangle that the writer gives each cell,
 // with the sizes of diagram_sizes.
