@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "picture_tools/band_writer.h"
+#include "picture_tools/band.h"
 #include "tool_runs.h"
 
 namespace {
