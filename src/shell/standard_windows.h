@@ -30,5 +30,8 @@ class standard_windows {
   textui::window error_window;    // 6, 2, 24, 77, reverse video
 };
 
+// Clears the whole text screen in the normal attribute, the cursor at the top left.
+void clear_text_screen();
+
 // The help text of the full-screen text editor.
 extern const char* const text_editor_help;
