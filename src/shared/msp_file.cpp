@@ -90,12 +90,21 @@ int msp_file::open(const std::string& name) {
   return 1;
 }
 
+namespace {
+
+bool fits_a_file(int height, int width) {
+  if (height >= 0 && width >= 0 && height <= msp_file::largest_size && width <= msp_file::largest_size) return true;
+  errors.report(1, "A picture of %d x %d pixels is too large for an MSP file (at most %d x %d)\n", width, height,
+                msp_file::largest_size, msp_file::largest_size);
+  return false;
+}
+
+}  // namespace
+
 int msp_file::create(int height, int width, const std::string& name, filling rows) {
   close();
   name_ = name;
-  if (height < 0 || width < 0 || height > largest_size || width > largest_size)
-    return errors.report(1, "A picture of %d x %d pixels is too large for an MSP file (at most %d x %d)\n", width,
-                         height, largest_size, largest_size);
+  if (!fits_a_file(height, width)) return 0;
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return errors.report(system_error_code(), "Could not open %s", name.c_str());
   return start_picture(height, width, rows);
@@ -105,10 +114,7 @@ int msp_file::create(int height, int width, int fd, const std::string& name, fil
   close();
   name_ = name;
   fd_ = fd;
-  if (height < 0 || width < 0 || height > largest_size || width > largest_size)
-    return errors.report(1, "A picture of %d x %d pixels is too large for an MSP file (at most %d x %d)\n", width,
-                         height, largest_size, largest_size);
-  return start_picture(height, width, rows);
+  return fits_a_file(height, width) ? start_picture(height, width, rows) : 0;
 }
 
 int msp_file::start_picture(int height, int width, filling rows) {
