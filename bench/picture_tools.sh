@@ -93,7 +93,7 @@ print("%d runs of each command, median and best, in ms; target at most %.1f x cp
 row = "  %-44s %8.1f %8.1f"
 for key in commands:
     if key[0] == "cp":
-        print(row % (" ".join(key[2:] + key[:1]) + (" " + key[1] if key[1] else ""), median[key] * 1000,
+        print(row % ("cp " + " ".join(key[2:]) + (" " + key[1] if key[1] else ""), median[key] * 1000,
                      best[key] * 1000))
 for b, folder in enumerate(folders):
     print(folder)
