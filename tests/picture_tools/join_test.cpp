@@ -211,6 +211,8 @@ TEST(join_memory, a_band_that_memory_cannot_hold_ends_the_tool_with_code_8_and_c
   EXPECT_NE(result.err.find("Out of memory in sprite"), std::string::npos) << result.err;
   EXPECT_EQ(test_support::read_file(folder / "new.msp"), before);
   EXPECT_FALSE(test_support::file_exists(folder / "TEMPTEMP.MSP"));
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"a.msp", "new.msp"}))
+      << "the work file was left behind";
 }
 
 }  // namespace
