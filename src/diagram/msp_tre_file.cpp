@@ -232,15 +232,14 @@ bool msp_tre_file::make_store(int height, int width) {
   if (std::int64_t(width / 8) * band_rows <= band_limit) band_ = quiet_sprite(band_rows, width);
   banded_ = band_ != nullptr;
   work_file_.emplace(platform::temporary_beside(work_file_name));
-  const int made = work_file_->create();
+  const int made = work_file_->create_for_update();
   if (made < 0) {
     const int error = errno;
     return errors.report(error, "Could not open %s: %s\n", work_file_->path().c_str(), std::strerror(error));
   }
-  ::close(made);
   store_file_ = work.get();
   store_ = std::move(work);
-  return store_file_->create(height, width, work_file_->path(),
+  return store_file_->create(height, width, made, work_file_->path(),
                              band_ ? msp_file::filling::by_caller : msp_file::filling::white);
 }
 
@@ -425,7 +424,7 @@ int msp_tre_file::finish() {
 }
 
 // Through a symbolic link the file it names is replaced and the link stays;
-// a device or a FIFO is written into, the header and the rows in order.
+// a device or a FIFO is written into, from the header to the last row in order.
 int msp_tre_file::save() {
   if (!store_) return 0;
   if (file_name_.empty()) return 1;
@@ -434,14 +433,16 @@ int msp_tre_file::save() {
   tile_.create(1, 8);
   int error = 0;
   if (where.in_place) {
-    error = write_in_place(where.path);
+    const int fd = platform::open_in_place(where.path);
+    error = fd < 0 ? errno : write_picture(fd, where.path);
   } else if (store_file_) {
     store_.reset();
     store_file_ = nullptr;
     error = work_file_->put_in_place(where.path);
   } else {
     platform::temporary_file temporary(platform::temporary_beside(where.path));
-    error = write_picture(temporary.path());
+    const int fd = temporary.create();
+    error = fd < 0 ? errno : write_picture(fd, temporary.path());
     if (!error) error = temporary.put_in_place(where.path);
   }
   work_file_.reset();
@@ -449,59 +450,26 @@ int msp_tre_file::save() {
   return errors.code() != 0 && errors.code() != held ? 0 : 1;
 }
 
-int msp_tre_file::write_picture(const std::string& name) {
+// The picture is copied from the store in runs of rows from the top down,
+// so that an output that cannot seek takes them in order.
+int msp_tre_file::write_picture(int fd, const std::string& name) {
   // The messages would name this file, not the one the user asked for.
   error_modes quiet;
   quiet.printing(false);
   msp_file written;
-  bool whole = written.create(picture_height_, picture_width_, name, msp_file::filling::by_caller);
-  if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(*store_sprite_, 0, 0);
-  return whole ? 0 : errno ? errno : EIO;
-}
-
-namespace {
-
-bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = EIO;
-      return false;
+  bool whole = written.create(picture_height_, picture_width_, fd, name, msp_file::filling::by_caller);
+  if (whole && store_sprite_) {
+    whole = picture_height_ == 0 || picture_width_ == 0 || written.poke(*store_sprite_, 0, 0);
+  } else if (whole && picture_width_ > 0) {
+    const int rows_per_run = std::max(1, (1 << 20) / (picture_width_ / 8 > 0 ? picture_width_ / 8 : 1));
+    sprite rows;
+    for (int top = picture_height_ - 1; whole && top >= 0; top -= rows_per_run) {
+      const int bottom = std::max(0, top - rows_per_run + 1);
+      whole = store_->peek(rows, 0, bottom, picture_width_ - 1, top) && written.poke(rows, 0, bottom);
     }
-    bytes += put;
-    size -= std::size_t(put);
   }
-  return true;
-}
-
-}  // namespace
-
-// The picture as an MSP file written from its start to its end, in runs of
-// rows read from the store, for an output that cannot be sought in.
-int msp_tre_file::write_in_place(const std::string& path) {
-  const int fd = platform::open_in_place(path);
-  if (fd < 0) return errno;
-  std::vector<std::uint8_t> bytes(msp_file::header_bytes);
-  const std::array<std::uint16_t, 16> header = msp_file::new_header(picture_height_, picture_width_);
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    bytes[2 * i] = std::uint8_t(header[i] & 0xFF);
-    bytes[2 * i + 1] = std::uint8_t(header[i] >> 8);
-  }
-  bool whole = write_all(fd, bytes.data(), bytes.size());
-  const std::size_t row_bytes = std::size_t(picture_width_ / 8);
-  const int rows_per_run = int(std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(row_bytes, 1)));
-  sprite rows;
-  for (int top = picture_height_ - 1; whole && top >= 0 && row_bytes > 0; top -= rows_per_run) {
-    const int bottom = std::max(0, top - rows_per_run + 1);
-    whole = store_->peek(rows, 0, bottom, picture_width_ - 1, top) != 0;
-    bytes.resize(std::size_t(rows.height()) * row_bytes);
-    for (int k = 0; whole && k < rows.height(); ++k)
-      invert_bytes(bytes.data() + std::size_t(k) * row_bytes, rows.row(k), row_bytes);
-    if (whole) whole = write_all(fd, bytes.data(), bytes.size());
-  }
-  const int error = whole ? 0 : errno ? errno : EIO;
-  return ::close(fd) != 0 && !error ? errno : error;
+  written.close();
+  return whole ? 0 : errno ? errno : EIO;
 }
 
 // The drawing primitives, in the current cell.

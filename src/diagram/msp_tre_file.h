@@ -115,11 +115,9 @@ class msp_tre_file : public tre_device {
   int title_width(const std::string& title) const;
 
   bool make_store(int height, int width);
-  // Writes the picture held in memory to the file name, showing no message:
-  // 0, or the error number.
-  int write_picture(const std::string& name);
-  // Writes the picture into the device or FIFO at path: 0, or the error number.
-  int write_in_place(const std::string& path);
+  // Writes the picture into the file open on fd (which it closes), showing
+  // no message: 0, or the error number.
+  int write_picture(int fd, const std::string& name);
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
   void update_hop(const symbol& cell);

@@ -536,6 +536,8 @@ TEST(stemma_outputs, a_link_is_followed_and_a_fifo_or_a_device_written_into) {
       "mkfifo PIPE.MSP PIPE.TRE && "
       "echo SUSAN | \"$0\" FAMILY.DAT /fLINK.MSP; echo \"link to a picture: $?\"; "
       "cat PIPE.MSP > piped.msp & echo SUSAN | \"$0\" FAMILY.DAT /fPIPE.MSP; echo \"picture into a FIFO: $?\"; wait; "
+      "cat PIPE.MSP > worked.msp & echo SUSAN | STEMMA_MEMORY_LIMIT=40000 \"$0\" FAMILY.DAT /fPIPE.MSP; "
+      "echo \"from the work file into a FIFO: $?\"; wait; "
       "echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fLINK.TRE > /dev/null; echo \"link to a diagram: $?\"; "
       "cat PIPE.TRE > piped.tre & echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fPIPE.TRE > /dev/null; "
       "echo \"diagram into a FIFO: $?\"; wait; "
@@ -546,7 +548,8 @@ TEST(stemma_outputs, a_link_is_followed_and_a_fifo_or_a_device_written_into) {
   options.timeout_seconds = 30;
   auto result = test_support::run("/bin/sh", {"-c", script, test_support::program_path("stemma")}, options);
   EXPECT_EQ(result.out,
-            "link to a picture: 0\npicture into a FIFO: 0\nlink to a diagram: 0\ndiagram into a FIFO: 0\n"
+            "link to a picture: 0\npicture into a FIFO: 0\nfrom the work file into a FIFO: 0\nlink to a diagram: 0\n"
+            "diagram into a FIFO: 0\n"
             "diagram into a full device: 1\n");
   EXPECT_EQ(result.err, "Could not write the diagram file FULL.TRE: No space left on device\n");
   namespace fs = std::filesystem;
@@ -555,11 +558,12 @@ TEST(stemma_outputs, a_link_is_followed_and_a_fifo_or_a_device_written_into) {
   const std::string picture = stemma_runs::data("susan.msp");
   EXPECT_TRUE(test_support::read_file(folder / "real/SUSAN.MSP") == picture);
   EXPECT_TRUE(test_support::read_file(folder / "piped.msp") == picture);
+  EXPECT_TRUE(test_support::read_file(folder / "worked.msp") == picture);
   expect_file(folder, "real/SUSAN.TRE", "susan.tre");
   expect_file(folder, "piped.tre", "susan.tre");
   EXPECT_EQ(test_support::folder_names(folder / "real"), (std::vector<std::string>{"SUSAN.MSP", "SUSAN.TRE"}));
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"FULL.TRE", "LINK.MSP", "LINK.TRE", "PIPE.MSP", "PIPE.TRE",
-                                                             "piped.msp", "piped.tre", "real"}));
+                                                             "piped.msp", "piped.tre", "real", "worked.msp"}));
 }
 
 TEST(stemma_drawing, linking_notices_are_shown_and_the_diagram_still_drawn) {
