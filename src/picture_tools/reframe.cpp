@@ -56,6 +56,8 @@ int parse_margin(const std::string& text) {
 }
 
 std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::string>& arguments) {
+  if (standard_option asked = standard_option_in(arguments); asked != standard_option::none)
+    return reframe_request{{}, std::nullopt, asked};
   if (arguments.size() == 1) return reframe_request{arguments[0], std::nullopt};
   if (arguments.size() != 5) return std::nullopt;
   margins change{parse_margin(arguments[1]), parse_margin(arguments[2]), parse_margin(arguments[3]),
@@ -102,6 +104,7 @@ int run_reframe(const std::vector<std::string>& arguments) {
     errors.report(1, "%s", reframe_usage);
     return 1;
   }
+  if (request->asked != standard_option::none) return answer_standard_option(request->asked, "reframe", reframe_usage);
   int done = request->change ? change_margins(request->file, *request->change) : report_size(request->file);
   return done ? 0 : error_reporter::exit_status(errors.code());
 }

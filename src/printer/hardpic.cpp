@@ -114,6 +114,8 @@ int parse_switch_integer(const std::string& text) {
 
 hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& arguments) {
   hardpic_settings settings;
+  settings.asked = standard_option_in(arguments);
+  if (settings.asked != standard_option::none) return settings;
   for (const std::string& argument : arguments) {
     if (argument.empty() || argument[0] != '/' || !platform::is_switch(argument)) {
       if (!settings.picture)
@@ -148,6 +150,7 @@ std::unique_ptr<printer> make_printer(const hardpic_settings& s) {
 int run_hardpic(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return usage();
   const hardpic_settings settings = parse_hardpic_arguments(arguments);
+  if (settings.asked != standard_option::none) return answer_standard_option(settings.asked, "hardpic", hardpic_usage);
   if (!settings.picture) return usage();
   msp_file picture;
   if (!open_checked_picture(picture, *settings.picture)) return failure_status();

@@ -39,6 +39,8 @@ void load_start_up_configuration() {
 }
 
 int run_stemma(const std::vector<std::string>& arguments) {
+  if (standard_option asked = asked_on_command_line(arguments); asked != standard_option::none)
+    return answer_standard_option(asked, "stemma", command_line_help());
   standard_windows windows;
   // No error ends stemma; while the windows exist, each is shown in the error window.
   error_modes modes;

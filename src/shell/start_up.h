@@ -7,8 +7,8 @@
 #include <vector>
 
 // The whole run of stemma, with its arguments (the program's name first).
-// Returns the exit status: 0 (X, the end of input, the end of the menus), 1
-// (a bad switch on the command line).
+// Returns the exit status: 0 (X, the end of input, the end of the menus,
+// --help and --version), 1 (a bad switch on the command line).
 int run_stemma(const std::vector<std::string>& arguments);
 
 // Loads the settings from STEMMA.CFG in the current folder when the file is

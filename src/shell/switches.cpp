@@ -156,3 +156,10 @@ command_line walk_arguments(const std::vector<std::string>& arguments, pedparms&
 command_line walk_arguments(const std::vector<std::string>& arguments) {
   return walk_arguments(arguments, parms, platform::is_switch);
 }
+
+standard_option asked_on_command_line(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return standard_option::none;
+  return standard_option_in({arguments.begin() + 1, arguments.end()});
+}
+
+std::string command_line_help() { return std::string("Usage: stemma [FILE] [/SWITCH ...]\n") + help_text; }

@@ -94,6 +94,8 @@ void view_in_graphics_mode(bitmap& shown) {
 }  // namespace
 
 picshow_request parse_picshow_arguments(const std::vector<std::string>& arguments) {
+  if (standard_option asked = standard_option_in(arguments); asked != standard_option::none)
+    return {picshow_request::action::usage, {}, asked};
   if (!arguments.empty() && asks_for_help(arguments[0])) return {picshow_request::action::help, {}};
   if (arguments.size() == 1) return {picshow_request::action::show, arguments[0]};
   return {picshow_request::action::usage, {}};
@@ -122,6 +124,7 @@ int show_picture(const std::string& file) {
 
 int run_picshow(const std::vector<std::string>& arguments) {
   const picshow_request request = parse_picshow_arguments(arguments);
+  if (request.asked != standard_option::none) return answer_standard_option(request.asked, "picshow", picshow_usage);
   switch (request.what) {
     case picshow_request::action::help: std::printf("%s\n", picshow_help); return 0;
     case picshow_request::action::show: return show_picture(request.file);

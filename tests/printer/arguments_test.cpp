@@ -170,4 +170,12 @@ TEST(arguments, a_line_spacing_that_is_no_byte_is_refused_for_dot_matrix_printer
   EXPECT_EQ(run_hardpic({"in.msp", "out.prn", "/L300", "/PS"}, folder.path()).exit_status, 0);
 }
 
+TEST(arguments, help_or_version_anywhere_leaves_every_setting_at_its_default) {
+  const hardpic_settings help = parse_hardpic_arguments({"/PS", "pic.msp", "--help", "out.ps", "/P"});
+  EXPECT_EQ(help.asked, standard_option::help);
+  expect_same(help, hardpic_settings{}, "--help");
+  EXPECT_EQ(parse_hardpic_arguments({"--version", "--help"}).asked, standard_option::version);
+  EXPECT_EQ(parse_hardpic_arguments({"pic.msp", "/PS"}).asked, standard_option::none);
+}
+
 }  // namespace

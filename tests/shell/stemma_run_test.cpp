@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,51 @@ TEST(stemma_drawing, picture_widths_must_total_a_multiple_of_8_only_for_pictures
   auto text = run(folder, sample_arguments({"/sw24", "/gw12"}), "SUSAN\n");
   EXPECT_EQ(text.exit_status, 0) << text.err;
   expect_file(folder, "SUSAN.TRE", "susan.tre");
+}
+
+// GEORGE's diagram file cannot be written: a folder of that name stands in its place.
+TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank_line_follows_it) {
+  struct drawing_case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* input;
+    const char* blocked;
+    const char* message;
+    std::vector<std::string> files;
+    bool main_menu;
+  } cases[] = {
+      {"a picture not saved",
+       {"FAMILY.DAT"},
+       "GEORGE\nSUSAN\n",
+       "GEORGE.MSP",
+       "Could not save the picture as GEORGE.MSP: ",
+       {"GEORGE.MSP", "SUSAN.MSP"},
+       false},
+      {"a picture not saved, then a blank line",
+       {"FAMILY.DAT"},
+       "GEORGE\n\nSUSAN\n",
+       "GEORGE.MSP",
+       "Could not save the picture as GEORGE.MSP: ",
+       {"GEORGE.MSP"},
+       true},
+      {"a text diagram not written, then a blank line",
+       sample_arguments(),
+       "GEORGE\n\nSUSAN\n",
+       "GEORGE.TRE",
+       "Could not write the diagram file GEORGE.TRE: ",
+       {"GEORGE.TRE", "SUSAN.TRE"},
+       false},
+  };
+  for (const drawing_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample_folder folder;
+    std::filesystem::create_directory(folder / c.blocked);
+    auto result = run(folder, c.arguments, c.input);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+    EXPECT_EQ(contains(result.err, "main menu"), c.main_menu) << result.err;
+    EXPECT_EQ(written_files(folder), c.files);
+  }
 }
 
 TEST(stemma_drawing, linking_notices_are_shown_and_the_diagram_still_drawn) {

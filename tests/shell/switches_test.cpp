@@ -290,4 +290,13 @@ TEST(walk_arguments, an_existing_path_that_begins_with_a_slash_is_the_pedigree_f
   EXPECT_EQ(result.pedigree_file, "x");
 }
 
+TEST(asked_on_command_line, help_or_version_after_the_program_name) {
+  EXPECT_EQ(asked_on_command_line({"stemma", "FAMILY.DAT", "/q", "--help"}), standard_option::help);
+  EXPECT_EQ(asked_on_command_line({"stemma", "--version", "/p0", "--help"}), standard_option::version);
+  // The program's own name is not an option, whatever it is.
+  EXPECT_EQ(asked_on_command_line({"--help", "FAMILY.DAT"}), standard_option::none);
+  EXPECT_EQ(asked_on_command_line({}), standard_option::none);
+  EXPECT_EQ(command_line_help(), std::string("Usage: stemma [FILE] [/SWITCH ...]\n") + help_text);
+}
+
 }  // namespace

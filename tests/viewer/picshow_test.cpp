@@ -228,6 +228,26 @@ TEST_F(Picshow, AKeyScriptWithoutEscapeEndsWithStatus2) {
   EXPECT_NE(result.err.find("a key is needed"), std::string::npos) << result.err;
 }
 
+TEST(PicshowArguments, HelpOrVersionAnywhereComesBeforeTheOtherArguments) {
+  struct option_case {
+    std::vector<std::string> arguments;
+    standard_option asked;
+  } cases[] = {
+      {{"--help"}, standard_option::help},
+      {{"/h", "--version"}, standard_option::version},
+      {{"a.msp", "b.msp", "--help"}, standard_option::help},
+      {{"pic.msp"}, standard_option::none},
+      {{"/h"}, standard_option::none},
+  };
+  for (const option_case& c : cases) {
+    const picshow_request request = parse_picshow_arguments(c.arguments);
+    EXPECT_EQ(request.asked, c.asked) << c.arguments[0];
+    if (c.asked != standard_option::none) {
+      EXPECT_EQ(request.file, "") << c.arguments[0];
+    }
+  }
+}
+
 // show_picture in this program, as run_picshow calls it: whatever modes the
 // reporter had (picshow's own, or a caller's) are there again afterwards,
 // the handler included, both after the quiet copy into memory and after the
