@@ -2,10 +2,12 @@
 // The standard windows of stemma, through which every prompt, message and
 // error reaches the user. The message window has a stack of its own; the
 // others share a second stack, built in this order (each covers those built
-// before it). All use border style 0.
+// before it); the settings and person forms have a third. All use border
+// style 0.
 
 #include <string>
 
+#include "shell/forms.h"
 #include "textui/menu.h"
 #include "textui/window.h"
 
@@ -28,6 +30,7 @@ class standard_windows {
   textui::window input_window;    // 7, 6, 13, 73: typed answers
   textui::menu list_menu;         // 8, 7, 24, 25: lists of IDs and file names
   textui::window error_window;    // 6, 2, 24, 77, reverse video
+  stemma_forms forms;
 };
 
 // The help text of the full-screen text editor.
