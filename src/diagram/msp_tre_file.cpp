@@ -386,12 +386,10 @@ int msp_tre_file::save() {
       errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
   } else {
     tile_.create(1, 8);
-    const std::string temporary = platform::temporary_beside(file_name_);
-    const platform::exit_action_id removal = platform::at_exit([temporary] { ::unlink(temporary.c_str()); });
-    int error = write_picture(temporary);
-    if (!error) error = platform::replace_file(temporary, file_name_);
+    platform::temporary_file temporary(platform::temporary_beside(file_name_));
+    int error = write_picture(temporary.path());
+    if (!error) error = temporary.put_in_place(file_name_);
     if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
-    platform::run_exit_action(removal);
   }
   const bool failed = errors.code() != 0 && errors.code() != held;
   std::error_code unknown;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -138,6 +139,60 @@ std::string temporary_beside(const std::string& target) {
         folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
     if (!exists(candidate)) return candidate;
   }
+}
+
+temporary_file::temporary_file(std::string path, at_end end) : path_(std::move(path)) {
+  if (end == at_end::removed) removal_ = at_exit([path = path_] { ::unlink(path.c_str()); });
+}
+
+temporary_file::~temporary_file() {
+  if (owned_) ::unlink(path_.c_str());
+  release();
+}
+
+void temporary_file::release() {
+  owned_ = false;
+  if (removal_) cancel_exit_action(removal_);
+  removal_ = 0;
+}
+
+int temporary_file::create() {
+  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int error = errno;
+    release();
+    errno = error;
+  }
+  return fd;
+}
+
+std::FILE* temporary_file::create_stream() {
+  int fd = create();
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
+int temporary_file::put_in_place(const std::string& target) {
+  int error = replace_file(path_, target);
+  release();
+  return error;
+}
+
+int open_unnamed_temporary(const std::string& name_prefix) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string base = folder && *folder ? folder : "/tmp";
+  int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string pattern = base + "/" + name_prefix + "-XXXXXX";
+  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
 }
 
 int replace_file(const std::string& temporary, const std::string& target) {

@@ -17,19 +17,12 @@
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
+#include "shared/text_scan.h"
 
 const char* const hardpic_usage =
     "\nHARDPIC v1.2  Usage:\nHARDPIC mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D /PS /HP /OXx /OYx /SXx /SYx]";
 
 namespace {
-
-std::size_t skip_blanks(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  return i;
-}
-
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The part of a switch from position on (empty when it is shorter).
 std::string from(const std::string& text, std::size_t position) {
@@ -90,7 +83,8 @@ int usage() {
 }  // namespace
 
 float parse_switch_real(const std::string& text) {
-  std::size_t i = skip_blanks(text);
+  using text_scan::is_digit;
+  std::size_t i = text.size() - text_scan::skip_space(text).size();
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const bool starts_number =
@@ -103,13 +97,7 @@ float parse_switch_real(const std::string& text) {
 }
 
 int parse_switch_integer(const std::string& text) {
-  std::size_t i = skip_blanks(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) value = std::min(value * 10 + (text[i] - '0'), 100000L);
-  value = negative ? -value : value;
-  return int(std::clamp(value, -32768L, 32767L));
+  return int(text_scan::saturated_number(text_scan::skip_space(text), -32768, 32767));
 }
 
 hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& arguments) {

@@ -1,6 +1,5 @@
 #include "shell/display.h"
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -8,6 +7,7 @@
 #include "layout/table.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "shell/draw_diagram.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
@@ -17,18 +17,8 @@ namespace {
 // The prompt reads lines of at most 49 characters; the rest of a longer line
 // comes as the next line.
 constexpr int prompt_line_buffer = 50;
+// What is taken of the first word of a line: an identifier, a command or a switch.
 constexpr std::size_t word_limit = 20;
-
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The first blank-delimited word of the line, at most word_limit characters.
-std::string first_word(std::string_view line) {
-  std::size_t start = 0;
-  while (start < line.size() && is_blank(line[start])) ++start;
-  std::size_t end = start;
-  while (end < line.size() && end - start < word_limit && !is_blank(line[end])) ++end;
-  return std::string(line.substr(start, end - start));
-}
 
 void show_not_found(textui::window& input_window, const std::string& word) {
   parms.run_mode = 0;
@@ -48,7 +38,7 @@ int choose_at_prompt(stemma_session& session) {
       session.end_run(0);
       return 0;
     }
-    std::string word = first_word(line);
+    std::string word(text_scan::first_word(line).substr(0, word_limit));
     if (word.empty()) return 0;
     if (word[0] == '/') {
       parse_switches(line);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "textui/error_window.h"
 
 const char* const text_editor_help =

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace textui {
 namespace {

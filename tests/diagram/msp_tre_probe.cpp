@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 1;
   const std::string mode = argv[2];
   // As in stemma: a report does not end the program unless asked to below.
-  errors.exiting_off();
+  error_modes modes;
+  modes.exiting(false);
   tab_pedigree members;
   add(members, "F1", "", "", 'F');
   add(members, "M1", "", "", 'M');
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (mode == "signal") std::raise(SIGTERM);
   if (mode == "report") {
-    errors.exiting_on();
+    modes.exiting(true);
     errors.report(3, "Stopped while the picture was held\n");
   }
   if (!writer->save()) return 1;

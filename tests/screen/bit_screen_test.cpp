@@ -5,15 +5,19 @@
 #include <cstring>
 
 #include "../platform/graphics/screen_text.h"
-#include "quiet_errors.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
+#include "test_support.h"
 
 using namespace platform::graphics;
 
 namespace {
 
-class BitScreen : public QuietErrors {};
+// Reports are only recorded: nothing is shown and nothing ends the test.
+class BitScreen : public ::testing::Test {
+ protected:
+  test_support::captured_errors captured_;
+};
 
 sprite sprite_of(int rows, int width, std::initializer_list<std::uint8_t> bytes) {
   sprite s(rows, width);

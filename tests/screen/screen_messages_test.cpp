@@ -7,6 +7,7 @@
 
 #include "platform/graphics/graphics_mode.h"
 #include "platform/keyboard.h"
+#include "shared/error_reporter.h"
 
 using namespace platform;
 namespace graphics = platform::graphics;
@@ -21,18 +22,17 @@ class ScreenMessages : public ::testing::Test {
   }
   void TearDown() override {
     graphics::fg_term();
-    errors.set_handler(nullptr);
-    errors.printing_on();
-    errors.exiting_on();
     errors.clear_code();
     unsetenv("FG_DISPLAY");
   }
+  // What a test sets through it is put back when the test ends.
+  error_modes modes;
 };
 
 TEST_F(ScreenMessages, TheMessageIsWrittenIntoABarAcrossTheTop) {
   ASSERT_EQ(graphics::fg_init(), 1);
   graphics::framebuffer& display = graphics::screen();
-  errors.exiting_off();
+  modes.exiting(false);
   const int waits = keyboard::get().waits();
   testing::internal::CaptureStderr();
   screen_message_handler("Seek failed in msp_file::peek()");
@@ -65,8 +65,7 @@ TEST_F(ScreenMessages, GraphicsHandlerShowsTheMessageInTextModeAndComesBack) {
   ASSERT_EQ(graphics::fg_init(), 1);
   graphics::screen().fill_box(graphics::white, graphics::screen().display_box());
   std::vector<std::pair<std::string, bool>> shown;
-  errors.exiting_off();
-  errors.set_handler(graphics_message_handler([&](const std::string& m) {
+  modes.exiting(false).handler(graphics_message_handler([&](const std::string& m) {
     shown.push_back({m, graphics::graphics_on()});
   }));
   errors.report(5, "Could not open %s", "X.MSP");
@@ -80,8 +79,7 @@ TEST_F(ScreenMessages, GraphicsHandlerShowsTheMessageInTextModeAndComesBack) {
 TEST_F(ScreenMessages, GraphicsHandlerFallsBackToTextModeWhenGraphicsCannotComeBack) {
   ASSERT_EQ(graphics::fg_init(), 1);
   std::vector<std::string> shown;
-  errors.exiting_off();
-  errors.set_handler(graphics_message_handler([&](const std::string& m) {
+  modes.exiting(false).handler(graphics_message_handler([&](const std::string& m) {
     shown.push_back(m);
     setenv("FG_DISPLAY", "NOSUCH", 1);
   }));

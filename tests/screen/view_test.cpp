@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "quiet_errors.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
+#include "test_support.h"
 
 using namespace platform;
 using platform::graphics::framebuffer;
@@ -67,12 +67,10 @@ class typed_keys : public key_source {
 
 // Runs view with these keys and keeps, at each wait for a key, what the
 // screen shows of the picture (the view area's lower-left part as large as the picture).
-class View : public QuietErrors {
+// Reports are only recorded: nothing is shown and nothing ends the test.
+class View : public ::testing::Test {
  protected:
-  void TearDown() override {
-    keyboard::get().replace_source(nullptr);
-    QuietErrors::TearDown();
-  }
+  void TearDown() override { keyboard::get().replace_source(nullptr); }
 
   int run_view(bit_screen& screen, noted_picture& picture, std::vector<std::pair<key_code, bool>> keys,
                typed_keys** source_out = nullptr) {
@@ -102,6 +100,7 @@ class View : public QuietErrors {
     return ::testing::AssertionSuccess();
   }
 
+  test_support::captured_errors captured_;
   int rows_ = 0, width_ = 0;
   std::vector<sprite> seen_;
 };

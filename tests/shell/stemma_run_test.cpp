@@ -78,6 +78,32 @@ TEST(stemma_prompt, reads_all_four_formats_and_draws_the_same_diagram) {
   }
 }
 
+// Three sons who marry daughters of three outside couples; the first
+// daughter's brother marries twice, each wife a daughter of another outside
+// couple.
+std::string three_sons_dat() {
+  const char* members[][3] = {
+      {"Gg", "M,0", ","},     {"Hh", "F,0", ","},     {"S1", "M,0", "Gg,Hh"}, {"S2", "M,0", "Gg,Hh"},
+      {"S3", "M,0", "Gg,Hh"}, {"U1", "M,0", ","},     {"V1", "F,0", ","},     {"D1", "F,0", "U1,V1"},
+      {"Bb", "M,0", "U1,V1"}, {"U2", "M,0", ","},     {"V2", "F,0", ","},     {"D2", "F,0", "U2,V2"},
+      {"U3", "M,0", ","},     {"V3", "F,0", ","},     {"D3", "F,0", "U3,V3"}, {"X1", "M,0", ","},
+      {"Y1", "F,0", ","},     {"W1", "F,0", "X1,Y1"}, {"X2", "M,0", ","},     {"Y2", "F,0", ","},
+      {"W2", "F,0", "X2,Y2"}, {"K1", "F,0", "S1,D1"}, {"K2", "F,0", "S2,D2"}, {"K3", "F,0", "S3,D3"},
+      {"L1", "M,0", "Bb,W1"}, {"L2", "M,0", "Bb,W2"}};
+  std::string pedigree;
+  for (const auto& m : members) pedigree += stemma_runs::dat_record(m[0], m[1], m[2]);
+  return pedigree;
+}
+
+TEST(stemma_prompt, the_whole_pedigree_lays_out_each_family_found_right_after_the_next_one_waiting) {
+  scratch_folder folder;
+  test_support::write_file(folder / "SONS.DAT", three_sons_dat());
+  auto result = run(folder, {"SONS.DAT", "/p0", "/e0", "/a", "/l-2/l-3/l-4/l-5"}, "K1\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_file(folder, "K1.TRE", "three_sons.tre");
+}
+
 TEST(stemma_prompt, the_extension_is_found_in_any_case_and_anywhere_in_the_name) {
   scratch_folder folder;
   stemma_runs::put(folder, "family.ped.old", data_path("small.ped"));
@@ -494,6 +520,35 @@ TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_sa
   for (std::size_t start = 0, end; (end = diagram.find("\r\n", start)) != std::string::npos; start = end + 2)
     longest = std::max(longest, end - start);
   EXPECT_EQ(longest, 240u);
+}
+
+TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_drawn_with_limits_to_match) {
+  scratch_folder folder;
+  const int generations = 100000;
+  std::string pedigree;
+  for (int g = 0; g < generations; ++g) {
+    std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
+    pedigree += stemma_runs::dat_record("P" + std::to_string(g), "M,0", parents);
+    pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
+  }
+  test_support::write_file(folder / "LINE.DAT", pedigree);
+  auto result =
+      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g1000000", "/r1000000", "/fLINE.TRE"}, "P0\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
+  // One band line for each table column, the highest first, each the first
+  // 240 characters of the generations side by side: the wives, each a
+  // couple's only marriage piece over the line to its only child, the sons.
+  std::string wives, marriages, sons;
+  for (int g = 0; g < 11; ++g) {
+    std::string wife = "W" + std::to_string(g) + " F", son = "P" + std::to_string(g) + " M";
+    wives += wife + std::string(20 - wife.size(), ' ') + "   ";
+    marriages += std::string(8, ' ') + "\xC3" + std::string(11, '\xC4') + "\xC4\xBF ";
+    sons += son + std::string(20 - son.size(), ' ') + " \xC0\xC4";
+  }
+  EXPECT_EQ(stemma_runs::shown(test_support::read_file(folder / "LINE.TRE")),
+            stemma_runs::shown(wives.substr(0, 240) + "\r\n" + marriages.substr(0, 240) + "\r\n" + sons.substr(0, 240) +
+                               "\r\n"));
 }
 
 }  // namespace

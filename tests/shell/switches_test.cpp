@@ -14,7 +14,7 @@
 namespace {
 
 using settings_testing::describe;
-using settings_testing::reported_messages;
+using test_support::captured_errors;
 
 struct switch_case {
   const char* text;
@@ -36,7 +36,7 @@ pedparms starting_record() {
 
 void expect_switches(const std::vector<switch_case>& cases) {
   for (const switch_case& c : cases) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms actual = starting_record();
     pedparms expected = starting_record();
     c.expected_change(expected);
@@ -196,7 +196,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
       {long_bad.c_str(), "XYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"},
   };
   for (const example& e : examples) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms p;
     EXPECT_EQ(parse_switches(e.text, p), 0) << e.text;
     ASSERT_EQ(reported.list.size(), 1u) << e.text;
@@ -206,7 +206,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
 }
 
 TEST(parse_switches, the_switches_before_a_bad_one_stay_applied) {
-  reported_messages reported;
+  captured_errors reported;
   pedparms p;
   EXPECT_EQ(parse_switches("/p0/q/g3", p), 0);
   EXPECT_EQ(p.graphic_display, 0);
@@ -264,7 +264,7 @@ TEST(walk_arguments, applies_switches_from_the_last_and_finds_the_pedigree_file)
       {{"stemma", "FAMILY.DAT", "/g3", "/q", "/p0"}, false, std::nullopt, [](pedparms& p) { p.graphic_display = 0; }},
   };
   for (const example& e : examples) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms actual, expected;
     e.expected_change(expected);
     command_line result = walk_arguments(e.arguments, actual, begins_with_slash);

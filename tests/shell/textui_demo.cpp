@@ -21,6 +21,7 @@
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "shell/standard_windows.h"
 #include "textui/error_window.h"
 

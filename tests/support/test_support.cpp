@@ -105,6 +105,33 @@ run_result run(const std::string& program, const std::vector<std::string>& argum
   return result;
 }
 
+captured_errors::captured_errors() {
+  errors.clear_code();
+  modes_.exiting(false).printing(true).handler([this](const std::string& text) {
+    list.push_back({errors.code(), text});
+  });
+}
+
+captured_errors::~captured_errors() { errors.clear_code(); }
+
+std::vector<std::string> captured_errors::reports() const {
+  std::vector<std::string> all;
+  for (const report& r : list) all.push_back(std::to_string(r.code) + ": " + r.text);
+  return all;
+}
+
+std::vector<std::string> captured_errors::texts() const {
+  std::vector<std::string> all;
+  for (const report& r : list) all.push_back(r.text);
+  return all;
+}
+
+std::string captured_errors::last() const { return list.empty() ? std::string() : list.back().text; }
+
+std::ostream& operator<<(std::ostream& out, const captured_errors::report& r) {
+  return out << "{" << r.code << ", \"" << r.text << "\"}";
+}
+
 scratch_folder::scratch_folder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "stemma-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

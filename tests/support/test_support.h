@@ -1,11 +1,15 @@
 #pragma once
-// Helpers for tests: scratch folders, running the real programs, and small
-// pictures written and read byte by byte without the picture library.
+// Helpers for tests: scratch folders, running the real programs, the error
+// reporter's reports caught, and small pictures written and read byte by byte
+// without the picture library.
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "shared/error_reporter.h"
 
 namespace test_support {
 
@@ -48,6 +52,37 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 std::vector<std::string> folder_names(const std::string& folder);
+
+// While it lives, no report of the error reporter is shown or ends the test:
+// each is kept, with its code, in list. When it goes, the reporter's printing,
+// exiting and handler are put back exactly as they were. The code recorded is
+// cleared at both ends.
+class captured_errors {
+ public:
+  struct report {
+    int code = 0;
+    std::string text;
+    bool operator==(const report&) const = default;
+  };
+
+  captured_errors();
+  ~captured_errors();
+  captured_errors(const captured_errors&) = delete;
+  captured_errors& operator=(const captured_errors&) = delete;
+
+  // Each report as "code: text".
+  std::vector<std::string> reports() const;
+  std::vector<std::string> texts() const;
+  // The text of the last report, empty when there is none.
+  std::string last() const;
+
+  std::vector<report> list;
+
+ private:
+  error_modes modes_;
+};
+
+std::ostream& operator<<(std::ostream& out, const captured_errors::report& r);
 
 // A picture as rows of pixels, top row first; true is ink (black).
 struct pixels {

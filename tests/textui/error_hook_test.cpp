@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
+#include "test_support.h"
 #include "textui/line_editor.h"
 #include "textui/window.h"
 
@@ -18,8 +19,7 @@ using textui_test::screen_test;
 class error_hook_test : public screen_test {};
 
 TEST_F(error_hook_test, the_error_hooks_start_as_the_error_reporter) {
-  std::vector<std::string> reported;
-  errors.set_handler([&](const std::string& message) { reported.push_back(message); });
+  test_support::captured_errors captured;
   textui::report_error(8, "windows - not enough memory");
   EXPECT_EQ(errors.code(), 8);
   int hooked = 0;
@@ -28,13 +28,13 @@ TEST_F(error_hook_test, the_error_hooks_start_as_the_error_reporter) {
   EXPECT_EQ(hooked, 8);
   textui::set_window_error_hook(previous);
   textui::report_error(8, "windows - not enough memory %d");
-  EXPECT_EQ(reported, (std::vector<std::string>{"windows - not enough memory", "windows - not enough memory %d"}))
+  EXPECT_EQ(captured.texts(),
+            (std::vector<std::string>{"windows - not enough memory", "windows - not enough memory %d"}))
       << "the message is never taken as a format";
 }
 
 TEST_F(error_hook_test, the_window_and_line_editor_setters_set_the_one_hook) {
-  std::vector<std::string> reported;
-  errors.set_handler([&](const std::string& message) { reported.push_back(message); });
+  test_support::captured_errors captured;
   std::vector<std::string> hooked;
   textui::error_hook mine = [&](int, const char* message) {
     hooked.push_back(message);
@@ -48,7 +48,8 @@ TEST_F(error_hook_test, the_window_and_line_editor_setters_set_the_one_hook) {
       << "the window's setter hands back what the line editor's set";
   textui::report_error(8, "windows - not enough memory");
   EXPECT_EQ(hooked.size(), 1u);
-  EXPECT_EQ(reported, std::vector<std::string>{"windows - not enough memory"}) << "the reporter's report is back";
+  EXPECT_EQ(captured.texts(), std::vector<std::string>{"windows - not enough memory"})
+      << "the reporter's report is back";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(error_window_test, an_error_is_shown_in_the_error_window_until_a_key_is_p
   input_window.open();
   input_window.put_text("Enter filename");
   std::string before = whole_screen();
-  errors.set_handler(textui::text_mode_error_handler(error_window));
+  modes.handler(textui::text_mode_error_handler(error_window));
   std::string while_waiting;
   platform::keyboard::get().replace_source(
       std::make_unique<textui_test::watched_keys>(textui_test::keys("Space"), [&] { while_waiting = rows(6, 9); }));
@@ -40,7 +40,7 @@ TEST_F(error_window_test, an_error_is_shown_in_the_error_window_until_a_key_is_p
 }
 
 TEST_F(error_window_test, without_a_keyboard_the_error_goes_to_standard_error_and_nothing_waits) {
-  errors.set_handler(textui::text_mode_error_handler(error_window));
+  modes.handler(textui::text_mode_error_handler(error_window));
   testing::internal::CaptureStderr();
   errors.report(2, "%s not found", "A12");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "A12 not found\n");

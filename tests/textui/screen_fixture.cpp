@@ -28,12 +28,11 @@ screen_test::screen_test() {
   screen.set_attribute(platform::attribute::normal);
   screen.clear_screen();
   platform::keyboard::get().replace_source(nullptr);
-  errors.exiting_off();
+  modes.exiting(false);
 }
 
 screen_test::~screen_test() {
   platform::keyboard::get().replace_source(nullptr);
-  errors.set_handler(nullptr);
   errors.clear_code();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "shared/error_reporter.h"
 
 namespace textui_test {
 
@@ -38,6 +39,8 @@ class screen_test : public testing::Test {
   ~screen_test() override;
 
   platform::text_screen& screen = platform::text_screen::get();
+  // No report ends the test; a handler set through it goes with the test.
+  error_modes modes;
 
   void type(const std::string& script);
   // The rows from top to bottom, blanks at the ends of lines left out.

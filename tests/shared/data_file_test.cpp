@@ -1,14 +1,13 @@
-#include "pedigree/data_file.h"
+#include "shared/data_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "pedigree_testing.h"
 #include "test_support.h"
 
 namespace {
 
-using pedigree_testing::captured_errors;
+using test_support::captured_errors;
 using test_support::read_file;
 using test_support::write_file;
 using testing::ElementsAre;
@@ -84,8 +83,8 @@ TEST(data_file, a_file_that_cannot_be_opened_is_reported_with_code_2) {
   EXPECT_EQ(file.open(folder / "none.dat", "r"), 0);
   EXPECT_EQ(file.open(folder.path(), "r"), 0);
   EXPECT_FALSE(file.is_open());
-  EXPECT_THAT(captured.reports, ElementsAre("2: Could not open file " + (folder / "none.dat") + "\n",
-                                            "2: Could not open file " + folder.path() + "\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Could not open file " + (folder / "none.dat") + "\n",
+                                              "2: Could not open file " + folder.path() + "\n"));
 }
 
 TEST(data_file, a_replacement_shows_only_when_committed) {
@@ -107,7 +106,7 @@ TEST(data_file, a_replacement_shows_only_when_committed) {
   ASSERT_EQ(file.commit(), 1);
   EXPECT_EQ(read_file(target), "new\r\n");
   EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("keep.txt"));
-  EXPECT_TRUE(captured.reports.empty());
+  EXPECT_TRUE(captured.reports().empty());
 }
 
 TEST(data_file, a_write_that_fails_is_reported_by_commit) {
@@ -116,7 +115,7 @@ TEST(data_file, a_write_that_fails_is_reported_by_commit) {
   ASSERT_EQ(file.open("/dev/full", "w"), 1);
   file.write("text that the full device cannot take\n");
   EXPECT_EQ(file.commit(), 0);
-  EXPECT_THAT(captured.reports, ElementsAre("3: Error writing file"));
+  EXPECT_THAT(captured.reports(), ElementsAre("3: Error writing file"));
 }
 
 }  // namespace

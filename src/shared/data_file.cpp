@@ -1,4 +1,4 @@
-#include "pedigree/data_file.h"
+#include "shared/data_file.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 
@@ -28,16 +29,18 @@ bool is_folder(const std::string& path) {
 
 data_file::~data_file() { close(); }
 
-int data_file::open_stream(const std::string& name, const std::string& path, const char* mode) {
+int data_file::take_name(const std::string& name) {
   close();
   try {
     name_ = name;
   } catch (const std::bad_alloc&) {
     return errors.report(8, nullptr);
   }
-  bool reading = mode[0] == 'r';
-  std::FILE* stream = is_folder(path) ? nullptr : std::fopen(path.c_str(), reading ? "rb" : "wb");
-  if (!stream) return errors.report(2, "Could not open file %s\n", name.c_str());
+  return 1;
+}
+
+int data_file::start(std::FILE* stream) {
+  if (!stream) return errors.report(2, "Could not open file %s\n", name_.c_str());
   std::setvbuf(stream, nullptr, _IOFBF, block_size);
   stream_ = stream;
   line_number_ = 0;
@@ -45,44 +48,39 @@ int data_file::open_stream(const std::string& name, const std::string& path, con
   return 1;
 }
 
-int data_file::open(const std::string& name, const char* mode) { return open_stream(name, name, mode); }
+int data_file::open(const std::string& name, const char* mode) {
+  if (!take_name(name)) return 0;
+  bool reading = mode[0] == 'r';
+  return start(is_folder(name) ? nullptr : std::fopen(name.c_str(), reading ? "rb" : "wb"));
+}
 
 int data_file::open_replacement(const std::string& name) {
-  std::string temporary = platform::temporary_beside(name);
-  if (!open_stream(name, temporary, "w")) return 0;
-  replacement_ = temporary;
-  return 1;
+  if (!take_name(name)) return 0;
+  // Only close() removes it: a program that ends before commit() leaves it.
+  replacement_.emplace(platform::temporary_beside(name), platform::temporary_file::at_end::left);
+  std::FILE* stream = replacement_->create_stream();
+  if (!stream) replacement_.reset();
+  return start(stream);
 }
 
 int data_file::attach(std::FILE* stream, const std::string& name) {
-  close();
-  try {
-    name_ = name;
-  } catch (const std::bad_alloc&) {
-    return errors.report(8, nullptr);
-  }
+  if (!take_name(name)) return 0;
   stream_ = stream;
   line_number_ = 0;
   return 1;
 }
 
-void data_file::discard_replacement() {
-  if (replacement_.empty()) return;
-  std::remove(replacement_.c_str());
-  replacement_.clear();
-}
-
 void data_file::close() {
   if (stream_ && !is_standard(stream_)) std::fclose(stream_);
   stream_ = nullptr;
-  discard_replacement();
+  replacement_.reset();
   block_position_ = block_end_ = 0;
 }
 
 int data_file::commit() {
   if (!stream_) return 1;
   bool failed = has_write_error() || std::fflush(stream_) != 0;
-  if (!replacement_.empty()) {
+  if (replacement_) {
     // The new version must be on the disk before it takes the old one's place.
     failed = platform::sync_to_disk(stream_) != 0 || failed;
     failed = std::fclose(stream_) != 0 || failed;
@@ -92,10 +90,9 @@ int data_file::commit() {
     close();
     return errors.report(3, "Error writing file");
   }
-  if (replacement_.empty()) return 1;
-  std::string temporary = std::move(replacement_);
-  replacement_.clear();
-  int error = platform::replace_file(temporary, name_);
+  if (!replacement_) return 1;
+  int error = replacement_->put_in_place(name_);
+  replacement_.reset();
   if (error != 0) return errors.report(3, "Could not replace file %s: %s\n", name_.c_str(), std::strerror(error));
   return 1;
 }

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 class data_file {
  public:
@@ -54,15 +57,15 @@ class data_file {
   bool has_write_error() const;
 
  private:
-  int open_stream(const std::string& name, const std::string& path, const char* mode);
+  int take_name(const std::string& name);
+  int start(std::FILE* stream);
   int next_character();
   int peek_character();
   bool fill();
-  void discard_replacement();
 
   std::FILE* stream_ = nullptr;
   std::string name_;
-  std::string replacement_;  // the temporary being written, empty when none
+  std::optional<platform::temporary_file> replacement_;  // the new version being written
   std::vector<char> block_;
   std::size_t block_position_ = 0;
   std::size_t block_end_ = 0;
