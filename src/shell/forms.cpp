@@ -5,8 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pedigree/text_scan.h"
-#include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 

@@ -1,27 +1,23 @@
 #include "textui/fields.h"
 
 #include <cctype>
-#include <climits>
 #include <new>
 
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "textui/error_hook.h"
 
 namespace textui {
 namespace {
 
-// As the C library's conversion to integer reads a number (white space, a
-// sign, the digits up to the first other character; none gives 0), but
-// saturating instead of overflowing.
-long long leading_number(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  long long value = 0;
-  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-    if (value < LLONG_MAX / 100) value = value * 10 + (text[at] - '0');
-  return negative ? -value : value;
+// The number as the C library's conversion to integer reads it (white space,
+// a sign, the digits up to the first other character; none gives 0), or none
+// when it lies outside [minimum, maximum].
+std::optional<int> number_within(std::string_view text, int minimum, int maximum) {
+  text_scan::leading_number number = text_scan::read_number(text_scan::skip_space(text), minimum, maximum);
+  if (number.result == text_scan::number_result::out_of_range || number.value < minimum || number.value > maximum)
+    return std::nullopt;
+  return int(number.value);
 }
 
 }  // namespace
@@ -76,12 +72,15 @@ int_field::int_field(int row, int column, std::string label, int& number, int le
       maximum_(minimum == 0 && maximum == 0 ? 32767 : maximum) {}
 
 std::optional<std::string> int_field::check(edit_buffer& buffer) {
-  long long number = leading_number(buffer.text());
-  if (number < minimum_ || number > maximum_) return format_text("Value out of range (%d - %d)", minimum_, maximum_);
+  if (!number_within(buffer.text(), minimum_, maximum_))
+    return format_text("Value out of range (%d - %d)", minimum_, maximum_);
   return std::nullopt;
 }
 
-void int_field::store(const edit_buffer& buffer) { *number_ = int(leading_number(buffer.text())); }
+// Only a text that passed the check is stored.
+void int_field::store(const edit_buffer& buffer) {
+  *number_ = number_within(buffer.text(), minimum_, maximum_).value_or(*number_);
+}
 
 void int_field::load(edit_buffer& buffer) const { buffer.load(std::to_string(*number_)); }
 
