@@ -17,6 +17,8 @@
 
 namespace {
 
+using test_support::output_of;
+
 std::string shell_quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
@@ -27,17 +29,6 @@ std::string shell_quoted(const std::string& text) {
     }
   }
   return out + "'";
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    ::pclose(pipe);
-  }
-  return out;
 }
 
 // A detached tmux session of 80 x 25 cells with no status line, running one

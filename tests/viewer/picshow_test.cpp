@@ -119,10 +119,11 @@ TEST_F(Picshow, NoPictureOrTwoGiveTheUsageTextAndStatus1) {
 }
 
 TEST_F(Picshow, ASwitchThatIsNotHelpIsTakenAsAFileName) {
-  auto result = picshow({"/x"}, "");
+  const std::string missing = folder / "x";  // begins with "/", as every absolute name does
+  auto result = picshow({missing}, "");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "\n\nReading file. Please wait....\n");
-  EXPECT_EQ(result.err, "Could not open /x\n");
+  EXPECT_EQ(result.err, "Could not open " + missing + "\n");
 }
 
 // A 640 x 1000 picture on the 640 x 448 view area.
