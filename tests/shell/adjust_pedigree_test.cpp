@@ -8,7 +8,9 @@
 
 #include "pedigree/pedigree.h"
 #include "screen_fixture.h"
+#include "shell/load_pedigree.h"
 #include "shell/pedparms.h"
+#include "test_support.h"
 #include "textui/error_window.h"
 
 namespace {
@@ -143,6 +145,34 @@ TEST_F(adjust_pedigree_test, every_choice_of_a_member_in_an_empty_pedigree_says_
   adjust("Down Enter Space  Down Enter Space  Down Enter Space  Down Enter Space  Esc");
   EXPECT_EQ(screens_with("Pedigree is empty"), 4);
   EXPECT_TRUE(ids().empty());
+}
+
+// A DAT record as stemma writes it: 14 lines ended with CR LF.
+std::string dat_record(const std::string& id, const std::string& gender_and_diagnosis, const std::string& parents,
+                       const std::string& first_text = "") {
+  std::string record = id + "\r\n" + gender_and_diagnosis + "\r\n" + parents + "\r\n" + first_text + "\r\n";
+  for (int k = 2; k <= 10; ++k) record += "\r\n";
+  return record + "\r\n";
+}
+
+TEST_F(adjust_pedigree_test, a_member_added_to_100000_is_saved_last_and_every_other_record_as_it_was) {
+  test_support::scratch_folder folder;
+  std::string original;
+  for (int k = 1; k <= 100000; ++k) {
+    std::string parents = k > 2 ? "P" + std::to_string(k / 2) + ",P" + std::to_string(k / 2 - 1) : ",";
+    original += dat_record("P" + std::to_string(k), std::string(k % 2 ? "M," : "F,") + std::to_string(k % 110), parents,
+                           k % 7 ? "" : "born " + std::to_string(1900 + k % 100));
+  }
+  test_support::write_file(folder / "BIG.DAT", original);
+  ASSERT_EQ(load_pedigree(session, folder / "BIG.DAT"), 1);
+  ASSERT_EQ(members.count(), 100000);
+  adjust("Enter  \"NEW1\" Down \"m\" Down \"1\" Down \"P7\" Down \"P8\" F10 Space  Esc  Esc");
+  ASSERT_EQ(save_pedigree(members, folder / "OUT.DAT"), 1);
+  const std::string saved = test_support::read_file(folder / "OUT.DAT");
+  const std::string added = dat_record("NEW1", "M,1", "P7,P8");
+  ASSERT_EQ(saved.size(), original.size() + added.size());
+  EXPECT_TRUE(saved.compare(0, original.size(), original) == 0) << "every record as it was";
+  EXPECT_EQ(saved.substr(original.size()), added);
 }
 
 }  // namespace
