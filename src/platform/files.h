@@ -20,9 +20,18 @@ bool is_switch(std::string_view argument);
 
 bool has_wildcards(std::string_view name);
 
+// Whether the path names a folder (following links).
+bool is_folder(const std::string& path);
+
 // DOS wildcards: * and ?, case-insensitive; "NAME.*" also matches "NAME", so
 // that "*.*" matches every name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The names of the regular files that are not hidden (no leading dot) in
+// folder ("" the current one) that match the DOS pattern, without the
+// folder, in the folder's own order. 0, or the system's error number when the
+// folder cannot be read.
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names);
 
 // The names of the regular files that are not hidden (no leading dot) in the
 // folder of the pattern and match its last part, each with the pattern's

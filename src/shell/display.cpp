@@ -56,16 +56,30 @@ int choose_at_prompt(stemma_session& session) {
   return 0;
 }
 
+// The members chosen by their identifiers, looked up through the session's index.
+class member_keys : public textui::keyed_records {
+ public:
+  explicit member_keys(stemma_session& session) : session_(session) {}
+  int count() const override { return session_.members.count(); }
+  const std::string* key(int position) const override { return session_.members.member(position)->key(); }
+  int find(std::string_view key) const override { return session_.find_member(key); }
+
+ private:
+  stemma_session& session_;
+};
+
 }  // namespace
 
-int choose_member(stemma_session& session, int) {
+int choose_member(stemma_session& session, int start) {
   if (session.members.count() == 0) {
     session.windows.show_in_error_window("Pedigree is empty");
     parms.run_mode = 0;
     return 0;
   }
-  if (parms.run_mode == 0) return 0;
-  return choose_at_prompt(session);
+  if (parms.run_mode != 0) return choose_at_prompt(session);
+  member_keys keys(session);
+  return textui::choose_by_key(session.windows.input_window, "ID of member", session.windows.list_menu,
+                               "Pedigree is empty", start, keys);
 }
 
 std::string member_file_name(const tab_person& member) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 #include "textui/error_window.h"
@@ -25,6 +26,13 @@ standard_windows::standard_windows()
       list_menu(shared_stack, 8, 7, 24, 25, 7, 0),
       error_window(shared_stack, 6, 2, 24, 77, 0x70, 0) {
   message_window.set_title(" STEMMA  v1.3 ");
+}
+
+void clear_text_screen() {
+  platform::text_screen& screen = platform::text_screen::get();
+  screen.set_attribute(platform::attribute::normal);
+  screen.move_cursor(0, 0);
+  screen.clear_screen();
 }
 
 int standard_windows::print_message(const char* format, ...) {

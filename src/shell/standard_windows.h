@@ -33,5 +33,8 @@ class standard_windows {
   stemma_forms forms;
 };
 
+// Clears the whole text screen in the normal attribute, the cursor at the top left.
+void clear_text_screen();
+
 // The help text of the full-screen text editor.
 extern const char* const text_editor_help;

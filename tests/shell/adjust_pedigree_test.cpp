@@ -1,6 +1,6 @@
 // Adjust pedigree in stemma's own windows: members added through the person
 // form, removed, edited and reordered, with the links dropped on the way in.
-#include "shell/commands/adjust_pedigree.h"
+#include "shell/commands/commands.h"
 
 #include <gtest/gtest.h>
 

@@ -145,6 +145,15 @@ scratch_folder::~scratch_folder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+current_folder::current_folder(const std::string& folder) : previous_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(folder);
+}
+
+current_folder::~current_folder() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -52,6 +52,18 @@ class scratch_folder {
   std::string path_;
 };
 
+// Makes the folder the current one while it lives; the one before comes back after.
+class current_folder {
+ public:
+  explicit current_folder(const std::string& folder);
+  ~current_folder();
+  current_folder(const current_folder&) = delete;
+  current_folder& operator=(const current_folder&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);

@@ -1,13 +1,11 @@
-#include "shell/commands/adjust_pedigree.h"
-
 #include <memory>
 #include <new>
 
 #include "pedigree/pedigree.h"
 #include "shared/error_reporter.h"
+#include "shell/commands/commands.h"
 #include "shell/display.h"
 #include "shell/forms.h"
-#include "textui/menu.h"
 
 namespace {
 
@@ -74,7 +72,7 @@ void adjust_pedigree(stemma_session& session) {
   session.members.unlink_all();
   relink_needed = 1;
   standard_windows& windows = session.windows;
-  textui::menu options(windows.shared_stack, 6, 7, adjust_items, 7, 0);
+  textui::menu options = command_menu(session, adjust_items);
   int item = 0;
   int member = 0;
   for (;;) {
