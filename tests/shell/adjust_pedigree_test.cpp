@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "pedigree/pedigree.h"
 #include "screen_fixture.h"
 #include "shell/load_pedigree.h"
@@ -14,26 +12,6 @@
 #include "textui/error_window.h"
 
 namespace {
-
-// Keys from a script, the screen kept at each wait. A script that runs out
-// fails the test instead of ending the test program.
-class script_keys : public platform::key_source {
- public:
-  script_keys(std::vector<platform::key_code> keys, std::function<void()> watcher)
-      : keys_(std::move(keys)), watcher_(std::move(watcher)) {}
-  std::optional<platform::key_code> next_key() override {
-    watcher_();
-    if (next_ >= keys_.size()) throw std::runtime_error("the key script ran out");
-    return keys_[next_++];
-  }
-  bool key_waiting() override { return false; }
-  void discard_waiting() override {}
-
- private:
-  std::vector<platform::key_code> keys_;
-  std::size_t next_ = 0;
-  std::function<void()> watcher_;
-};
 
 tab_person* new_member(tab_pedigree& members, const std::string& id, char gender, const char* father = nullptr,
                        const char* mother = nullptr) {
@@ -62,8 +40,8 @@ class adjust_pedigree_test : public textui_test::screen_test {
   // Runs the command with the keys of the script, which must end it.
   void adjust(const std::string& script) {
     seen.clear();
-    platform::keyboard::get().replace_source(
-        std::make_unique<script_keys>(textui_test::keys(script), [this] { seen.push_back(rows(0, 24)); }));
+    platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
+        textui_test::keys(script), [this] { seen.push_back(rows(0, 24)); }, true));
     adjust_pedigree(session);
   }
   std::vector<std::string> ids() const {
@@ -145,6 +123,71 @@ TEST_F(adjust_pedigree_test, every_choice_of_a_member_in_an_empty_pedigree_says_
   adjust("Down Enter Space  Down Enter Space  Down Enter Space  Down Enter Space  Esc");
   EXPECT_EQ(screens_with("Pedigree is empty"), 4);
   EXPECT_TRUE(ids().empty());
+}
+
+TEST_F(adjust_pedigree_test, promote_moves_the_member_chosen_to_the_start_and_demote_to_the_end) {
+  for (const char* id : {"A", "B", "C"}) new_member(members, id, 'M');
+  adjust("p Enter \"C\" Enter Esc  Esc");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"C", "A", "B"})) << "the third of A, B, C promoted";
+  members.clear();
+  for (const char* id : {"A", "B", "C"}) new_member(members, id, 'M');
+  session.forget_members();
+  adjust("d Enter \"A\" Enter Esc  Esc");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"B", "C", "A"})) << "A of A, B, C demoted";
+}
+
+TEST_F(adjust_pedigree_test, each_sub_command_goes_on_until_esc_finding_members_where_they_are_now) {
+  for (const char* id : {"A", "B", "C", "D"}) new_member(members, id, 'M');
+  adjust("p Enter \"C\" Enter \"D\" Enter \"A\" Enter Esc  Esc");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"A", "D", "C", "B"}));
+  EXPECT_EQ(screens_with("║Select an individual to move to start of list (ESC when finished)"), 7);
+}
+
+TEST_F(adjust_pedigree_test, remove_keeps_the_parents_named_by_the_others) {
+  new_member(members, "F1", 'M');
+  new_member(members, "M1", 'F');
+  tab_person* child = new_member(members, "C1", 'F', "F1", "M1");
+  adjust("r Enter \"M1\" Enter Esc  Esc");
+  EXPECT_EQ(ids(), (std::vector<std::string>{"F1", "C1"}));
+  EXPECT_EQ(child->mother_id, "M1");
+  EXPECT_EQ(child->father_id, "F1");
+  EXPECT_EQ(session.find_member("C1"), 2);
+  EXPECT_NE(seen[2].find("║Select an individual to remove (ESC when finished)"), std::string::npos) << seen[2];
+}
+
+TEST_F(adjust_pedigree_test, edit_changes_a_member_only_when_the_form_is_accepted) {
+  new_member(members, "A", 'M');
+  tab_person* b = new_member(members, "B", 'F');
+  b->text_lines[0] = "born 1950";
+  adjust("e Enter \"B\" Enter Down \"m\" Enter \"4\" Esc  \"B\" Enter Down Down \"105\" F10 Space  Esc  Esc");
+  EXPECT_EQ(b->gender, 'F') << "the first edit was given up";
+  EXPECT_EQ(b->diagnosis, 105);
+  EXPECT_EQ(b->text_lines[0], "born 1950");
+  EXPECT_NE(seen[2].find("║Select an individual to edit (ESC when finished)"), std::string::npos) << seen[2];
+  EXPECT_NE(seen[4].find("║Press F10 to accept edit , ESC to abort"), std::string::npos) << seen[4];
+  EXPECT_NE(seen[9].find("║Select an individual to edit (ESC when finished)"), std::string::npos) << seen[9];
+}
+
+TEST_F(adjust_pedigree_test, remembers_the_sub_command_and_the_member_chosen_last) {
+  for (const char* id : {"A", "B", "C", "D"}) new_member(members, id, 'M');
+  std::vector<int> menu_line, list_line;
+  // The highlighted line of the command's menu (rows 7 to 11) and of the list menu (from row 9).
+  auto highlighted = [this](int first_row, int rows_count, int column) {
+    for (int line = 1; line <= rows_count; ++line)
+      if (screen.cell(first_row + line - 1, column).attribute == 0x70) return line;
+    return 0;
+  };
+  platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
+      textui_test::keys("e Enter \"C\" Enter Esc Esc  Enter Enter Esc  Esc"),
+      [&] {
+        menu_line.push_back(highlighted(7, 5, 8));
+        list_line.push_back(highlighted(9, 4, 8));
+      },
+      true));
+  adjust_pedigree(session);
+  ASSERT_EQ(menu_line.size(), 10u);
+  EXPECT_EQ(menu_line[6], 3) << "the menu comes back on Edit member";
+  EXPECT_EQ(list_line[8], 3) << "the member list starts at the member chosen last";
 }
 
 // A DAT record as stemma writes it: 14 lines ended with CR LF.
