@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "pedigree/pedigree.h"
-#include "screen_fixture.h"
+#include "session_fixture.h"
 #include "shell/load_pedigree.h"
 #include "shell/pedparms.h"
 #include "test_support.h"
-#include "textui/error_window.h"
 
 namespace {
 
@@ -25,10 +24,9 @@ tab_person* new_member(tab_pedigree& members, const std::string& id, char gender
   return added;
 }
 
-class adjust_pedigree_test : public textui_test::screen_test {
+class adjust_pedigree_test : public shell_test::session_test {
  protected:
   adjust_pedigree_test() {
-    modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
     parms.run_mode = 0;
     relink_needed = 0;
   }
@@ -57,10 +55,6 @@ class adjust_pedigree_test : public textui_test::screen_test {
   }
 
   const pedparms saved = parms;
-  standard_windows windows;
-  tab_pedigree members{20};
-  stemma_session session{windows, members};
-  error_modes modes;
   std::vector<std::string> seen;
 };
 
@@ -199,7 +193,6 @@ std::string dat_record(const std::string& id, const std::string& gender_and_diag
 }
 
 TEST_F(adjust_pedigree_test, a_member_added_to_100000_is_saved_last_and_every_other_record_as_it_was) {
-  test_support::scratch_folder folder;
   std::string original;
   for (int k = 1; k <= 100000; ++k) {
     std::string parents = k > 2 ? "P" + std::to_string(k / 2) + ",P" + std::to_string(k / 2 - 1) : ",";
