@@ -111,7 +111,7 @@ int editable_tab_person::store(tab_person& record) {
   return 1;
 }
 
-int person_check(tab_person& working, const settings_messenger& show) {
+int person_check(tab_person& working, const std::function<void(const std::string& message)>& show) {
   std::string word;
   if (!working.id || only_word(*working.id, word) != words::one) {
     show("Must have ID with no embedded blanks");

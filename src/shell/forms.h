@@ -6,6 +6,7 @@
 // own record, which is copied back only when the user accepts the form.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "pedigree/person.h"
@@ -55,7 +56,7 @@ inline constexpr int mother_id = 5;
 // to 9 (plus 100 if dead); each parent's identifier one word (a blank one
 // becomes none); both parents or neither. Returns 0, with the texts trimmed
 // to their words, or the number of the field to edit after showing why.
-int person_check(tab_person& working, const settings_messenger& show);
+int person_check(tab_person& working, const std::function<void(const std::string& message)>& show);
 
 // The forms, built once before stemma's main code runs, in a window stack of
 // their own; they keep their insert or overwrite mode from one edit to the next.

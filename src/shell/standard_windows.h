@@ -33,6 +33,7 @@ class standard_windows {
   textui::window error_window;    // 6, 2, 24, 77, reverse video
   // In the editor window's writing area; cleared after each use.
   textui::text_editor editor;
+  // The settings and person forms, in a window stack of their own.
   stemma_forms forms;
 };
 

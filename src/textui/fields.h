@@ -27,9 +27,9 @@ class edit_buffer {
   std::string text_;
 };
 
-// A field of a form. As such, a text field: the variable is a text of at
-// least length characters' room; length 0 (and no variable) makes it a plain
-// label that is never edited.
+// A field of a form. As such, a text field: the variable is a text, shown in
+// brackets length characters wide; length 0 (and no variable) makes it a
+// plain label that is never edited.
 class text_field {
  public:
   // A plain label.
