@@ -12,7 +12,7 @@ constexpr main_menu_command commands[] = {
     {"Adjust pedigree", not_available_yet},
     {"Configure settings", configure},
     {"Display pedigree", display_pedigree},
-    {"Make key", not_available_yet},
+    {"Make key", [](stemma_session& session) { make_key(session); }},
     {"Use DOS", use_dos},
     {"Quit program", quit_program},
 };

@@ -25,7 +25,10 @@ void load_pedigree_file(stemma_session& session);
 void save_pedigree_file(stemma_session& session);
 // Adjust pedigree: still to come.
 void configure(stemma_session& session);
-// Make key: still to come.
+// Make key: a key file read and drawn as a key picture (or a text key) with
+// the diagram writers; the result of draw_diagram, or 0 when the command
+// stopped before drawing.
+int make_key(stemma_session& session);
 void use_dos(stemma_session& session);
 void quit_program(stemma_session& session);
 
