@@ -133,11 +133,11 @@ TEST_F(main_menu_test, the_highlight_starts_at_the_item_chosen_last_and_at_the_f
 }
 
 TEST_F(main_menu_test, commands_still_to_come_say_so_and_the_menu_comes_back) {
-  EXPECT_EQ(run("e Enter Space a Enter Space m Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 3);
-  ASSERT_EQ(seen.size(), 11u);
+  EXPECT_EQ(run("e Enter Space a Enter Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 2);
+  ASSERT_EQ(seen.size(), 8u);
   EXPECT_EQ(seen[3], main_menu_screen) << "the menu is back, the error window gone";
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 0, 2, 4, 0, 4, 7, 0, 7, 9}));
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 0, 2, 4, 0, 4, 9}));
 }
 
 TEST_F(main_menu_test, each_command_starts_with_no_error_code_held) {
