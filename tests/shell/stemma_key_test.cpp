@@ -123,6 +123,7 @@ TEST(stemma_keys, key_symbols_are_the_symbols_of_persons_with_the_same_diagnoses
     SCOPED_TRACE(title.empty() ? "no title" : title);
     const pixels key = make_key(folder, {}, diagnoses, title);
     ASSERT_EQ(key.width, 640) << "a key is as wide as the screen";
+    // With the settings' 6 generations: a key picture is drawn with 12.
     ASSERT_EQ(key.height, key_row_height * int(diagnoses.size() + 1)) << "a row for the title, one per key line";
     expect_symbols_of_persons(key, diagnoses, folder, "the same diagnosis");
     // Between the symbols, and in the title row, the column of symbols is blank.
