@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "platform/graphics/graphics_mode.h"
-#include "screen_fixture.h"
+#include "session_fixture.h"
 #include "shell/main_menu.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
 #include "stemma_runs.h"
 #include "test_support.h"
-#include "textui/error_window.h"
 
 namespace {
 
@@ -28,10 +27,9 @@ using test_support::write_file;
 const std::string spec_example = "Key to symbols\n0 Unaffected\n1 Affected\n101 Affected, deceased\n";
 
 // An empty pedigree, stemma's windows and settings as at the start of the menus, in a folder of its own.
-class make_key_test : public textui_test::screen_test {
+class make_key_test : public shell_test::session_test {
  protected:
   make_key_test() {
-    modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
     parms = pedparms();
     parms.run_mode = 0;
   }
@@ -60,24 +58,11 @@ class make_key_test : public textui_test::screen_test {
         p.rows[std::size_t(r)][std::size_t(x)] = display.read_pixel({x, display.height() - 1 - r}) != 0;
     return p;
   }
-  std::string seen_with(const std::string& text) const {
-    for (const std::string& screen_text : seen)
-      if (screen_text.find(text) != std::string::npos) return screen_text;
-    return "(no screen held \"" + text + "\")";
-  }
-  int screens_with(const std::string& text) const {
-    int count = 0;
-    for (const std::string& screen_text : seen) count += screen_text.find(text) != std::string::npos;
-    return count;
-  }
+  std::string seen_with(const std::string& text) const { return shell_test::first_screen_with(seen, text); }
+  int screens_with(const std::string& text) const { return shell_test::screens_holding(seen, text); }
   std::vector<std::string> files() const { return folder_names(folder.path()); }
 
   const pedparms saved = parms;
-  test_support::scratch_folder folder;
-  test_support::current_folder here{folder.path()};
-  standard_windows windows;
-  tab_pedigree members{20};
-  stemma_session session{windows, members};
   std::vector<std::string> seen;
   std::vector<test_support::pixels> shown;
 };
