@@ -11,6 +11,7 @@
 
 #include "platform/graphics/graphics_mode.h"
 #include "session_fixture.h"
+#include "shell/commands/commands.h"
 #include "shell/main_menu.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
@@ -186,6 +187,20 @@ TEST_F(make_key_test, key_files_that_cannot_be_read_are_reported_and_nothing_is_
   EXPECT_EQ(screens_with("Select the file to write the key to"), 0);
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(files(), (std::vector<std::string>{"BAD.TXT", "EMPTY.TXT", "FOLDER.TXT"}));
+}
+
+TEST_F(make_key_test, gives_the_result_of_drawing_or_0_when_it_stops_before_drawing) {
+  write_file(folder / "KEY.TXT", spec_example);
+  write_file(folder / "BAD.TXT", "Key\n\n");
+  auto make_key_with = [this](const std::string& script) {
+    platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
+        textui_test::keys(script), [] {}, true));
+    return make_key(session);
+  };
+  EXPECT_EQ(make_key_with("\"KEY.TXT\" Enter \"0\" Enter Esc"), 1);
+  EXPECT_EQ(make_key_with("Ctrl-Home \"BAD.TXT\" Enter Space"), 0);
+  EXPECT_EQ(make_key_with("Ctrl-Home \"KEY.TXT\" Enter Esc"), 0);
+  EXPECT_EQ(make_key_with("Esc"), 0);
 }
 
 TEST_F(make_key_test, escape_at_either_question_goes_back_to_the_menu_with_nothing_drawn) {

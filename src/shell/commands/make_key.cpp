@@ -12,7 +12,7 @@
 
 namespace {
 
-// The output name that stands for none: the key is drawn and shown, and no file is written.
+// The output name that stands for none.
 constexpr std::string_view no_output = "0";
 
 // The key still draws; the user is told once what was left out.
@@ -25,7 +25,8 @@ void note_cut_texts(standard_windows& windows) {
 
 int make_key(stemma_session& session) {
   std::unique_ptr<keytable> key(new (std::nothrow) keytable);
-  if (!key) return errors.report(8, nullptr);
+  // As the display cycle does when it has no table.
+  if (!key) return errors.report(1, "Not enough memory for table");
   data_file file;
   standard_windows& windows = session.windows;
 
@@ -37,7 +38,8 @@ int make_key(stemma_session& session) {
 
   windows.print_message("Will read data from %s\nSelect the file to write the key to", session.key_file_name.c_str());
   if (!session.file_names.ask(session.key_output_name)) return 0;
-  // Any other name is the file's name as it stands: no extension is added.
+  // 0 draws and shows the key and saves nothing; any other name is the
+  // file's name as it stands, with no extension added.
   const std::string output = session.key_output_name == no_output ? std::string() : session.key_output_name;
 
   // So that a text key's echo scrolls on a screen of its own.
