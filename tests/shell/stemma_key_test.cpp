@@ -5,7 +5,6 @@
 // at and kept.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -169,17 +168,6 @@ TEST(stemma_keys, concealed_sex_and_diagnosis_change_key_symbols_as_they_change_
   }
 }
 
-// STEMMA_REMAKE_PICTURES=1 writes the kept picture afresh, to be looked at before it is kept.
-void expect_kept(const std::string& drawn_path, const std::string& kept) {
-  ASSERT_TRUE(test_support::file_exists(drawn_path)) << drawn_path << " was not written";
-  const std::string drawn = read_file(drawn_path);
-  if (std::getenv("STEMMA_REMAKE_PICTURES")) test_support::write_file(data_path(kept), drawn);
-  const std::string expected = stemma_runs::data(kept);
-  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
-      << drawn_path << " differs from " << kept;
-  EXPECT_TRUE(drawn == expected) << drawn_path << ": bytes differ from " << kept;
-}
-
 TEST(stemma_keys, a_key_file_chosen_from_the_list_is_shown_for_output_0_and_then_saved_as_the_kept_picture) {
   scratch_folder folder;
   test_support::write_file(folder / "KEY.TXT",
@@ -194,7 +182,7 @@ TEST(stemma_keys, a_key_file_chosen_from_the_list_is_shown_for_output_0_and_then
                                  {{"STEMMA_SNAPSHOT", folder.path()}});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  expect_kept(folder / "KEY.MSP", "key.msp");
+  stemma_runs::expect_picture(folder, "KEY.MSP", "key.msp");
   EXPECT_EQ(pillow_pixels(folder / "KEY.MSP"), test_support::pixels_from_msp(read_file(folder / "KEY.MSP")));
 
   // The two graphics screens shown: the key's top 448 rows (the screen above
