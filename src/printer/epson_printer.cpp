@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "printer/bit_transpose.h"
+#include "platform/bit_transpose.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
@@ -67,7 +67,7 @@ int dot_matrix_printer::print_portrait(const sprite& source) {
     for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : blank_row.data();
     std::uint8_t* line = line_buffer_.data();
     for (int c = 0; c < width / 8; ++c, line += 8) {
-      store_big_endian(line, transpose_8x8(gather_8x8(rows, c)));
+      platform::store_big_endian(line, platform::transpose_8x8(platform::gather_8x8(rows, c)));
     }
     if (!send(line_buffer_.data(), width)) return 0;
   }

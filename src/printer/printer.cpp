@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <new>
 
-#include "printer/bit_transpose.h"
+#include "platform/bit_transpose.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
@@ -120,9 +120,9 @@ int laser_printer::raster(const sprite& source, int first_row, int rows) {
       for (int i = 0; i < 8; ++i) group[i] = upward[std::size_t(8 * j + i)] + first;
       std::uint8_t* to = rotation_.data() + std::size_t(j);
       for (int c = 0; c < columns; ++c, to += 8 * stride) {
-        const std::uint64_t turned = transpose_8x8(gather_8x8(group, c));
+        const std::uint64_t turned = platform::transpose_8x8(platform::gather_8x8(group, c));
         if (stride == 1) {
-          store_big_endian(to, turned);
+          platform::store_big_endian(to, turned);
         } else {
           to[0] = std::uint8_t(turned >> 56), to[stride] = std::uint8_t(turned >> 48);
           to[2 * stride] = std::uint8_t(turned >> 40), to[3 * stride] = std::uint8_t(turned >> 32);
