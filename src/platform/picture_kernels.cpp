@@ -1,5 +1,6 @@
 #include "platform/picture_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -38,12 +39,13 @@ void gather_bytes_portable(const std::uint8_t* const* rows, int count, int first
   // Rows a block at a time, so that each block's bytes are read while they are near.
   constexpr int block = 64;
   for (int first = 0; first < count; first += block) {
-    const int last = first + block < count ? first + block : count;
+    const int last = std::min(first + block, count);
     for (int c = 0; c < byte_columns; ++c) {
       std::uint8_t* line = to + std::size_t(c) * line_stride;
-      for (int m = first; m < last; ++m) {
-        const std::uint8_t b = rows[m][first_column + c] ^ flip;
-        for (int k = 0; k < copies; ++k) line[m * copies + k] = b;
+      if (copies == 1) {
+        for (int m = first; m < last; ++m) line[m] = rows[m][first_column + c] ^ flip;
+      } else {
+        for (int m = first; m < last; ++m) line[2 * m] = line[2 * m + 1] = rows[m][first_column + c] ^ flip;
       }
     }
   }
@@ -70,99 +72,128 @@ void hex_lines_portable(const std::uint8_t* from, std::size_t count, char* to, s
 
 constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, hex_portable, hex_lines_portable};
 
+// Turns the bits of 8 rows (one group), the results one after another, as
+// turn_bits with line_stride 1; a vector kernel in the same form for each
+// instruction set.
+using turn_group_kernel = void (*)(const std::uint8_t* const* rows, int first_column, int byte_columns,
+                                   std::uint8_t* to, std::uint8_t flip);
+
+using gather_kernel = decltype(picture_kernels::gather_bytes);
+
+// turn_bits from a kernel for one group: the groups are turned one by one,
+// a tile of up to 16 groups by 64 byte columns at a time, into a small block,
+// then gathered into their lines.
+void turn_bits_tiled(turn_group_kernel turn_group, gather_kernel gather, const std::uint8_t* const* rows, int groups,
+                     int first_column, int byte_columns, std::uint8_t* to, std::size_t line_stride, std::uint8_t flip) {
+  if (groups == 1 && line_stride == 1) return turn_group(rows, first_column, byte_columns, to, flip);
+  constexpr int tile_groups = 16, tile_columns = 64;
+  alignas(64) std::uint8_t tile[tile_groups * 8 * tile_columns];
+  const std::uint8_t* tile_rows[tile_groups];
+  for (int g = 0; g < tile_groups; ++g) tile_rows[g] = tile + g * 8 * tile_columns;
+  for (int c = 0; c < byte_columns; c += tile_columns) {
+    const int columns = std::min(tile_columns, byte_columns - c);
+    for (int j = 0; j < groups; j += tile_groups) {
+      const int count = std::min(tile_groups, groups - j);
+      for (int g = 0; g < count; ++g)
+        turn_group(rows + 8 * (j + g), first_column + c, columns, tile + g * 8 * tile_columns, flip);
+      gather(tile_rows, count, 0, 8 * columns, to + std::size_t(8 * c) * line_stride + std::size_t(j), line_stride, 1,
+             0);
+    }
+  }
+}
+
+void turn_group_portable(const std::uint8_t* const* rows, int first_column, int byte_columns, std::uint8_t* to,
+                         std::uint8_t flip) {
+  turn_bits_portable(rows, 1, first_column, byte_columns, to, 1, flip);
+}
+
 #if STEMMA_X86_VECTORS
 
 // ---- SSE2 --------------------------------------------------------------------------------------------------------
 //
-// A 16 x 16 block of bytes is transposed in four equal steps, each of which
-// interleaves vector k with vector k + 8: a step moves the byte at (vector
-// v3v2v1v0, place p3p2p1p0) to (v2v1v0p3, p2p1p0v3), so four steps exchange
-// vector and place. The vector of byte column c then holds that byte of the
-// 16 rows: the most significant bits of its bytes (one movemask) are pixel
-// column 8c of the 16 rows, and doubling the bytes brings up the next pixel
-// column. The rows are taken in the order 7 ... 0, 15 ... 8, so that each
-// byte of a mask is a group of 8 rows, its first row in the most significant
-// bit.
-
-inline void transpose_16x16(__m128i v[16]) {
-  for (int step = 0; step < 4; ++step) {
-    __m128i t[16];
-    for (int k = 0; k < 8; ++k) {
-      t[2 * k] = _mm_unpacklo_epi8(v[k], v[k + 8]);
-      t[2 * k + 1] = _mm_unpackhi_epi8(v[k], v[k + 8]);
-    }
-    for (int k = 0; k < 16; ++k) v[k] = t[k];
-  }
-}
+// A group of 8 rows is turned 16 byte columns at a time. Three steps of
+// interleaving (bytes, pairs, fours) gather byte column c of the 8 rows into
+// one 64-bit lane, row r in its byte r; turning that 8 x 8 block of bits
+// across its other diagonal (three exchanges of bits 36, 18 and 9 places
+// apart) leaves pixel column k of the block in byte k, its first row in the
+// most significant bit: the lanes are the results, in order. The loops of
+// fixed length are unrolled, so that the vectors stay in registers.
 
 inline __m128i load_128(const std::uint8_t* at, __m128i flips) {
   return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), flips);
 }
 
-inline void store_16(std::uint8_t* to, unsigned bits) {
-  const std::uint16_t value = std::uint16_t(bits);
-  std::memcpy(to, &value, 2);
+// Exchanges the bits of mask with those shift places above them, in each 64-bit lane.
+inline __m128i exchange_sse2(__m128i v, int shift, std::uint64_t mask) {
+  const __m128i t = _mm_and_si128(_mm_xor_si128(v, _mm_srli_epi64(v, shift)), _mm_set1_epi64x(std::int64_t(mask)));
+  return _mm_xor_si128(_mm_xor_si128(v, t), _mm_slli_epi64(t, shift));
 }
 
-// 16 rows (two groups) by 16 byte columns from column on; to is line 0 of those columns, at the first group's byte.
-void turn_16_rows_sse2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride,
-                       __m128i flips) {
-  __m128i v[16];
-  for (int i = 0; i < 16; ++i) v[i] = load_128(rows[i ^ 7] + column, flips);
-  transpose_16x16(v);
-  for (int c = 0; c < 16; ++c) {
-    __m128i b = v[c];
-    std::uint8_t* line = to + std::size_t(8 * c) * stride;
-    for (int p = 0; p < 8; ++p, b = _mm_add_epi8(b, b)) store_16(line + std::size_t(p) * stride, _mm_movemask_epi8(b));
+// The 8 x 8 blocks of bits in the 64-bit lanes turned across their other diagonal.
+inline __m128i turn_lanes_sse2(__m128i x) {
+  x = exchange_sse2(x, 36, 0x000000000F0F0F0FULL);
+  x = exchange_sse2(x, 18, 0x0000333300003333ULL);
+  return exchange_sse2(x, 9, 0x0055005500550055ULL);
+}
+
+// The three interleaving steps: rows r[0..7] of 16 bytes into lanes, column 2m and 2m + 1 in vector m.
+inline void lanes_of_columns_sse2(__m128i r[8]) {
+  __m128i a[8], b[8];
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) {
+    a[2 * k] = _mm_unpacklo_epi8(r[2 * k], r[2 * k + 1]);
+    a[2 * k + 1] = _mm_unpackhi_epi8(r[2 * k], r[2 * k + 1]);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 2; ++k) {
+    b[4 * k] = _mm_unpacklo_epi16(a[4 * k], a[4 * k + 2]);
+    b[4 * k + 1] = _mm_unpackhi_epi16(a[4 * k], a[4 * k + 2]);
+    b[4 * k + 2] = _mm_unpacklo_epi16(a[4 * k + 1], a[4 * k + 3]);
+    b[4 * k + 3] = _mm_unpackhi_epi16(a[4 * k + 1], a[4 * k + 3]);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) {
+    r[2 * k] = _mm_unpacklo_epi32(b[k], b[k + 4]);
+    r[2 * k + 1] = _mm_unpackhi_epi32(b[k], b[k + 4]);
   }
 }
 
-// 8 rows by 32 byte columns (the second 16 in the upper bytes of the vectors), or by 16 when half.
-void turn_8_rows_sse2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride, __m128i flips,
-                      bool half) {
-  __m128i v[16];
-  for (int i = 0; i < 16; ++i)
-    v[i] = half && i >= 8 ? flips : load_128(rows[(i & 7) ^ 7] + column + 16 * (i >> 3), flips);
-  transpose_16x16(v);
-  for (int c = 0; c < 16; ++c) {
-    __m128i b = v[c];
-    std::uint8_t* line = to + std::size_t(8 * c) * stride;
-    std::uint8_t* second = to + std::size_t(8 * (c + 16)) * stride;
-    for (int p = 0; p < 8; ++p, b = _mm_add_epi8(b, b)) {
-      const unsigned bits = unsigned(_mm_movemask_epi8(b));
-      line[std::size_t(p) * stride] = std::uint8_t(bits);
-      if (!half) second[std::size_t(p) * stride] = std::uint8_t(bits >> 8);
-    }
-  }
-}
-
-void turn_bits_sse2(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns, std::uint8_t* to,
-                    std::size_t line_stride, std::uint8_t flip) {
+void turn_group_sse2(const std::uint8_t* const* rows, int first_column, int byte_columns, std::uint8_t* to,
+                     std::uint8_t flip) {
   const __m128i flips = _mm_set1_epi8(char(flip));
-  auto at = [&](int c, int j) { return to + std::size_t(8 * c) * line_stride + std::size_t(j); };
-  int j = 0;
-  for (; j + 2 <= groups; j += 2) {
-    int c = 0;
-    for (; c + 16 <= byte_columns; c += 16)
-      turn_16_rows_sse2(rows + 8 * j, first_column + c, at(c, j), line_stride, flips);
-    turn_bits_portable(rows + 8 * j, 2, first_column + c, byte_columns - c, at(c, j), line_stride, flip);
-  }
-  if (j == groups) return;
   int c = 0;
-  for (; c + 32 <= byte_columns; c += 32)
-    turn_8_rows_sse2(rows + 8 * j, first_column + c, at(c, j), line_stride, flips, false);
-  if (c + 16 <= byte_columns) {
-    turn_8_rows_sse2(rows + 8 * j, first_column + c, at(c, j), line_stride, flips, true);
-    c += 16;
+  for (; c + 16 <= byte_columns; c += 16, to += 128) {
+    __m128i r[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) r[i] = load_128(rows[i] + first_column + c, flips);
+    lanes_of_columns_sse2(r);
+#pragma GCC unroll 8
+    for (int m = 0; m < 8; ++m) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * m), turn_lanes_sse2(r[m]));
   }
-  turn_bits_portable(rows + 8 * j, 1, first_column + c, byte_columns - c, at(c, j), line_stride, flip);
+  turn_group_portable(rows, first_column + c, byte_columns - c, to, flip);
+}
+
+inline void transpose_16x16(__m128i v[16]) {
+#pragma GCC unroll 16
+  for (int step = 0; step < 4; ++step) {
+    __m128i t[16];
+#pragma GCC unroll 16
+    for (int k = 0; k < 8; ++k) {
+      t[2 * k] = _mm_unpacklo_epi8(v[k], v[k + 8]);
+      t[2 * k + 1] = _mm_unpackhi_epi8(v[k], v[k + 8]);
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; ++k) v[k] = t[k];
+  }
 }
 
 void gather_16_rows_sse2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride, int copies,
                          __m128i flips) {
   __m128i v[16];
+#pragma GCC unroll 16
   for (int i = 0; i < 16; ++i) v[i] = load_128(rows[i] + column, flips);
   transpose_16x16(v);
+#pragma GCC unroll 16
   for (int c = 0; c < 16; ++c) {
     auto* line = reinterpret_cast<__m128i*>(to + std::size_t(c) * stride);
     if (copies == 1) {
@@ -189,13 +220,13 @@ void gather_bytes_sse2(const std::uint8_t* const* rows, int count, int first_col
                         copies, flip);
 }
 
-// The digits of 16 bytes: those of bytes 0 to 7 in the first vector, of 8 to 15 in the second.
 // Each nibble (0 to 15) as its digit.
 inline __m128i digits_128(__m128i nibbles) {
   const __m128i zero = _mm_set1_epi8('0'), letters = _mm_set1_epi8('a' - '0' - 10);
   return _mm_add_epi8(_mm_add_epi8(nibbles, zero), _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), letters));
 }
 
+// The digits of 16 bytes: those of bytes 0 to 7 in the first vector, of 8 to 15 in the second.
 inline void hex_16(__m128i bytes, __m128i& first, __m128i& second) {
   const __m128i low_nibbles = _mm_set1_epi8(0x0F);
   const __m128i high = digits_128(_mm_and_si128(_mm_srli_epi16(bytes, 4), low_nibbles));
@@ -231,22 +262,34 @@ void hex_lines_sse2(const std::uint8_t* from, std::size_t count, char* to, std::
   hex_lines_portable(from + i, count - i, to, flip);
 }
 
+void turn_bits_sse2(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns, std::uint8_t* to,
+                    std::size_t line_stride, std::uint8_t flip) {
+  turn_bits_tiled(turn_group_sse2, gather_bytes_sse2, rows, groups, first_column, byte_columns, to, line_stride, flip);
+}
+
 constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, hex_sse2, hex_lines_sse2};
 
-// ---- AVX2 --------------------------------------------------------------------------------------------------------
+// ---- AVX2, and AVX2 with GFNI ------------------------------------------------------------------------------------
 //
 // The same steps in both 128-bit halves of each vector at once: the lower
-// halves hold 16 byte columns, the upper halves the next 16.
+// halves hold 16 byte columns, the upper halves the next 16. With GFNI one
+// affine transformation turns each block: byte k of the result is the
+// parity of the block's bits that the constant's byte k (bit 7 - k) selects,
+// row by row, which is pixel column k with the first row highest.
 
 #define STEMMA_AVX2 __attribute__((target("avx2")))
+#define STEMMA_GFNI __attribute__((target("avx2,gfni")))
 
 STEMMA_AVX2 inline void transpose_16x16_twice(__m256i v[16]) {
+#pragma GCC unroll 16
   for (int step = 0; step < 4; ++step) {
     __m256i t[16];
+#pragma GCC unroll 16
     for (int k = 0; k < 8; ++k) {
       t[2 * k] = _mm256_unpacklo_epi8(v[k], v[k + 8]);
       t[2 * k + 1] = _mm256_unpackhi_epi8(v[k], v[k + 8]);
     }
+#pragma GCC unroll 16
     for (int k = 0; k < 16; ++k) v[k] = t[k];
   }
 }
@@ -255,64 +298,93 @@ STEMMA_AVX2 inline __m256i load_256(const std::uint8_t* at, __m256i flips) {
   return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), flips);
 }
 
-// 16 rows by 32 byte columns.
-STEMMA_AVX2 void turn_16_rows_avx2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride,
-                                   __m256i flips) {
-  __m256i v[16];
-  for (int i = 0; i < 16; ++i) v[i] = load_256(rows[i ^ 7] + column, flips);
-  transpose_16x16_twice(v);
-  for (int c = 0; c < 16; ++c) {
-    __m256i b = v[c];
-    std::uint8_t* line = to + std::size_t(8 * c) * stride;
-    std::uint8_t* second = to + std::size_t(8 * (c + 16)) * stride;
-    for (int p = 0; p < 8; ++p, b = _mm256_add_epi8(b, b)) {
-      const unsigned bits = unsigned(_mm256_movemask_epi8(b));
-      store_16(line + std::size_t(p) * stride, bits);
-      store_16(second + std::size_t(p) * stride, bits >> 16);
-    }
+STEMMA_AVX2 inline __m256i exchange_avx2(__m256i v, int shift, std::uint64_t mask) {
+  const __m256i t =
+      _mm256_and_si256(_mm256_xor_si256(v, _mm256_srli_epi64(v, shift)), _mm256_set1_epi64x(std::int64_t(mask)));
+  return _mm256_xor_si256(_mm256_xor_si256(v, t), _mm256_slli_epi64(t, shift));
+}
+
+STEMMA_AVX2 inline __m256i turn_lanes_avx2(__m256i x) {
+  x = exchange_avx2(x, 36, 0x000000000F0F0F0FULL);
+  x = exchange_avx2(x, 18, 0x0000333300003333ULL);
+  return exchange_avx2(x, 9, 0x0055005500550055ULL);
+}
+
+STEMMA_GFNI inline __m256i turn_lanes_gfni(__m256i x) {
+  return _mm256_gf2p8affine_epi64_epi8(_mm256_set1_epi64x(0x0102040810204080LL), x, 0);
+}
+
+STEMMA_AVX2 inline void lanes_of_columns_avx2(__m256i r[8]) {
+  __m256i a[8], b[8];
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) {
+    a[2 * k] = _mm256_unpacklo_epi8(r[2 * k], r[2 * k + 1]);
+    a[2 * k + 1] = _mm256_unpackhi_epi8(r[2 * k], r[2 * k + 1]);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 2; ++k) {
+    b[4 * k] = _mm256_unpacklo_epi16(a[4 * k], a[4 * k + 2]);
+    b[4 * k + 1] = _mm256_unpackhi_epi16(a[4 * k], a[4 * k + 2]);
+    b[4 * k + 2] = _mm256_unpacklo_epi16(a[4 * k + 1], a[4 * k + 3]);
+    b[4 * k + 3] = _mm256_unpackhi_epi16(a[4 * k + 1], a[4 * k + 3]);
+  }
+#pragma GCC unroll 8
+  for (int k = 0; k < 4; ++k) {
+    r[2 * k] = _mm256_unpacklo_epi32(b[k], b[k + 4]);
+    r[2 * k + 1] = _mm256_unpackhi_epi32(b[k], b[k + 4]);
   }
 }
 
-// 8 rows by 64 byte columns: the bytes of a mask are the columns c, c + 32, c + 16 and c + 48.
-STEMMA_AVX2 void turn_8_rows_avx2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride,
-                                  __m256i flips) {
-  __m256i v[16];
-  for (int i = 0; i < 16; ++i) v[i] = load_256(rows[(i & 7) ^ 7] + column + 32 * (i >> 3), flips);
-  transpose_16x16_twice(v);
-  constexpr int offsets[4] = {0, 32, 16, 48};
-  for (int c = 0; c < 16; ++c) {
-    __m256i b = v[c];
-    for (int p = 0; p < 8; ++p, b = _mm256_add_epi8(b, b)) {
-      const unsigned bits = unsigned(_mm256_movemask_epi8(b));
-      for (int q = 0; q < 4; ++q) to[std::size_t(8 * (c + offsets[q]) + p) * stride] = std::uint8_t(bits >> (8 * q));
-    }
+// Vector m holds the results of columns 2m, 2m + 1 (lower half) and 16 + 2m, 17 + 2m (upper half).
+STEMMA_AVX2 inline void store_turned(std::uint8_t* to, const __m256i r[8]) {
+  auto* out = reinterpret_cast<__m256i*>(to);
+#pragma GCC unroll 8
+  for (int m = 0; m < 8; m += 2) {
+    _mm256_storeu_si256(out + m / 2, _mm256_permute2x128_si256(r[m], r[m + 1], 0x20));
+    _mm256_storeu_si256(out + 4 + m / 2, _mm256_permute2x128_si256(r[m], r[m + 1], 0x31));
   }
 }
 
-STEMMA_AVX2 void turn_bits_avx2(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns,
-                                std::uint8_t* to, std::size_t line_stride, std::uint8_t flip) {
+STEMMA_AVX2 void turn_group_avx2(const std::uint8_t* const* rows, int first_column, int byte_columns, std::uint8_t* to,
+                                 std::uint8_t flip) {
   const __m256i flips = _mm256_set1_epi8(char(flip));
-  auto at = [&](int c, int j) { return to + std::size_t(8 * c) * line_stride + std::size_t(j); };
-  int j = 0;
-  for (; j + 2 <= groups; j += 2) {
-    int c = 0;
-    for (; c + 32 <= byte_columns; c += 32)
-      turn_16_rows_avx2(rows + 8 * j, first_column + c, at(c, j), line_stride, flips);
-    turn_bits_sse2(rows + 8 * j, 2, first_column + c, byte_columns - c, at(c, j), line_stride, flip);
-  }
-  if (j == groups) return;
   int c = 0;
-  for (; c + 64 <= byte_columns; c += 64)
-    turn_8_rows_avx2(rows + 8 * j, first_column + c, at(c, j), line_stride, flips);
-  turn_bits_sse2(rows + 8 * j, 1, first_column + c, byte_columns - c, at(c, j), line_stride, flip);
+  for (; c + 32 <= byte_columns; c += 32, to += 256) {
+    __m256i r[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) r[i] = load_256(rows[i] + first_column + c, flips);
+    lanes_of_columns_avx2(r);
+#pragma GCC unroll 8
+    for (int m = 0; m < 8; ++m) r[m] = turn_lanes_avx2(r[m]);
+    store_turned(to, r);
+  }
+  turn_group_sse2(rows, first_column + c, byte_columns - c, to, flip);
+}
+
+STEMMA_GFNI void turn_group_gfni(const std::uint8_t* const* rows, int first_column, int byte_columns, std::uint8_t* to,
+                                 std::uint8_t flip) {
+  const __m256i flips = _mm256_set1_epi8(char(flip));
+  int c = 0;
+  for (; c + 32 <= byte_columns; c += 32, to += 256) {
+    __m256i r[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) r[i] = load_256(rows[i] + first_column + c, flips);
+    lanes_of_columns_avx2(r);
+#pragma GCC unroll 8
+    for (int m = 0; m < 8; ++m) r[m] = turn_lanes_gfni(r[m]);
+    store_turned(to, r);
+  }
+  turn_group_sse2(rows, first_column + c, byte_columns - c, to, flip);
 }
 
 // 16 rows by 32 byte columns.
 STEMMA_AVX2 void gather_16_rows_avx2(const std::uint8_t* const* rows, int column, std::uint8_t* to, std::size_t stride,
                                      int copies, __m256i flips) {
   __m256i v[16];
+#pragma GCC unroll 16
   for (int i = 0; i < 16; ++i) v[i] = load_256(rows[i] + column, flips);
   transpose_16x16_twice(v);
+#pragma GCC unroll 16
   for (int c = 0; c < 16; ++c) {
     auto* line = reinterpret_cast<__m128i*>(to + std::size_t(c) * stride);
     auto* second = reinterpret_cast<__m128i*>(to + std::size_t(c + 16) * stride);
@@ -390,7 +462,18 @@ STEMMA_AVX2 void hex_lines_avx2(const std::uint8_t* from, std::size_t count, cha
   hex_lines_sse2(from + i, count - i, to, flip);
 }
 
+void turn_bits_avx2(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns, std::uint8_t* to,
+                    std::size_t line_stride, std::uint8_t flip) {
+  turn_bits_tiled(turn_group_avx2, gather_bytes_avx2, rows, groups, first_column, byte_columns, to, line_stride, flip);
+}
+
+void turn_bits_gfni(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns, std::uint8_t* to,
+                    std::size_t line_stride, std::uint8_t flip) {
+  turn_bits_tiled(turn_group_gfni, gather_bytes_avx2, rows, groups, first_column, byte_columns, to, line_stride, flip);
+}
+
 constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, hex_avx2, hex_lines_avx2};
+constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, hex_avx2, hex_lines_avx2};
 
 #endif
 
@@ -402,6 +485,8 @@ const picture_kernels* picture_kernels_in(instruction_set set) {
 #if STEMMA_X86_VECTORS
     case instruction_set::sse2: return &sse2;
     case instruction_set::avx2: return __builtin_cpu_supports("avx2") ? &avx2 : nullptr;
+    case instruction_set::gfni:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("gfni") ? &gfni : nullptr;
 #else
     default: return nullptr;
 #endif
@@ -411,7 +496,7 @@ const picture_kernels* picture_kernels_in(instruction_set set) {
 
 const picture_kernels& fastest_picture_kernels() {
   static const picture_kernels* const fastest = [] {
-    for (instruction_set set : {instruction_set::avx2, instruction_set::sse2})
+    for (instruction_set set : {instruction_set::gfni, instruction_set::avx2, instruction_set::sse2})
       if (const picture_kernels* kernels = picture_kernels_in(set)) return kernels;
     return &portable;
   }();

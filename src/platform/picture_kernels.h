@@ -2,7 +2,8 @@
 // The inner loops of printing monochrome pictures: turning blocks of pixels a
 // quarter turn, gathering columns of bytes and writing bytes as hexadecimal
 // digits. Each comes in the processor's vector instructions where it has them
-// (AVX2, else SSE2, chosen when first asked for) and in portable code; every
+// (AVX2 with GFNI, AVX2 or SSE2, the best chosen when first asked for) and in
+// portable code; every
 // kind gives the same bytes. Rows are given as pointers, one per row, so that
 // they may lie anywhere; every byte read is first xor-ed with flip (0 or FF,
 // to turn white into ink or ink into white on the way).
@@ -30,7 +31,7 @@ struct picture_kernels {
   void (*hex_lines)(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip);
 };
 
-enum class instruction_set { portable, sse2, avx2 };
+enum class instruction_set { portable, sse2, avx2, gfni };  // gfni: AVX2 with GFNI
 
 // The kernels in that instruction set; none when the processor lacks it.
 const picture_kernels* picture_kernels_in(instruction_set set);

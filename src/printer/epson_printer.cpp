@@ -4,9 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/bit_transpose.h"
+#include "platform/picture_kernels.h"
 #include "shared/error_reporter.h"
-#include "shared/sprite.h"
 
 namespace {
 constexpr std::uint8_t escape = 0x1B;
@@ -27,11 +26,22 @@ void replace_1a_with_0a(std::uint8_t* bytes, std::size_t count) {
   for (; i < count; ++i) bytes[i] = bytes[i] == 0x1A ? 0x0A : bytes[i];
 }
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
+
+// The whole band of byte columns first to first + 2: for each row from the
+// bottom up its three bytes, copies times.
+void gather_band(const std::vector<const std::uint8_t*>& upward, int first, std::uint8_t* to, int copies,
+                 std::uint8_t flip) {
+  for (const std::uint8_t* row : upward) {
+    const std::uint8_t b0 = row[first] ^ flip, b1 = row[first + 1] ^ flip, b2 = row[first + 2] ^ flip;
+    for (int k = 0; k < copies; ++k, to += 3) to[0] = b0, to[1] = b1, to[2] = b2;
+  }
+}
+
 }  // namespace
 
 dot_matrix_printer::dot_matrix_printer(const std::string& file, bool portrait, int margin, int line_spacing,
-                                       int line_feed, bool low_density)
-    : printer(file, portrait), low_density_(low_density) {
+                                       int line_feed, bool low_density, int lines_per_band)
+    : printer(file, portrait), low_density_(low_density), lines_per_band_(lines_per_band) {
   margin_ = margin;
   line_spacing_ = line_spacing;
   line_feed_ = line_feed;
@@ -42,7 +52,7 @@ int dot_matrix_printer::begin_page() {
   return 1;
 }
 
-int dot_matrix_printer::poke(const sprite& source, int, int) {
+int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
   start_page();
   const long n = portrait_ ? source.width() : low_density_ ? source.height() : 2L * source.height();
   if (n > longest_line)
@@ -50,8 +60,10 @@ int dot_matrix_printer::poke(const sprite& source, int, int) {
                          "The picture is too large for a dot-matrix printer: a line of %ld dots is more than the %d "
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
+  // Turned, the lines of up to lines_at_once byte columns are made together.
+  const int lines = portrait_ || lines_per_band_ > 1 ? lines_per_band_ : std::clamp(source.width() / 8, 1, 64);
   try {
-    if (portrait_ && line_buffer_.size() < std::size_t(n)) line_buffer_.assign(std::size_t(n), 0);
+    if (line_buffer_.size() < std::size_t(lines) * std::size_t(n)) line_buffer_.assign(std::size_t(lines * n), 0);
   } catch (const std::bad_alloc&) {
     line_buffer_.clear();
     return errors.report(2, "Out of memory in printer::poke()");
@@ -59,70 +71,73 @@ int dot_matrix_printer::poke(const sprite& source, int, int) {
   return portrait_ ? print_portrait(source) : print_landscape(source);
 }
 
-int dot_matrix_printer::print_portrait(const sprite& source) {
+int dot_matrix_printer::print_portrait(const picture_rows& source) {
   const int width = source.width(), height = source.height();
-  const std::vector<std::uint8_t> blank_row(std::size_t(width / 8), 0);
-  for (int top = 0; top < height; top += 8) {
-    const std::uint8_t* rows[8];
-    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : blank_row.data();
-    std::uint8_t* line = line_buffer_.data();
-    for (int c = 0; c < width / 8; ++c, line += 8) {
-      platform::store_big_endian(line, platform::transpose_8x8(platform::gather_8x8(rows, c)));
-    }
-    if (!send(line_buffer_.data(), width)) return 0;
+  const std::vector<std::uint8_t> white_row(std::size_t(width / 8), source.to_ink());
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  for (int top = 0; top < height;) {
+    // A whole band at once, when none is in progress and all its lines are here.
+    const int lines = lines_held() == 0 && top + 8 * (lines_per_band_ - 1) < height ? lines_per_band_ : 1;
+    const std::uint8_t* rows[24];
+    for (int i = 0; i < 8 * lines; ++i) rows[i] = top + i < height ? source.row(top + i) : white_row.data();
+    kernels.turn_bits(rows, lines, 0, width / 8, line_buffer_.data(), std::size_t(lines), source.to_ink());
+    if (!send(line_buffer_.data(), width, lines)) return 0;
+    top += 8 * lines;
   }
   return 1;
 }
 
-int dot_matrix_printer::print_landscape(const sprite& source) {
-  const int height = source.height(), byte_columns = source.width() / 8;
-  const std::size_t n = std::size_t(low_density_ ? height : 2 * height);
-  // The lines of 64 byte columns are made together, so that the picture
-  // is read along its rows.
-  constexpr int block = 64;
-  std::vector<std::uint8_t> lines;
-  try {
-    lines.assign(block * n, 0);
-  } catch (const std::bad_alloc&) {
-    return errors.report(2, "Out of memory in printer::poke()");
-  }
+int dot_matrix_printer::print_landscape(const picture_rows& source) {
+  const int height = source.height(), byte_columns = source.width() / 8, copies = low_density_ ? 1 : 2;
+  const int n = copies * height;
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
-  const bool twice = !low_density_;
-  constexpr int rows_at_once = 256;
-  for (int first = 0; first < byte_columns; first += block) {
-    const int columns = std::min(block, byte_columns - first);
-    for (int top = 0; top < height; top += rows_at_once) {
-      const int last = std::min(top + rows_at_once, height);
-      for (int c = 0; c < columns; ++c) {
-        std::uint8_t* to = lines.data() + std::size_t(c) * n;
-        const int at = first + c;
-        if (twice) {
-          for (int m = top; m < last; ++m) to[2 * m] = to[2 * m + 1] = upward[std::size_t(m)][at];
-        } else {
-          for (int m = top; m < last; ++m) to[m] = upward[std::size_t(m)][at];
-        }
-      }
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const int block = int(line_buffer_.size() / std::max<std::size_t>(std::size_t(n), 1));
+  for (int first = 0; first < byte_columns;) {
+    if (lines_per_band_ > 1 && lines_held() == 0 && first + lines_per_band_ <= byte_columns) {
+      gather_band(upward, first, line_buffer_.data(), copies, source.to_ink());
+      if (!send(line_buffer_.data(), n, lines_per_band_)) return 0;
+      first += lines_per_band_;
+      continue;
     }
+    const int columns = lines_per_band_ > 1 ? 1 : std::min(block, byte_columns - first);
+    kernels.gather_bytes(upward.data(), height, first, columns, line_buffer_.data(), std::size_t(n), copies,
+                         source.to_ink());
     for (int c = 0; c < columns; ++c)
-      if (!send(lines.data() + std::size_t(c) * n, int(n))) return 0;
+      if (!send(line_buffer_.data() + std::size_t(c) * std::size_t(n), n, 1)) return 0;
+    first += columns;
   }
   return 1;
 }
 
-// Byte 1A is sent as 0A.
-int dot_matrix_printer::send(std::uint8_t* line, int n) {
-  replace_1a_with_0a(line, std::size_t(n));
-  line_ = line;
+int dot_matrix_printer::send(std::uint8_t* bytes, int n, int lines) {
+  replace_1a_with_0a(bytes, std::size_t(n) * std::size_t(lines));
+  if (lines > 1) {
+    send_band(bytes, n);
+    return errors.code() == 0;
+  }
+  line_ = bytes;
   begin_line(n);
   if (!send_line(n)) return 0;
   end_line();
   return errors.code() == 0;
 }
 
+void dot_matrix_printer::send_band(const std::uint8_t* columns, int n) {
+  line_ = const_cast<std::uint8_t*>(columns);
+  begin_line(n);
+  send_line(n);
+  end_line();
+}
+
 epson_printer::epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
                              bool low_density, bool ibm)
-    : dot_matrix_printer(file, portrait, margin, line_spacing, line_feed, low_density), ibm_(ibm) {}
+    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm, 1) {}
+
+epson_printer::epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
+                             bool low_density, bool ibm, int lines_per_band)
+    : dot_matrix_printer(file, portrait, margin, line_spacing, line_feed, low_density, lines_per_band), ibm_(ibm) {}
 
 epson_printer::~epson_printer() = default;
 
@@ -174,7 +189,7 @@ int epson_printer::end_line() {
 
 hires_epson_printer::hires_epson_printer(const std::string& file, bool portrait, int margin, int line_spacing,
                                          int line_feed, bool low_density, bool ibm)
-    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm) {}
+    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm, 3) {}
 
 hires_epson_printer::~hires_epson_printer() = default;
 
@@ -199,24 +214,21 @@ void hires_epson_printer::print_band() {
   if (lines_in_band_ == 0) return;
   std::size_t n = 0;
   for (int k = 0; k < lines_in_band_; ++k) n = std::max(n, band_[std::size_t(k)].size());
+  std::vector<std::uint8_t> columns(3 * n);
   for (int k = 0; k < 3; ++k) {
     std::vector<std::uint8_t>& line = band_[std::size_t(k)];
     if (k >= lines_in_band_) line.clear();
     line.resize(n, 0);
+    for (std::size_t j = 0; j < n; ++j) columns[3 * j + std::size_t(k)] = line[j];
   }
-  graphics_command(low_density_ ? 0x27 : 0x28, int(n));
-  if (out_) {
-    std::uint8_t* to = out_->space(3 * n);
-    const std::uint8_t *l0 = band_[0].data(), *l1 = band_[1].data(), *l2 = band_[2].data();
-    for (std::size_t j = 0; j < n; ++j, to += 3) {
-      to[0] = l0[j];
-      to[1] = l1[j];
-      to[2] = l2[j];
-    }
-    out_->advance(3 * n);
-  }
-  line_end();
   lines_in_band_ = 0;
+  send_band(columns.data(), int(n));
+}
+
+void hires_epson_printer::send_band(const std::uint8_t* columns, int n) {
+  graphics_command(low_density_ ? 0x27 : 0x28, n);
+  write(columns, 3 * std::size_t(n));
+  line_end();
 }
 
 int hires_epson_printer::end_page() {

@@ -16,22 +16,31 @@ class dot_matrix_printer : public printer {
   static constexpr int longest_line = 65535;
 
   // Lines go out in order; x and y are not used.
-  int poke(const sprite& source, int x, int y) override;
+  int print_rows(const picture_rows& source, int x, int y) override;
   int begin_page() override;
 
  protected:
   dot_matrix_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
-                     bool low_density);
+                     bool low_density, int lines_per_band);
+
+  // Lines of the band in progress, already sent; a band is printed when it
+  // holds lines_per_band_ of them.
+  virtual int lines_held() const { return 0; }
+  // Prints a whole band of lines_per_band_ lines of n bytes each: the bytes
+  // of dot column j, the top line's first, from columns + j * lines_per_band_.
+  virtual void send_band(const std::uint8_t* columns, int n);
 
   bool low_density_;
+  const int lines_per_band_;  // 1, or 3 on the 24-pin printer
   std::vector<std::uint8_t> line_buffer_;
   std::uint8_t* line_ = nullptr;  // the line being sent
 
  private:
-  int print_portrait(const sprite& source);
-  int print_landscape(const sprite& source);
-  // Sends the line of n bytes through begin_line, send_line and end_line.
-  int send(std::uint8_t* line, int n);
+  int print_portrait(const picture_rows& source);
+  int print_landscape(const picture_rows& source);
+  // Sends lines (1, or a whole band) of n bytes, with bytes 1A as 0A: one line
+  // through begin_line, send_line and end_line, a band through send_band.
+  int send(std::uint8_t* bytes, int n, int lines);
 };
 
 // The 9-pin printer.
@@ -47,6 +56,8 @@ class epson_printer : public dot_matrix_printer {
   int end_line() override;
 
  protected:
+  epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed, bool low_density,
+                bool ibm, int lines_per_band);
   // margin spaces, then ESC * m n1 n2 (or ESC L n1 n2 for m < 0).
   void graphics_command(int mode, int n);
   void line_end();
@@ -68,6 +79,8 @@ class hires_epson_printer : public epson_printer {
 
  protected:
   void finish() override;
+  int lines_held() const override { return lines_in_band_; }
+  void send_band(const std::uint8_t* columns, int n) override;
 
  private:
   // Prints the band in progress, its missing lines blank; the band is then empty.

@@ -1,7 +1,7 @@
 #include "printer/hp_printer.h"
 
 #include "shared/error_reporter.h"
-#include "shared/sprite.h"
+#include "shared/invert.h"
 
 namespace {
 constexpr std::uint8_t escape = 0x1B;
@@ -39,7 +39,7 @@ void hp_printer::finish() {
   if (!page_ended_) end_page();
 }
 
-int hp_printer::poke(const sprite& source, int x, int y) {
+int hp_printer::print_rows(const picture_rows& source, int x, int y) {
   start_page();
   const int line_start = portrait_ ? x : y;
   const int top_line = portrait_ ? y + source.height() - 1 : -x;
@@ -61,7 +61,13 @@ int hp_printer::begin_line(int n) {
 }
 
 int hp_printer::send_line(int n) {
-  write(line_, std::size_t(n / 8));
+  const std::size_t bytes = std::size_t(n / 8);
+  if (line_to_ink_ == 0) {
+    write(line_, bytes);
+  } else if (out_) {
+    invert_bytes(out_->space(bytes), line_, bytes);
+    out_->advance(bytes);
+  }
   flush();
   return 1;
 }

@@ -26,7 +26,8 @@ std::vector<kernel_kind> kinds_here() {
   std::vector<kernel_kind> kinds;
   for (auto [name, set] : {std::pair{"portable", instruction_set::portable},
                            {"sse2", instruction_set::sse2},
-                           {"avx2", instruction_set::avx2}})
+                           {"avx2", instruction_set::avx2},
+                           {"gfni", instruction_set::gfni}})
     if (const picture_kernels* kernels = platform::picture_kernels_in(set)) kinds.push_back({name, kernels});
   return kinds;
 }
@@ -58,8 +59,8 @@ TEST(picture_kernels, the_fastest_is_one_of_those_the_processor_has) {
 TEST(picture_kernels, turned_bits_hold_pixel_k_of_each_group_of_8_rows_first_row_highest) {
   std::mt19937 random(11);
   for (const kernel_kind& kind : kinds_here())
-    for (int groups : {1, 2, 3, 4, 5})
-      for (int columns : {0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 96, 97, 130})
+    for (int groups : {1, 2, 3, 5, 16, 17, 33})
+      for (int columns : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 130})
         for (std::uint8_t flip : {0x00, 0xFF}) {
           const int first_column = int(random() % 5);
           const std::size_t stride = random() % 2 ? std::size_t(groups) : std::size_t(groups + 3);
