@@ -90,10 +90,10 @@ void turn_bits_tiled(turn_group_kernel turn_group, gather_kernel gather, const s
   alignas(64) std::uint8_t tile[tile_groups * 8 * tile_columns];
   const std::uint8_t* tile_rows[tile_groups];
   for (int g = 0; g < tile_groups; ++g) tile_rows[g] = tile + g * 8 * tile_columns;
-  for (int c = 0; c < byte_columns; c += tile_columns) {
-    const int columns = std::min(tile_columns, byte_columns - c);
-    for (int j = 0; j < groups; j += tile_groups) {
-      const int count = std::min(tile_groups, groups - j);
+  for (int j = 0; j < groups; j += tile_groups) {
+    const int count = std::min(tile_groups, groups - j);
+    for (int c = 0; c < byte_columns; c += tile_columns) {
+      const int columns = std::min(tile_columns, byte_columns - c);
       for (int g = 0; g < count; ++g)
         turn_group(rows + 8 * (j + g), first_column + c, columns, tile + g * 8 * tile_columns, flip);
       gather(tile_rows, count, 0, 8 * columns, to + std::size_t(8 * c) * line_stride + std::size_t(j), line_stride, 1,

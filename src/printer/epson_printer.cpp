@@ -27,14 +27,31 @@ void replace_1a_with_0a(std::uint8_t* bytes, std::size_t count) {
 }
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
 
-// The whole band of byte columns first to first + 2: for each row from the
-// bottom up its three bytes, copies times.
-void gather_band(const std::vector<const std::uint8_t*>& upward, int first, std::uint8_t* to, int copies,
-                 std::uint8_t flip) {
-  for (const std::uint8_t* row : upward) {
-    const std::uint8_t b0 = row[first] ^ flip, b1 = row[first + 1] ^ flip, b2 = row[first + 2] ^ flip;
-    for (int k = 0; k < copies; ++k, to += 3) to[0] = b0, to[1] = b1, to[2] = b2;
+// Turned, the lines of this many byte columns (whole bands, a multiple of the
+// vector kernels' 32) are made at a time, so that the picture is read along
+// its rows.
+int turned_columns_at_once(int lines_per_band) { return lines_per_band == 1 ? 64 : 32 * lines_per_band; }
+
+// A whole band from its three lines of `length` bytes, lying one after
+// another from lines: the bytes of dot column j, the top line's first, each
+// column copies times.
+void interleave_band(const std::uint8_t* lines, std::size_t length, int copies, std::uint8_t* to) {
+  const std::uint8_t *first = lines, *second = lines + length, *third = lines + 2 * length;
+  auto column = [&](std::size_t j) { return std::uint32_t(first[j] | second[j] << 8 | third[j] << 16); };
+  // Each column but the last stored whole words at a time, the bytes past it written again by the next.
+  const std::size_t step = 3 * std::size_t(copies);
+  for (std::size_t j = 0; j + 1 < length; ++j, to += step) {
+    if (copies == 2) {
+      const std::uint64_t bytes = column(j) | std::uint64_t(column(j)) << 24;
+      std::memcpy(to, &bytes, 8);
+    } else {
+      const std::uint32_t bytes = column(j);
+      std::memcpy(to, &bytes, 4);
+    }
   }
+  if (length == 0) return;
+  for (int k = 0; k < copies; ++k, to += 3)
+    to[0] = first[length - 1], to[1] = second[length - 1], to[2] = third[length - 1];
 }
 
 }  // namespace
@@ -60,8 +77,10 @@ int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
                          "The picture is too large for a dot-matrix printer: a line of %ld dots is more than the %d "
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
-  // Turned, the lines of up to lines_at_once byte columns are made together.
-  const int lines = portrait_ || lines_per_band_ > 1 ? lines_per_band_ : std::clamp(source.width() / 8, 1, 64);
+  // Turned: the lines made at a time, and room for a band made from them.
+  const int lines = portrait_
+                        ? lines_per_band_
+                        : std::clamp(source.width() / 8, 1, turned_columns_at_once(lines_per_band_)) + lines_per_band_;
   try {
     if (line_buffer_.size() < std::size_t(lines) * std::size_t(n)) line_buffer_.assign(std::size_t(lines * n), 0);
   } catch (const std::bad_alloc&) {
@@ -89,24 +108,35 @@ int dot_matrix_printer::print_portrait(const picture_rows& source) {
 
 int dot_matrix_printer::print_landscape(const picture_rows& source) {
   const int height = source.height(), byte_columns = source.width() / 8, copies = low_density_ ? 1 : 2;
-  const int n = copies * height;
+  const std::size_t n = std::size_t(copies * height);
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
-  const int block = int(line_buffer_.size() / std::max<std::size_t>(std::size_t(n), 1));
+  const int at_once = int(line_buffer_.size() / std::max<std::size_t>(n, 1)) - lines_per_band_;
   for (int first = 0; first < byte_columns;) {
-    if (lines_per_band_ > 1 && lines_held() == 0 && first + lines_per_band_ <= byte_columns) {
-      gather_band(upward, first, line_buffer_.data(), copies, source.to_ink());
-      if (!send(line_buffer_.data(), n, lines_per_band_)) return 0;
-      first += lines_per_band_;
-      continue;
+    const int columns = std::min(at_once, byte_columns - first);
+    if (lines_per_band_ == 1) {
+      kernels.gather_bytes(upward.data(), height, first, columns, line_buffer_.data(), n, copies, source.to_ink());
+      for (int k = 0; k < columns; ++k)
+        if (!send(line_buffer_.data() + std::size_t(k) * n, int(n), 1)) return 0;
+      first += columns;
+    } else if (lines_held() == 0 && columns >= lines_per_band_) {
+      // Whole bands: their lines (each byte once), then each band from its three.
+      const int bands = columns / lines_per_band_;
+      std::uint8_t* band = line_buffer_.data() + std::size_t(at_once) * n;
+      kernels.gather_bytes(upward.data(), height, first, 3 * bands, line_buffer_.data(), std::size_t(height), 1,
+                           source.to_ink());
+      for (int k = 0; k < bands; ++k) {
+        interleave_band(line_buffer_.data() + std::size_t(3 * k * height), std::size_t(height), copies, band);
+        if (!send(band, int(n), lines_per_band_)) return 0;
+      }
+      first += 3 * bands;
+    } else {
+      // A line at a time until a band is complete.
+      kernels.gather_bytes(upward.data(), height, first, 1, line_buffer_.data(), n, copies, source.to_ink());
+      if (!send(line_buffer_.data(), int(n), 1)) return 0;
+      ++first;
     }
-    const int columns = lines_per_band_ > 1 ? 1 : std::min(block, byte_columns - first);
-    kernels.gather_bytes(upward.data(), height, first, columns, line_buffer_.data(), std::size_t(n), copies,
-                         source.to_ink());
-    for (int c = 0; c < columns; ++c)
-      if (!send(line_buffer_.data() + std::size_t(c) * std::size_t(n), n, 1)) return 0;
-    first += columns;
   }
   return 1;
 }
