@@ -70,7 +70,13 @@ void hex_lines_portable(const std::uint8_t* from, std::size_t count, char* to, s
   }
 }
 
-constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, hex_portable, hex_lines_portable};
+void replace_bytes_portable(std::uint8_t* bytes, std::size_t count, std::uint8_t from, std::uint8_t to) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (bytes[i] == from) bytes[i] = to;
+}
+
+constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, hex_portable, hex_lines_portable,
+                                   replace_bytes_portable};
 
 // Turns the bits of 8 rows (one group), the results one after another, as
 // turn_bits with line_stride 1; a vector kernel in the same form for each
@@ -267,7 +273,18 @@ void turn_bits_sse2(const std::uint8_t* const* rows, int groups, int first_colum
   turn_bits_tiled(turn_group_sse2, gather_bytes_sse2, rows, groups, first_column, byte_columns, to, line_stride, flip);
 }
 
-constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, hex_sse2, hex_lines_sse2};
+void replace_bytes_sse2(std::uint8_t* bytes, std::size_t count, std::uint8_t from, std::uint8_t to) {
+  const __m128i old_value = _mm_set1_epi8(char(from)), new_value = _mm_set1_epi8(char(to));
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    auto* at = reinterpret_cast<__m128i*>(bytes + i);
+    const __m128i v = _mm_loadu_si128(at), same = _mm_cmpeq_epi8(v, old_value);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(same, v), _mm_and_si128(same, new_value)));
+  }
+  replace_bytes_portable(bytes + i, count - i, from, to);
+}
+
+constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, hex_sse2, hex_lines_sse2, replace_bytes_sse2};
 
 // ---- AVX2, and AVX2 with GFNI ------------------------------------------------------------------------------------
 //
@@ -472,8 +489,19 @@ void turn_bits_gfni(const std::uint8_t* const* rows, int groups, int first_colum
   turn_bits_tiled(turn_group_gfni, gather_bytes_avx2, rows, groups, first_column, byte_columns, to, line_stride, flip);
 }
 
-constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, hex_avx2, hex_lines_avx2};
-constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, hex_avx2, hex_lines_avx2};
+STEMMA_AVX2 void replace_bytes_avx2(std::uint8_t* bytes, std::size_t count, std::uint8_t from, std::uint8_t to) {
+  const __m256i old_value = _mm256_set1_epi8(char(from)), new_value = _mm256_set1_epi8(char(to));
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    auto* at = reinterpret_cast<__m256i*>(bytes + i);
+    const __m256i v = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(v, new_value, _mm256_cmpeq_epi8(v, old_value)));
+  }
+  replace_bytes_sse2(bytes + i, count - i, from, to);
+}
+
+constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, hex_avx2, hex_lines_avx2, replace_bytes_avx2};
+constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, hex_avx2, hex_lines_avx2, replace_bytes_avx2};
 
 #endif
 

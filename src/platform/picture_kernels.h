@@ -29,6 +29,8 @@ struct picture_kernels {
   void (*hex)(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip);
   // Each byte as a line of its own, two digits then CR LF: 4 x count characters.
   void (*hex_lines)(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip);
+  // Every byte equal to from becomes to.
+  void (*replace_bytes)(std::uint8_t* bytes, std::size_t count, std::uint8_t from, std::uint8_t to);
 };
 
 enum class instruction_set { portable, sse2, avx2, gfni };  // gfni: AVX2 with GFNI

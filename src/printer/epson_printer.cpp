@@ -10,21 +10,6 @@
 namespace {
 constexpr std::uint8_t escape = 0x1B;
 
-// Eight bytes at a time: the bytes equal to 1A get their bit 10 cleared.
-void replace_1a_with_0a(std::uint8_t* bytes, std::size_t count) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL, all_1a = 0x1A1A1A1A1A1A1A1AULL;
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    const std::uint64_t v = word ^ all_1a;
-    const std::uint64_t zero_bytes = ~(((v & low7) + low7) | v | low7);  // 80 in each byte of v that is 0
-    if (zero_bytes == 0) continue;
-    word ^= zero_bytes >> 3;
-    std::memcpy(bytes + i, &word, 8);
-  }
-  for (; i < count; ++i) bytes[i] = bytes[i] == 0x1A ? 0x0A : bytes[i];
-}
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
 
 // Turned, the lines of this many byte columns (whole bands, a multiple of the
@@ -71,18 +56,24 @@ int dot_matrix_printer::begin_page() {
 
 int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
   start_page();
+  if (!out_) return 1;
   const long n = portrait_ ? source.width() : low_density_ ? source.height() : 2L * source.height();
   if (n > longest_line)
     return errors.report(1,
                          "The picture is too large for a dot-matrix printer: a line of %ld dots is more than the %d "
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
-  // Turned: the lines made at a time, and room for a band made from them.
-  const int lines = portrait_
-                        ? lines_per_band_
-                        : std::clamp(source.width() / 8, 1, turned_columns_at_once(lines_per_band_)) + lines_per_band_;
+  // The lines of a band (upright), or of the bands made at a time (turned,
+  // each byte once), before they are interleaved; a line alone.
+  const std::size_t lines =
+      portrait_ ? std::size_t(lines_per_band_) * std::size_t(n)
+      : lines_per_band_ > 1
+          ? std::max(std::size_t(std::min(source.width() / 8, turned_columns_at_once(lines_per_band_))) *
+                         std::size_t(source.height()),
+                     std::size_t(n))
+          : 0;
   try {
-    if (line_buffer_.size() < std::size_t(lines) * std::size_t(n)) line_buffer_.assign(std::size_t(lines * n), 0);
+    if (line_buffer_.size() < lines) line_buffer_.assign(lines, 0);
   } catch (const std::bad_alloc&) {
     line_buffer_.clear();
     return errors.report(2, "Out of memory in printer::poke()");
@@ -94,71 +85,112 @@ int dot_matrix_printer::print_portrait(const picture_rows& source) {
   const int width = source.width(), height = source.height();
   const std::vector<std::uint8_t> white_row(std::size_t(width / 8), source.to_ink());
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  // The line of 8 rows from top, into to.
+  auto turn_line = [&](int top, std::uint8_t* to) {
+    const std::uint8_t* rows[8];
+    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : white_row.data();
+    kernels.turn_bits(rows, 1, 0, width / 8, to, 1, source.to_ink());
+  };
   for (int top = 0; top < height;) {
     // A whole band at once, when none is in progress and all its lines are here.
-    const int lines = lines_held() == 0 && top + 8 * (lines_per_band_ - 1) < height ? lines_per_band_ : 1;
-    const std::uint8_t* rows[24];
-    for (int i = 0; i < 8 * lines; ++i) rows[i] = top + i < height ? source.row(top + i) : white_row.data();
-    kernels.turn_bits(rows, lines, 0, width / 8, line_buffer_.data(), std::size_t(lines), source.to_ink());
-    if (!send(line_buffer_.data(), width, lines)) return 0;
-    top += 8 * lines;
+    if (lines_held() != 0 || top + 8 * (lines_per_band_ - 1) >= height) {
+      turn_line(top, line_buffer_.data());
+      if (!send_line_alone(line_buffer_.data(), width)) return 0;
+      top += 8;
+      continue;
+    }
+    std::uint8_t* band = band_space(1, width);
+    if (!band) return 0;
+    if (lines_per_band_ == 1) {
+      turn_line(top, band);
+    } else {
+      for (int k = 0; k < lines_per_band_; ++k) turn_line(top + 8 * k, line_buffer_.data() + std::size_t(k * width));
+      interleave_band(line_buffer_.data(), std::size_t(width), 1, band);
+    }
+    send_bands(band, 1, width);
+    top += 8 * lines_per_band_;
   }
   return 1;
 }
 
 int dot_matrix_printer::print_landscape(const picture_rows& source) {
   const int height = source.height(), byte_columns = source.width() / 8, copies = low_density_ ? 1 : 2;
-  const std::size_t n = std::size_t(copies * height);
+  const int n = copies * height;
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
-  const int at_once = int(line_buffer_.size() / std::max<std::size_t>(n, 1)) - lines_per_band_;
   for (int first = 0; first < byte_columns;) {
-    const int columns = std::min(at_once, byte_columns - first);
+    const int columns = std::min(turned_columns_at_once(lines_per_band_), byte_columns - first);
     if (lines_per_band_ == 1) {
-      kernels.gather_bytes(upward.data(), height, first, columns, line_buffer_.data(), n, copies, source.to_ink());
-      for (int k = 0; k < columns; ++k)
-        if (!send(line_buffer_.data() + std::size_t(k) * n, int(n), 1)) return 0;
+      std::uint8_t* lines = band_space(columns, n);
+      if (!lines) return 0;
+      kernels.gather_bytes(upward.data(), height, first, columns, lines, stride(n), copies, source.to_ink());
+      send_bands(lines, columns, n);
       first += columns;
     } else if (lines_held() == 0 && columns >= lines_per_band_) {
-      // Whole bands: their lines (each byte once), then each band from its three.
+      // Whole bands: their lines, each byte once, then each band from its three.
       const int bands = columns / lines_per_band_;
-      std::uint8_t* band = line_buffer_.data() + std::size_t(at_once) * n;
-      kernels.gather_bytes(upward.data(), height, first, 3 * bands, line_buffer_.data(), std::size_t(height), 1,
-                           source.to_ink());
-      for (int k = 0; k < bands; ++k) {
-        interleave_band(line_buffer_.data() + std::size_t(3 * k * height), std::size_t(height), copies, band);
-        if (!send(band, int(n), lines_per_band_)) return 0;
-      }
-      first += 3 * bands;
+      kernels.gather_bytes(upward.data(), height, first, lines_per_band_ * bands, line_buffer_.data(),
+                           std::size_t(height), 1, source.to_ink());
+      std::uint8_t* to = band_space(bands, n);
+      if (!to) return 0;
+      for (int k = 0; k < bands; ++k)
+        interleave_band(line_buffer_.data() + std::size_t(lines_per_band_ * k) * std::size_t(height),
+                        std::size_t(height), copies, to + std::size_t(k) * stride(n));
+      send_bands(to, bands, n);
+      first += lines_per_band_ * bands;
     } else {
-      // A line at a time until a band is complete.
-      kernels.gather_bytes(upward.data(), height, first, 1, line_buffer_.data(), n, copies, source.to_ink());
-      if (!send(line_buffer_.data(), int(n), 1)) return 0;
+      // A line at a time until the band in progress is complete.
+      kernels.gather_bytes(upward.data(), height, first, 1, line_buffer_.data(), std::size_t(n), copies,
+                           source.to_ink());
+      if (!send_line_alone(line_buffer_.data(), n)) return 0;
       ++first;
     }
   }
   return 1;
 }
 
-int dot_matrix_printer::send(std::uint8_t* bytes, int n, int lines) {
-  replace_1a_with_0a(bytes, std::size_t(n) * std::size_t(lines));
-  if (lines > 1) {
-    send_band(bytes, n);
-    return errors.code() == 0;
+std::uint8_t* dot_matrix_printer::band_space(int count, int n) {
+  const std::string start = band_start(n), end = band_end();
+  framing_size_ = start.size() + end.size();
+  const std::size_t bytes = std::size_t(lines_per_band_) * std::size_t(n);
+  std::uint8_t* room = nullptr;
+  try {
+    room = out_->space(std::size_t(count) * stride(n));
+  } catch (const std::bad_alloc&) {
+    errors.report(2, "Out of memory in printer::poke()");
+    return nullptr;
   }
+  for (int k = 0; k < count; ++k) {
+    std::uint8_t* band = room + std::size_t(k) * stride(n);
+    std::memcpy(band, start.data(), start.size());
+    std::memcpy(band + start.size() + bytes, end.data(), end.size());
+  }
+  return room + start.size();
+}
+
+void dot_matrix_printer::send_bands(std::uint8_t* bands, int count, int n) {
+  const std::size_t bytes = std::size_t(lines_per_band_) * std::size_t(n);
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  for (int k = 0; k < count; ++k) kernels.replace_bytes(bands + std::size_t(k) * stride(n), bytes, 0x1A, 0x0A);
+  out_->advance(std::size_t(count) * stride(n));
+  flush();
+}
+
+void dot_matrix_printer::send_band(const std::uint8_t* columns, int n) {
+  const std::string start = band_start(n), end = band_end();
+  write(start.data(), start.size());
+  write(columns, std::size_t(lines_per_band_) * std::size_t(n));
+  write(end.data(), end.size());
+}
+
+int dot_matrix_printer::send_line_alone(std::uint8_t* bytes, int n) {
+  platform::fastest_picture_kernels().replace_bytes(bytes, std::size_t(n), 0x1A, 0x0A);
   line_ = bytes;
   begin_line(n);
   if (!send_line(n)) return 0;
   end_line();
   return errors.code() == 0;
-}
-
-void dot_matrix_printer::send_band(const std::uint8_t* columns, int n) {
-  line_ = const_cast<std::uint8_t*>(columns);
-  begin_line(n);
-  send_line(n);
-  end_line();
 }
 
 epson_printer::epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
@@ -180,28 +212,25 @@ int epson_printer::begin_page() {
   return 1;
 }
 
-void epson_printer::graphics_command(int mode, int n) {
-  if (margin_ > 0 && out_) {
-    std::memset(out_->space(std::size_t(margin_)), ' ', std::size_t(margin_));
-    out_->advance(std::size_t(margin_));
-  }
-  const std::uint8_t low = std::uint8_t(n % 256), high = std::uint8_t(n / 256);
-  if (mode == mode_120_dpi_portrait) {
-    const std::uint8_t command[] = {escape, 0x4C, low, high};
-    write(command, sizeof command);
-  } else {
-    const std::uint8_t command[] = {escape, 0x2A, std::uint8_t(mode), low, high};
-    write(command, sizeof command);
-  }
+std::string epson_printer::graphics_command(int mode, int n) const {
+  std::string command(std::size_t(std::max(margin_, 0)), ' ');
+  const char low = char(n % 256), high = char(n / 256);
+  if (mode == mode_120_dpi_portrait)
+    command += {char(escape), 0x4C, low, high};
+  else
+    command += {char(escape), 0x2A, char(mode), low, high};
+  return command;
 }
 
-void epson_printer::line_end() {
-  put(0x0D);
-  if (line_feed_ != 0) put(0x0A);
+std::string epson_printer::band_start(int n) const {
+  return graphics_command(portrait_ ? mode_120_dpi_portrait : low_density_ ? 0 : 1, n);
 }
+
+std::string epson_printer::band_end() const { return line_feed_ != 0 ? "\r\n" : "\r"; }
 
 int epson_printer::begin_line(int n) {
-  graphics_command(portrait_ ? mode_120_dpi_portrait : low_density_ ? 0 : 1, n);
+  const std::string start = epson_printer::band_start(n);
+  write(start.data(), start.size());
   return 1;
 }
 
@@ -213,7 +242,8 @@ int epson_printer::send_line(int n) {
 }
 
 int epson_printer::end_line() {
-  line_end();
+  const std::string end = band_end();
+  write(end.data(), end.size());
   return 1;
 }
 
@@ -222,6 +252,8 @@ hires_epson_printer::hires_epson_printer(const std::string& file, bool portrait,
     : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm, 3) {}
 
 hires_epson_printer::~hires_epson_printer() = default;
+
+std::string hires_epson_printer::band_start(int n) const { return graphics_command(low_density_ ? 0x27 : 0x28, n); }
 
 int hires_epson_printer::begin_line(int) { return 1; }
 
@@ -253,12 +285,6 @@ void hires_epson_printer::print_band() {
   }
   lines_in_band_ = 0;
   send_band(columns.data(), int(n));
-}
-
-void hires_epson_printer::send_band(const std::uint8_t* columns, int n) {
-  graphics_command(low_density_ ? 0x27 : 0x28, n);
-  write(columns, 3 * std::size_t(n));
-  line_end();
 }
 
 int hires_epson_printer::end_page() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "printer/printer.h"
@@ -26,9 +27,13 @@ class dot_matrix_printer : public printer {
   // Lines of the band in progress, already sent; a band is printed when it
   // holds lines_per_band_ of them.
   virtual int lines_held() const { return 0; }
-  // Prints a whole band of lines_per_band_ lines of n bytes each: the bytes
-  // of dot column j, the top line's first, from columns + j * lines_per_band_.
-  virtual void send_band(const std::uint8_t* columns, int n);
+  // The bytes before and after a band of n dot columns (on the 9-pin printer
+  // a band is one line), as the printer frames it.
+  virtual std::string band_start(int n) const = 0;
+  virtual std::string band_end() const = 0;
+  // Prints a whole band of n dot columns: the bytes of column j, the top
+  // line's first, from columns + j * lines_per_band_.
+  void send_band(const std::uint8_t* columns, int n);
 
   bool low_density_;
   const int lines_per_band_;  // 1, or 3 on the 24-pin printer
@@ -38,9 +43,17 @@ class dot_matrix_printer : public printer {
  private:
   int print_portrait(const picture_rows& source);
   int print_landscape(const picture_rows& source);
-  // Sends lines (1, or a whole band) of n bytes, with bytes 1A as 0A: one line
-  // through begin_line, send_line and end_line, a band through send_band.
-  int send(std::uint8_t* bytes, int n, int lines);
+  // Room in the output for count whole bands of n dot columns, framed, band k's
+  // bytes at the result + k * stride(n); none after a report.
+  std::uint8_t* band_space(int count, int n);
+  std::size_t stride(int n) const { return framing_size_ + std::size_t(lines_per_band_) * std::size_t(n); }
+  // The bands made in that room, with bytes 1A as 0A, go out.
+  void send_bands(std::uint8_t* bands, int count, int n);
+  // Sends one line of n bytes, with bytes 1A as 0A, through begin_line,
+  // send_line and end_line (to a band in progress).
+  int send_line_alone(std::uint8_t* bytes, int n);
+
+  std::size_t framing_size_ = 0;  // of band_start and band_end, at the last band_space
 };
 
 // The 9-pin printer.
@@ -58,9 +71,10 @@ class epson_printer : public dot_matrix_printer {
  protected:
   epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed, bool low_density,
                 bool ibm, int lines_per_band);
+  std::string band_start(int n) const override;
+  std::string band_end() const override;
   // margin spaces, then ESC * m n1 n2 (or ESC L n1 n2 for m < 0).
-  void graphics_command(int mode, int n);
-  void line_end();
+  std::string graphics_command(int mode, int n) const;
 
   bool ibm_;
 };
@@ -80,7 +94,7 @@ class hires_epson_printer : public epson_printer {
  protected:
   void finish() override;
   int lines_held() const override { return lines_in_band_; }
-  void send_band(const std::uint8_t* columns, int n) override;
+  std::string band_start(int n) const override;
 
  private:
   // Prints the band in progress, its missing lines blank; the band is then empty.

@@ -123,6 +123,20 @@ TEST(picture_kernels, hexadecimal_digits_are_lowercase_two_to_a_byte_or_a_line_t
       }
 }
 
+TEST(picture_kernels, replacing_changes_the_bytes_of_one_value_and_no_others) {
+  std::mt19937 random(14);
+  for (const kernel_kind& kind : kinds_here())
+    for (std::size_t count : {0, 1, 15, 16, 17, 31, 32, 33, 100, 1000}) {
+      std::vector<std::uint8_t> bytes(count + 8, untouched);
+      for (std::size_t i = 0; i < count; ++i) bytes[i] = std::uint8_t(random() % 3 ? random() : 0x1A);
+      std::vector<std::uint8_t> expected = bytes;
+      for (std::size_t i = 0; i < count; ++i)
+        if (expected[i] == 0x1A) expected[i] = 0x0A;
+      kind.kernels->replace_bytes(bytes.data(), count, 0x1A, 0x0A);
+      EXPECT_EQ(bytes, expected) << kind.name << " " << count;
+    }
+}
+
 TEST(bit_transpose, column_k_holds_bit_k_of_every_row_top_row_first) {
   std::mt19937 random(7);
   for (int trial = 0; trial < 200; ++trial) {
