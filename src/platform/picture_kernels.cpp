@@ -423,10 +423,16 @@ STEMMA_AVX2 void gather_bytes_avx2(const std::uint8_t* const* rows, int count, i
   const __m256i flips = _mm256_set1_epi8(char(flip));
   const int wide = byte_columns / 32 * 32;
   int m = 0;
-  for (; m + 16 <= count; m += 16)
+  for (; m + 16 <= count; m += 16) {
+    // The rows lie far apart: those of a block ahead are asked for while this one is gathered.
+    for (int i = m + 32; i < std::min(m + 48, count) && wide > 0; ++i) {
+      _mm_prefetch(reinterpret_cast<const char*>(rows[i] + first_column), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(rows[i] + first_column + wide - 1), _MM_HINT_T0);
+    }
     for (int c = 0; c < wide; c += 32)
       gather_16_rows_avx2(rows + m, first_column + c, to + std::size_t(c) * line_stride + std::size_t(m * copies),
                           line_stride, copies, flips);
+  }
   gather_bytes_sse2(rows, m, first_column + wide, byte_columns - wide, to + std::size_t(wide) * line_stride,
                     line_stride, copies, flip);
   gather_bytes_portable(rows + m, count - m, first_column, byte_columns, to + std::size_t(m * copies), line_stride,
