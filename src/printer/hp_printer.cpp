@@ -52,12 +52,17 @@ int hp_printer::print_rows(const picture_rows& source, int x, int y) {
 }
 
 int hp_printer::begin_line(int n) {
-  if (n != line_command_length_) {
-    line_command_ = format_text("\x1b*b%dW", n / 8);
-    line_command_length_ = n;
-  }
-  write(line_command_.data(), line_command_.size());
+  const std::string* command = raw_line_start(n / 8);
+  write(command->data(), command->size());
   return 1;
+}
+
+const std::string* hp_printer::raw_line_start(int bytes) {
+  if (8 * bytes != line_command_length_) {
+    line_command_ = format_text("\x1b*b%dW", bytes);
+    line_command_length_ = 8 * bytes;
+  }
+  return &line_command_;
 }
 
 int hp_printer::send_line(int n) {

@@ -21,6 +21,7 @@ class hp_printer : public laser_printer {
 
  protected:
   void finish() override;
+  const std::string* raw_line_start(int bytes) override;
 
  private:
   float x_offset_, y_offset_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <new>
 
 #include "platform/picture_kernels.h"
@@ -106,8 +107,9 @@ int laser_printer::raster(const picture_rows& source, int first_row, int rows) {
   if (block > 64) block = block / 64 * 64;
   std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then white ones
   std::vector<std::uint8_t> white_row;
+  const std::string* start = out_ ? raw_line_start(bytes) : nullptr;
   try {
-    if (rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes))
+    if (!start && rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes))
       rotation_.assign(std::size_t(block) * 8 * std::size_t(bytes), 0);
     white_row.assign(std::size_t(byte_columns), source.to_ink());
     upward.assign(std::size_t(bytes) * 8, white_row.data());
@@ -119,8 +121,23 @@ int laser_printer::raster(const picture_rows& source, int first_row, int rows) {
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   for (int first = 0; first < byte_columns; first += block) {
     const int columns = std::min(block, byte_columns - first);
-    kernels.turn_bits(upward.data(), bytes, first, columns, rotation_.data(), std::size_t(bytes), 0);
-    send_lines(rotation_.data(), 8 * columns, bytes);
+    if (!start) {
+      kernels.turn_bits(upward.data(), bytes, first, columns, rotation_.data(), std::size_t(bytes), 0);
+      send_lines(rotation_.data(), 8 * columns, bytes);
+      continue;
+    }
+    // Lines that go as they are: turned in ink straight into the output, each after its start.
+    const std::size_t stride = start->size() + std::size_t(bytes), lines = 8 * std::size_t(columns);
+    std::uint8_t* to = nullptr;
+    try {
+      to = out_->space(lines * stride);
+    } catch (const std::bad_alloc&) {
+      return errors.report(4, "Out of memory in poke()");
+    }
+    for (std::size_t k = 0; k < lines; ++k) std::memcpy(to + k * stride, start->data(), start->size());
+    kernels.turn_bits(upward.data(), bytes, first, columns, to + start->size(), stride, source.to_ink());
+    out_->advance(lines * stride);
+    flush();
   }
   return 1;
 }

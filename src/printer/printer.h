@@ -91,6 +91,10 @@ class laser_printer : public printer {
   // begin_line, send_line and end_line for each. A printer may send them
   // at once, with the same bytes.
   virtual void send_lines(const std::uint8_t* lines, int count, int bytes);
+  // For a printer that sends raster lines of that many bytes as they are,
+  // each after the same command: the command (begin_line's bytes; send_line
+  // and end_line then add nothing but the line). None for any other printer.
+  virtual const std::string* raw_line_start(int) { return nullptr; }
   // Bytes of one raster line of that many rows.
   int line_bytes(int source_width, int rows) const { return portrait_ ? source_width / 8 : (rows - 1) / 8 + 1; }
 
