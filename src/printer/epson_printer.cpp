@@ -12,10 +12,16 @@ constexpr std::uint8_t escape = 0x1B;
 
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
 
-// Turned, the lines of this many byte columns (whole bands, a multiple of the
-// vector kernels' 32) are made at a time, so that the picture is read along
-// its rows.
-int turned_columns_at_once(int lines_per_band) { return lines_per_band == 1 ? 64 : 32 * lines_per_band; }
+// Turned, the bands (whole, at least one) of up to about this many bytes, and
+// of at most 64 byte columns, are made at a time: the picture is read along
+// its rows, and the bands are still near when they are written out.
+constexpr std::size_t turned_bytes_at_once = std::size_t(1) << 20;
+
+int turned_columns_at_once(std::size_t band_bytes, int lines_per_band) {
+  const std::size_t bands = std::clamp<std::size_t>(turned_bytes_at_once / std::max<std::size_t>(band_bytes, 1), 1,
+                                                    std::size_t(64 / lines_per_band));
+  return int(bands) * lines_per_band;
+}
 
 // A whole band from its three lines of `length` bytes, lying one after
 // another from lines: the bytes of dot column j, the top line's first, each
@@ -37,6 +43,36 @@ void interleave_band(const std::uint8_t* lines, std::size_t length, int copies, 
   if (length == 0) return;
   for (int k = 0; k < copies; ++k, to += 3)
     to[0] = first[length - 1], to[1] = second[length - 1], to[2] = third[length - 1];
+}
+
+// count whole bands of three byte columns from first, band b's bytes at
+// to + b * stride: each row from the bottom up gives its three bytes of the
+// band, copies times, xor-ed with flip. Each row but the last stores whole
+// words, the bytes past its own written again by the next row.
+void gather_bands(const std::vector<const std::uint8_t*>& upward, int first, int count, std::uint8_t* to,
+                  std::size_t stride, int copies, std::uint8_t flip) {
+  const std::size_t step = 3 * std::size_t(copies), rows = upward.size(), ahead = 16;
+  const std::uint32_t flips = flip * 0x010101u;
+  for (std::size_t m = 0; m < rows; ++m) {
+    // The rows lie far apart: asking for rows ahead keeps several on their way at once.
+    if (m + ahead < rows) {
+      __builtin_prefetch(upward[m + ahead] + first);
+      __builtin_prefetch(upward[m + ahead] + first + 3 * count - 1);
+    }
+    const std::uint8_t* from = upward[m] + first;
+    std::uint8_t* at = to + m * step;
+    for (int b = 0; b < count; ++b, from += 3, at += stride) {
+      const std::uint32_t column = (from[0] | from[1] << 8 | from[2] << 16) ^ flips;
+      if (m + 1 == rows) {
+        for (std::size_t k = 0; k < step; ++k) at[k] = std::uint8_t(column >> (8 * (k % 3)));
+      } else if (copies == 2) {
+        const std::uint64_t bytes = column | std::uint64_t(column) << 24;
+        std::memcpy(at, &bytes, 8);
+      } else {
+        std::memcpy(at, &column, 4);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -63,15 +99,11 @@ int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
                          "The picture is too large for a dot-matrix printer: a line of %ld dots is more than the %d "
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
-  // The lines of a band (upright), or of the bands made at a time (turned,
-  // each byte once), before they are interleaved; a line alone.
-  const std::size_t lines =
-      portrait_ ? std::size_t(lines_per_band_) * std::size_t(n)
-      : lines_per_band_ > 1
-          ? std::max(std::size_t(std::min(source.width() / 8, turned_columns_at_once(lines_per_band_))) *
-                         std::size_t(source.height()),
-                     std::size_t(n))
-          : 0;
+  // Upright, the lines of a band before they are interleaved; turned, a line
+  // alone (on the 24-pin printer, until a band in progress is complete).
+  const std::size_t lines = portrait_             ? std::size_t(lines_per_band_) * std::size_t(n)
+                            : lines_per_band_ > 1 ? std::size_t(n)
+                                                  : 0;
   try {
     if (line_buffer_.size() < lines) line_buffer_.assign(lines, 0);
   } catch (const std::bad_alloc&) {
@@ -120,7 +152,8 @@ int dot_matrix_printer::print_landscape(const picture_rows& source) {
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   for (int first = 0; first < byte_columns;) {
-    const int columns = std::min(turned_columns_at_once(lines_per_band_), byte_columns - first);
+    const int columns = std::min(turned_columns_at_once(std::size_t(lines_per_band_) * std::size_t(n), lines_per_band_),
+                                 byte_columns - first);
     if (lines_per_band_ == 1) {
       std::uint8_t* lines = band_space(columns, n);
       if (!lines) return 0;
@@ -128,15 +161,10 @@ int dot_matrix_printer::print_landscape(const picture_rows& source) {
       send_bands(lines, columns, n);
       first += columns;
     } else if (lines_held() == 0 && columns >= lines_per_band_) {
-      // Whole bands: their lines, each byte once, then each band from its three.
       const int bands = columns / lines_per_band_;
-      kernels.gather_bytes(upward.data(), height, first, lines_per_band_ * bands, line_buffer_.data(),
-                           std::size_t(height), 1, source.to_ink());
       std::uint8_t* to = band_space(bands, n);
       if (!to) return 0;
-      for (int k = 0; k < bands; ++k)
-        interleave_band(line_buffer_.data() + std::size_t(lines_per_band_ * k) * std::size_t(height),
-                        std::size_t(height), copies, to + std::size_t(k) * stride(n));
+      gather_bands(upward, first, bands, to, stride(n), copies, source.to_ink());
       send_bands(to, bands, n);
       first += lines_per_band_ * bands;
     } else {
