@@ -11,7 +11,7 @@
 
 namespace {
 // About this much of the turned picture is made at a time.
-constexpr std::size_t rotation_block_bytes = 1 << 20;
+constexpr std::size_t rotation_block_bytes = 1 << 21;
 }  // namespace
 
 printer::printer(const std::string& file, bool portrait) : out_(printer_output::open(file)), portrait_(portrait) {}
