@@ -5,18 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pedigree/data_file.h"
 #include "pedigree/pedigree.h"
 #include "readers/read_member.h"
+#include "shared/data_file.h"
 #include "shared/error_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    errors.exiting_off();
-    errors.printing_off();
-    return true;
-  }();
-  (void)quiet;
+  // Reports are only recorded, for the whole run.
+  static error_modes quiet;
+  quiet.silent();
   errors.clear_code();
 
   // An empty file is a case of the unit tests; fmemopen takes no empty buffer.

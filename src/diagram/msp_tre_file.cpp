@@ -40,6 +40,17 @@ constexpr int dead = 100;
 // The largest number of characters of a text line under a symbol.
 constexpr int text_line_limit = 20;
 
+// A sprite of that size, or none when memory is short. A shortage here is no
+// error (the work file takes the sprite's place): nothing is shown and the
+// program goes on, but the code is recorded.
+std::unique_ptr<sprite> quiet_sprite(int height, int width) {
+  error_modes quiet;
+  quiet.silent();
+  std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
+  if (!in_memory || !in_memory->create(height, width)) return nullptr;
+  return in_memory;
+}
+
 // Pairs of columns (or of rows), from index first on in steps of 2 while
 // below end, laid one after another into tiles of at most limit pixels,
 // each tile as many whole pairs as fit.
@@ -87,30 +98,21 @@ int fill_tile(int first, int end, pair_size_of pair_size, int limit, int& size) 
 }  // namespace
 
 msp_tre_file::msp_tre_file(const std::string& file_name, int generations, bool conceal_sex, bool conceal_diagnosis,
-                           int gap_height, int symbol_height, int gap_width, int symbol_width, int extra_line_height)
-    : msp_tre_file(platform::graphics::screen(), file_name, generations, conceal_sex, conceal_diagnosis, gap_height,
-                   symbol_height, gap_width, symbol_width, extra_line_height) {}
+                           const diagram_sizes& sizes)
+    : msp_tre_file(platform::graphics::screen(), file_name, generations, conceal_sex, conceal_diagnosis, sizes) {}
 
 msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, int generations, bool conceal_sex,
-                           bool conceal_diagnosis, int gap_height, int symbol_height, int gap_width, int symbol_width,
-                           int extra_line_height)
+                           bool conceal_diagnosis, const diagram_sizes& sizes)
     : tre_device(conceal_sex, conceal_diagnosis),
       display_(display),
       screen_(display, -1, -1, -1, -1),
       box_(screen_.screen_box()),
       file_name_(file_name),
       generations_(generations),
-      symbol_height_(symbol_height),
-      symbol_width_(symbol_width),
-      gap_height_(gap_height),
-      gap_width_(gap_width),
-      extra_line_height_(extra_line_height) {
-  if ((symbol_width + gap_width) % 8 != 0) {
+      sizes_(sizes) {
+  if (const char* fault = sizes.fault()) {
     sizes_usable_ = false;
-    errors.report(1, "Width of symbol and gap must sum to a multiple of 8");
-  } else if (symbol_width < 0 || gap_width < 0 || symbol_height < 0 || gap_height < 0 || extra_line_height < 0) {
-    sizes_usable_ = false;
-    errors.report(1, "Symbol, gap and extra line sizes must not be negative");
+    errors.report(1, "%s", fault);
   }
 }
 
@@ -123,12 +125,6 @@ msp_tre_file::~msp_tre_file() {
 
 // Sizes of the layout's rows and columns.
 
-int msp_tre_file::column_width(int column) const { return column % 2 == 0 ? symbol_width_ : gap_width_; }
-
-std::int64_t msp_tre_file::column_left(int column) const {
-  return std::int64_t(column / 2) * (symbol_width_ + gap_width_) + (column % 2 != 0 ? symbol_width_ : 0);
-}
-
 // The extra lines of list row + 1 hang under the row, so that they lie just
 // above the next person row. (The last person row never has any: a person
 // with a marriage or a long line to it has children in a later row.)
@@ -137,17 +133,20 @@ int msp_tre_file::extra_lines_under(const table& layout, int row) const {
 }
 
 std::int64_t msp_tre_file::row_height(const table& layout, int row) const {
-  std::int64_t height =
-      row % 2 != 0 ? gap_height_ : symbol_height_ + std::int64_t(layout.line_count()) * display_.char_height();
-  height += std::int64_t(extra_lines_under(layout, row)) * extra_line_height_;
-  if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * extra_line_height_;
+  std::int64_t height = row % 2 != 0
+                            ? sizes_.gap_height
+                            : sizes_.symbol_height + std::int64_t(layout.line_count()) * sizes_.character_height;
+  height += std::int64_t(extra_lines_under(layout, row)) * sizes_.extra_line_height;
+  if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * sizes_.extra_line_height;
   return height;
 }
 
 // The columns drawn, in pairs of a person column and the gap after it.
 int msp_tre_file::column_limit(const table& layout) const { return (layout.max_column() / 2) * 2 + 2; }
 
-int msp_tre_file::column_pair_width(int column) const { return column_width(column) + column_width(column + 1); }
+int msp_tre_file::column_pair_width(int column) const {
+  return sizes_.column_width(column) + sizes_.column_width(column + 1);
+}
 
 int msp_tre_file::rows_measured() const { return row_tops_.empty() ? 0 : int(row_tops_.size()) - 1; }
 
@@ -160,7 +159,7 @@ int msp_tre_file::person_rows_drawn(const table& layout) const {
 }
 
 int msp_tre_file::title_width(const std::string& title) const {
-  return ((int(title.size()) * display_.char_width() - 1) / 8 + 1) * 8;
+  return ((int(title.size()) * sizes_.character_width - 1) / 8 + 1) * 8;
 }
 
 // The device operations.
@@ -206,15 +205,8 @@ int msp_tre_file::band_count(const table& layout, bool key_mode) {
 }
 
 bool msp_tre_file::make_store(int height, int width) {
-  // A shortage of memory here is no error: the work file takes the sprite's place.
-  const bool exiting = errors.is_exiting();
-  errors.exiting_off();
-  errors.printing_off();
-  std::unique_ptr<sprite> in_memory(new (std::nothrow) sprite);
-  const bool made = in_memory && in_memory->create(height, width);
-  errors.printing_on();
-  if (exiting) errors.exiting_on();
-  if (made && errors.code() != 8) {
+  std::unique_ptr<sprite> in_memory = quiet_sprite(height, width);
+  if (in_memory && errors.code() != 8) {
     store_ = std::move(in_memory);
     return true;
   }
@@ -269,22 +261,22 @@ int msp_tre_file::draw_cell(const table& layout, int row, int column) {
   if (row < 0 || row >= rows_measured()) return 1;
   const symbol* cell = layout.cell(row, column);
   const int top = box_.y2;
-  cell_.width = column_width(column);
-  cell_.height = row % 2 == 0 ? symbol_height_ : gap_height_;
-  cell_.x = int(column_left(column) - tile_x_offset_);
+  cell_.width = sizes_.column_width(column);
+  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
+  cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
   cell_.y = int(top + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]);
 
   if (row == 0 && layout.extra_line_count(0) > 0) {
     cell_.y = top + 1;
-    cell_.height = extra_line_height_;
+    cell_.height = sizes_.extra_line_height;
     hop_ = false;
     draw_extra_lines(layout, 0, column);
-    cell_.height = symbol_height_;
+    cell_.height = sizes_.symbol_height;
     cell_.y -= cell_.height;
   }
 
-  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * display_.char_height()) +
-                extra_lines_under(layout, row) * extra_line_height_;
+  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height) +
+                extra_lines_under(layout, row) * sizes_.extra_line_height;
   hop_ = false;
   if (cell) {
     cell->draw_on(*this);
@@ -292,7 +284,7 @@ int msp_tre_file::draw_cell(const table& layout, int row, int column) {
   }
 
   if (extra_lines_under(layout, row) > 0) {
-    cell_.height = extra_line_height_;
+    cell_.height = sizes_.extra_line_height;
     hop_ = cell && cell->crossing() == 1;
     draw_extra_lines(layout, row + 1, column);
   }
@@ -305,8 +297,8 @@ int msp_tre_file::draw_cell(const table& layout, int row, int column) {
 void msp_tre_file::draw_extra_lines(const table& layout, int list, int column) {
   const int count = layout.extra_line_count(list);
   for (int j = 0; j < count; ++j) {
-    cell_.y -= extra_line_height_;
-    cell_.below = (count - j - 1) * extra_line_height_;
+    cell_.y -= sizes_.extra_line_height;
+    cell_.below = (count - j - 1) * sizes_.extra_line_height;
     if (const symbol* element = layout.extra_cell(list, j, column)) {
       element->draw_on(*this);
       update_hop(*element);
@@ -327,7 +319,7 @@ void msp_tre_file::update_hop(const symbol& cell) {
 // so that with the usual sizes they stay under the symbol, clear of the
 // lines in the gaps; or "REP" for a person drawn again.
 void msp_tre_file::draw_text_lines(const table& layout, const symbol& cell) {
-  int width = std::min((symbol_width_ + gap_width_) / std::max(1, display_.char_width()), text_line_limit);
+  int width = std::min((sizes_.symbol_width + sizes_.gap_width) / std::max(1, sizes_.character_width), text_line_limit);
   int position = 1;
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;
@@ -394,24 +386,25 @@ int msp_tre_file::save() {
       errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
   } else {
     tile_.create(1, 8);
-    const std::string temporary = platform::temporary_beside(file_name_);
-    const platform::exit_action_id removal = platform::at_exit([temporary] { ::unlink(temporary.c_str()); });
-    // The messages name the file the user asked for, not the temporary one.
-    errors.printing_off();
-    msp_file written;
-    bool whole = written.create(picture_height_, picture_width_, temporary, msp_file::filling::by_caller);
-    if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
-    int error = whole ? 0 : errno ? errno : EIO;
-    errors.printing_on();
-    written.close();
-    if (whole) error = platform::replace_file(temporary, file_name_);
+    platform::temporary_file temporary(platform::temporary_beside(file_name_));
+    int error = write_picture(temporary.path());
+    if (!error) error = temporary.put_in_place(file_name_);
     if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name_.c_str(), std::strerror(error));
-    platform::run_exit_action(removal);
   }
   const bool failed = errors.code() != 0 && errors.code() != held;
   std::error_code unknown;
   if (!failed && std::filesystem::equivalent(file_name_, work_file_name, unknown)) saved_as_work_file_ = true;
   return failed ? 0 : 1;
+}
+
+int msp_tre_file::write_picture(const std::string& name) {
+  // The messages would name this file, not the one the user asked for.
+  error_modes quiet;
+  quiet.printing(false);
+  msp_file written;
+  bool whole = written.create(picture_height_, picture_width_, name, msp_file::filling::by_caller);
+  if (whole && picture_height_ > 0 && picture_width_ > 0) whole = written.poke(static_cast<sprite&>(*store_), 0, 0);
+  return whole ? 0 : errno ? errno : EIO;
 }
 
 // The drawing primitives, in the current cell.
@@ -511,6 +504,6 @@ int msp_tre_file::spouse_line() {
 }
 
 int msp_tre_file::text(std::string_view text, int line_number) {
-  display_.draw_text(display_.foreground(), {cell_.x, cell_.y - line_number * display_.char_height() - 2}, text, box_);
+  display_.draw_text(display_.foreground(), {cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
   return 1;
 }

@@ -5,12 +5,8 @@
 // the work file "TEMPBUFF.MSP" in the current folder when memory is short),
 // and save writes the whole picture as an MSP file. The table's cells draw
 // themselves through the primitives (line, male, female, unknown_sex,
-// spouse_line, text) into the rectangle that the writer gives each cell.
-//
-// Sizes: a table column is symbol_width wide when even and gap_width when
-// odd; a table row is symbol_height high plus a character height for each
-// text line shown when even, gap_height when odd, plus extra_line_height for
-// each extra line drawn under it (and above row 0).
+// spouse_line, text) into the rectangle that the writer gives each cell,
+// with the sizes of diagram_sizes.
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/bit_screen.h"
+#include "diagram/diagram_sizes.h"
 #include "diagram/tre_device.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics/framebuffer.h"
+#include "screen/bit_screen.h"
 #include "shared/sprite.h"
 
 class bitmap;
@@ -35,18 +32,15 @@ class msp_tre_file : public tre_device {
   static constexpr const char* work_file_name = "TEMPBUFF.MSP";
 
   // A writer drawing on the graphics screen (which must be in graphics mode)
-  // or on the given screen. The file name is kept whole, however long a path
-  // it is; empty: the picture is drawn but not saved. generations is the
-  // number of person rows drawn. If symbol_width + gap_width is not a
-  // multiple of 8, code 1
-  // "Width of symbol and gap must sum to a multiple of 8" is reported, and
-  // for a negative size code 1 "Symbol, gap and extra line sizes must not be
-  // negative"; nothing can be drawn then.
-  msp_tre_file(const std::string& file_name, int generations, bool conceal_sex, bool conceal_diagnosis, int gap_height,
-               int symbol_height, int gap_width, int symbol_width, int extra_line_height);
+  // or on the given screen; the character cell of sizes is that screen's.
+  // The file name is kept whole, however long a path it is; empty: the
+  // picture is drawn but not saved. generations is the number of person rows
+  // drawn. Sizes that no picture can be drawn with are reported with code 1
+  // and their fault (diagram_sizes::fault); nothing can be drawn then.
+  msp_tre_file(const std::string& file_name, int generations, bool conceal_sex, bool conceal_diagnosis,
+               const diagram_sizes& sizes);
   msp_tre_file(platform::graphics::framebuffer& display, const std::string& file_name, int generations,
-               bool conceal_sex, bool conceal_diagnosis, int gap_height, int symbol_height, int gap_width,
-               int symbol_width, int extra_line_height);
+               bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes);
   // Deletes the picture store and the file "TEMPBUFF.MSP" (unless the
   // picture was just saved under that very name).
   ~msp_tre_file() override;
@@ -99,8 +93,6 @@ class msp_tre_file : public tre_device {
   };
   enum class shape { square, circle, diamond };
 
-  int column_width(int column) const;
-  std::int64_t column_left(int column) const;
   int extra_lines_under(const table& layout, int row) const;
   std::int64_t row_height(const table& layout, int row) const;
   int column_limit(const table& layout) const;
@@ -112,6 +104,9 @@ class msp_tre_file : public tre_device {
   int title_width(const std::string& title) const;
 
   bool make_store(int height, int width);
+  // Writes the picture held in memory to the file name, showing no message:
+  // 0, or the error number.
+  int write_picture(const std::string& name);
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
   void update_hop(const symbol& cell);
@@ -129,7 +124,7 @@ class msp_tre_file : public tre_device {
   platform::graphics::box box_;  // the drawing area and clip box
   std::string file_name_;
   int generations_;
-  int symbol_height_, symbol_width_, gap_height_, gap_width_, extra_line_height_;
+  diagram_sizes sizes_;
   bool sizes_usable_ = true;
 
   int tile_rows_ = 0;

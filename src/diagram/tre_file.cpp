@@ -7,6 +7,7 @@
 #include "layout/table.h"
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 
@@ -30,10 +31,13 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
     : tre_device(false, false), generations_(generations), console_(std::move(console)) {
   if (file_name.empty() || file_name == "0") return;
   target_ = file_name;
-  temporary_ = platform::temporary_beside(target_);
-  file_ = std::fopen(temporary_.c_str(), "wb");
+  // Only a discarded diagram removes it: a program that ends first leaves it.
+  temporary_.emplace(platform::temporary_beside(target_), platform::temporary_file::at_end::left);
+  file_ = temporary_->create_stream();
   if (!file_) {
-    note_unwritten(errno);
+    const int error = errno;
+    temporary_.reset();
+    note_unwritten(error);
     return;
   }
   std::setvbuf(file_, nullptr, _IOFBF, file_buffer_size);
@@ -46,7 +50,7 @@ void tre_file::discard_file() {
   if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(temporary_.c_str());
+  temporary_.reset();
 }
 
 void tre_file::note_unwritten(int error) {
@@ -65,8 +69,8 @@ int tre_file::finish() {
   }
   int closed = std::fclose(file_);
   file_ = nullptr;
-  int error = closed == 0 ? platform::replace_file(temporary_, target_) : errno;
-  if (closed != 0) std::remove(temporary_.c_str());
+  int error = closed == 0 ? temporary_->put_in_place(target_) : errno;
+  temporary_.reset();
   if (error) note_unwritten(error);
   return 1;
 }

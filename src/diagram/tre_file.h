@@ -9,10 +9,12 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "diagram/tre_device.h"
+#include "platform/files.h"
 
 // Where a text diagram goes besides its file.
 struct tre_console {
@@ -76,7 +78,7 @@ class tre_file : public tre_device {
   int generations_;
   int line_count_ = 0;
   std::string target_;
-  std::string temporary_;
+  std::optional<platform::temporary_file> temporary_;  // the new file, while it is written
   std::FILE* file_ = nullptr;
   int write_error_ = 0;
   bool band_cut_ = false;

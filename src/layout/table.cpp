@@ -1,8 +1,10 @@
 #include "layout/table.h"
 
 #include <algorithm>
+#include <coroutine>
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 #include "pedigree/person.h"
 #include "shared/error_reporter.h"
@@ -131,20 +133,8 @@ void cell_row::release_all() {
 table::table(int max_places, int max_levels) {
   show_line_.fill(1);
   count_shown_lines();
-  int rows = 2 * std::clamp(max_levels, 0, level_limit);
-  int columns = 2 * std::clamp(max_places, 0, place_limit);
-  try {
-    cells_.resize(std::size_t(rows));
-    extra_lines_.resize(std::size_t(rows));
-  } catch (const std::bad_alloc&) {
-    cells_.clear();
-    extra_lines_.clear();
-    errors.report(1, "Not enough memory for table");
-    return;
-  }
-  grid_rows_ = rows;
-  grid_columns_ = columns;
-  usable_ = true;
+  grid_rows_ = 2 * std::clamp(max_levels, 0, level_limit);
+  grid_columns_ = 2 * std::clamp(max_places, 0, place_limit);
 }
 
 table::~table() { clear(); }
@@ -166,12 +156,12 @@ void table::count_shown_lines() {
 }
 
 symbol* table::cell(int row, int column) const {
-  if (row < 0 || row >= grid_rows_ || !cells_[std::size_t(row)]) return nullptr;
-  return cells_[std::size_t(row)]->at(column);
+  const cell_row* cells = row_cells(row);
+  return cells ? cells->at(column) : nullptr;
 }
 
 const cell_row* table::row_cells(int row) const {
-  return row >= 0 && row < grid_rows_ ? cells_[std::size_t(row)].get() : nullptr;
+  return row >= 0 && std::size_t(row) < cells_.size() ? cells_[std::size_t(row)].get() : nullptr;
 }
 
 int table::put(int row, int column, std::unique_ptr<symbol> cell) {
@@ -181,7 +171,7 @@ int table::put(int row, int column, std::unique_ptr<symbol> cell) {
 }
 
 int table::extra_line_count(int row) const {
-  return row >= 0 && row < grid_rows_ ? int(extra_lines_[std::size_t(row)].size()) : 0;
+  return row >= 0 && std::size_t(row) < extra_lines_.size() ? int(extra_lines_[std::size_t(row)].size()) : 0;
 }
 
 const cell_row& table::extra_line(int row, int index) const {
@@ -194,6 +184,7 @@ symbol* table::extra_cell(int row, int index, int column) const {
 }
 
 cell_row& table::grid_row(int row) {
+  if (std::size_t(row) >= cells_.size()) cells_.resize(std::size_t(row) + 1);
   std::unique_ptr<cell_row>& found = cells_[std::size_t(row)];
   if (!found) found = std::make_unique<cell_row>();
   return *found;
@@ -217,7 +208,6 @@ void table::keep_displaced(std::unique_ptr<symbol> displaced) {
 }
 
 int table::lay_out(bool show_all, tab_person& seed) {
-  if (!usable_) return 0;
   seed_queue_.clear();
   show_all_ = show_all;
   tab_person* start = &seed;
@@ -227,9 +217,7 @@ int table::lay_out(bool show_all, tab_person& seed) {
     return errors.report(8, "Out of memory in table::lay_out()");
   }
   if (!get_seed(false, 0, *start)) return 0;
-  while (!seed_queue_.empty()) {
-    tab_person* next = seed_queue_.front();
-    seed_queue_.pop_front();
+  while (tab_person* next = seed_queue_.take_first()) {
     if (show_all_ && next->placed == 0 && !get_seed(false, max_column_ + 2, *next)) return 0;
   }
   return 1;
@@ -266,9 +254,87 @@ int table::place_person(tab_person& p, int column) {
   return 1;
 }
 
+// A call of get_seed, get_couple_seed or do_child. They call each other
+// once for each generation and each marriage that the layout goes down, as
+// deep as the pedigree is, so they are coroutines: a call that makes another
+// waits at co_await while run() works the one it made, from a stack of run's
+// own, and the machine's stack stays as it is whatever the pedigree. run()
+// owns every call on its stack and ends each as it returns, so no call is
+// ever ended from within another.
+class table::placing {
+ public:
+  struct promise_type;
+  using handle = std::coroutine_handle<promise_type>;
+  struct promise_type {
+    int result = 0;
+    // What the call that this one waited for returned.
+    int callee_result = 0;
+    // The calls under way, innermost last.
+    std::vector<handle>* calls = nullptr;
+    placing get_return_object() { return placing(handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_value(int width) { result = width; }
+    void unhandled_exception() { throw; }
+  };
+
+  placing(const placing&) = delete;
+  placing& operator=(const placing&) = delete;
+  // A call that was never run.
+  ~placing() {
+    if (call_) call_.destroy();
+  }
+
+  // Runs the call, and every call it makes, to the end; what it returns.
+  int run() {
+    std::vector<handle> calls{call_};
+    call_.promise().calls = &calls;
+    call_ = {};
+    try {
+      for (;;) {
+        handle innermost = calls.back();
+        innermost.resume();
+        if (!innermost.done()) continue;
+        int result = innermost.promise().result;
+        innermost.destroy();
+        calls.pop_back();
+        if (calls.empty()) return result;
+        calls.back().promise().callee_result = result;
+      }
+    } catch (...) {
+      for (auto call = calls.rbegin(); call != calls.rend(); ++call) call->destroy();
+      throw;
+    }
+  }
+
+  // co_await of a call: the caller waits while the call runs, and gets what
+  // it returns. Memory that runs out here is the caller's to report.
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(handle caller) {
+    caller.promise().calls->push_back(call_);
+    call_.promise().calls = caller.promise().calls;
+    call_ = {};
+    caller_ = caller;
+  }
+  int await_resume() const { return caller_.promise().callee_result; }
+
+ private:
+  explicit placing(handle call) : call_(call) {}
+  handle call_;
+  handle caller_;
+};
+
 int table::get_seed(bool above, int column, tab_person& p) {
   try {
-    if (p.row >= grid_rows_ / 2) return errors.report(3, "Too few rows in table (%d)", grid_rows_ / 2);
+    return seed(above, column, p).run();
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory in table::get_seed()");
+  }
+}
+
+table::placing table::seed(bool above, int column, tab_person& p) {
+  try {
+    if (p.row >= grid_rows_ / 2) co_return errors.report(3, "Too few rows in table (%d)", grid_rows_ / 2);
     int width = 0;
     if (p.placed != 0) {
       // Met before: a cell of its own, but its marriages are not laid out again.
@@ -281,39 +347,39 @@ int table::get_seed(bool above, int column, tab_person& p) {
       for (std::size_t i = 0; i < p.spouses.size(); ++i) {
         tab_person* s = as_tab(p.spouses[i]);
         if (!s || s->placed != 0) continue;
-        if (kind == marriage::first && !(line = add_extra_line(2 * p.row))) return 0;
-        int couple = get_couple_seed(line, kind, column + width, *s, p);
-        if (!couple) return 0;
+        if (kind == marriage::first && !(line = add_extra_line(2 * p.row))) co_return 0;
+        int couple = co_await get_couple_seed(line, kind, column + width, *s, p);
+        if (!couple) co_return 0;
         width += couple;
         // The spouse's own other marriages, to the right; a spouse without
         // any adds nothing.
-        int others = get_seed(false, column + width, *s);
-        if (!others) return 0;
+        int others = co_await seed(false, column + width, *s);
+        if (!others) co_return 0;
         if (others != 2) width += others;
         kind = unplaced_spouses(p, i + 1) <= 1 ? marriage::last : marriage::middle;
       }
     }
-    if (p.column == -1 && !place_person(p, column)) return 0;
+    if (p.column == -1 && !place_person(p, column)) co_return 0;
     max_column_ = std::max(max_column_, p.column);
     max_row_ = std::max(max_row_, p.row);
     if (above) set(2 * p.row - 1, p.column, std::make_unique<symbol_mid_sib>());
-    return std::max(width, 2);
+    co_return std::max(width, 2);
   } catch (const std::bad_alloc&) {
-    return errors.report(8, "Out of memory in table::get_seed()");
+    co_return errors.report(8, "Out of memory in table::get_seed()");
   }
 }
 
-int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p) {
+table::placing table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p) {
   try {
     int first = -1, last = -1, sum = 0;
     s.row = p.row;
-    if (show_all_ && has_unplaced_parent(s)) seed_queue_.push_back(top_ancestor(s));
+    if (show_all_ && has_unplaced_parent(s)) seed_queue_.add(top_ancestor(s));
     children_of of_spouse(s);
     for (person* member : p.children) {
       tab_person* child = as_tab(member);
       if (!child || !of_spouse.contains(member)) continue;
-      int width = do_child(last, first, p.row, column + sum, *child);
-      if (!width) return 0;
+      int width = co_await do_child(last, first, p.row, column + sum, *child);
+      if (!width) co_return 0;
       sum += width;
     }
     // A walk up from a spouse met among the children may have given s
@@ -324,7 +390,7 @@ int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person
     if (!with_children) {
       first = last = column;
       s.column = first_or_only ? column + 2 : column;
-      if (first_or_only && p.column == -1 && !place_person(p, column)) return 0;
+      if (first_or_only && p.column == -1 && !place_person(p, column)) co_return 0;
     } else {
       int sibship = 2 * s.row + 1;
       if (last != first) {
@@ -338,10 +404,10 @@ int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person
       set(sibship, first, std::make_unique<symbol_first_sib>());
       // Centred over the children, or just right of an only child.
       s.column = std::max((first + last - 2) / 4 * 2 + 2, first + 2);
-      if (p.column == -1 && !place_person(p, s.column - 2)) return 0;
+      if (p.column == -1 && !place_person(p, s.column - 2)) co_return 0;
     }
     max_column_ = std::max(max_column_, s.column);
-    if (!check_column(s.column)) return 0;
+    if (!check_column(s.column)) co_return 0;
     set(2 * s.row, s.column, person_cell(s, s.placed != 0));
     set(2 * s.row, s.column - 1, lower_marriage_piece(int(kind), with_children));
     if (line) set(*line, s.column - 1, upper_marriage_piece(int(kind)));
@@ -354,31 +420,31 @@ int table::get_couple_seed(cell_row* line, marriage kind, int column, tab_person
       for (int j = s.column - 2; j > p.column && !cell(2 * s.row, j); --j)
         set(2 * s.row, j, std::make_unique<symbol_between_spouses_lo_half>());
     }
-    return std::max(sum, 4);
+    co_return std::max(sum, 4);
   } catch (const std::bad_alloc&) {
-    return errors.report(8, "Out of memory in table::get_couple_seed()");
+    co_return errors.report(8, "Out of memory in table::get_couple_seed()");
   }
 }
 
-int table::do_child(int& last, int& first, int parent_row, int column, tab_person& c) {
+table::placing table::do_child(int& last, int& first, int parent_row, int column, tab_person& c) {
   try {
     if (c.placed != 0 && c.row > parent_row) {
       // Laid out already at a lower level: a long line down to an extra line
       // above the child's row and along it to the child's cell.
-      if (!check_column(column)) return 0;
+      if (!check_column(column)) co_return 0;
       if (first == -1) first = column;
       last = column;
       max_column_ = std::max(max_column_, column);
       set(2 * parent_row + 1, column, std::make_unique<symbol_mid_sib>());
       for (int j = 2 * parent_row + 2; j <= 2 * c.row - 1; ++j) set(j, column, std::make_unique<symbol_above_child>());
       cell_row* line = add_extra_line(2 * c.row);
-      if (!line) return 0;
+      if (!line) co_return 0;
       set(*line, column, std::make_unique<symbol_only_child>());
       // The child stands to the left, as the layout proceeds from left to
       // right; a child without a cell yet gets only the corner.
       for (int j = column - 1; j > c.column && j >= 0; --j) set(*line, j, std::make_unique<symbol_between_sibs>());
       if (c.column >= 0 && c.column < column) set(*line, c.column, std::make_unique<symbol_first_sib>());
-      return 2;
+      co_return 2;
     }
     // Met again while its own marriages are still being laid out: someone
     // who is their own ancestor. The repeated cell goes here, and the person
@@ -386,8 +452,8 @@ int table::do_child(int& last, int& first, int parent_row, int column, tab_perso
     bool own_ancestor = c.placed != 0 && c.column == -1;
     int own_row = c.row;
     c.row = parent_row + 1;
-    int width = get_seed(true, column, c);
-    if (!width) return 0;
+    int width = co_await seed(true, column, c);
+    if (!width) co_return 0;
     if (first == -1) first = c.column;
     last = c.column;
     if (own_ancestor) {
@@ -395,15 +461,16 @@ int table::do_child(int& last, int& first, int parent_row, int column, tab_perso
       c.column = -1;
       c.placed = 1;
     }
-    return width;
+    co_return width;
   } catch (const std::bad_alloc&) {
-    return errors.report(8, "Out of memory in table::do_child()");
+    co_return errors.report(8, "Out of memory in table::do_child()");
   }
 }
 
 cell_row* table::add_extra_line(int row) {
   try {
-    std::vector<std::unique_ptr<cell_row>>& lines = extra_lines_.at(std::size_t(row));
+    if (std::size_t(row) >= extra_lines_.size()) extra_lines_.resize(std::size_t(row) + 1);
+    std::vector<std::unique_ptr<cell_row>>& lines = extra_lines_[std::size_t(row)];
     lines.push_back(std::make_unique<cell_row>());
     return lines.back().get();
   } catch (const std::bad_alloc&) {

@@ -13,9 +13,10 @@
 // person with several spouses, and the horizontal part of a line to a child
 // placed further down), which only the bitmap diagram shows.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,17 +57,15 @@ class cell_row {
 class table {
  public:
   static constexpr int numbered_lines = 11;
-  // The layout recurses once for each generation it goes down, so the
-  // generation levels of a table are limited to a depth that the stack
-  // always holds; no pedigree comes near it.
-  static constexpr int level_limit = 2000;
+  // So that grid rows and columns, doubled and added up, stay within an int.
+  static constexpr int level_limit = 1 << 28;
   static constexpr int place_limit = 1 << 28;
 
   // A table for the given numbers of places per generation level and of
   // levels; negative numbers count as 0, larger ones than the limits as the
-  // limits. Grid rows are allocated when they are first used. If the table
-  // cannot be allocated, code 1 "Not enough memory for table" is reported
-  // and the table must not be used (usable() is false).
+  // limits. Grid rows, and the lists of extra lines above them, are allocated
+  // when they are first used, so the table is always usable; memory that runs
+  // out while a layout fills it is reported by the layout.
   table(int max_places, int max_levels);
   table(const table&) = delete;
   table& operator=(const table&) = delete;
@@ -74,7 +73,7 @@ class table {
   // before the members it shows.
   ~table();
 
-  bool usable() const { return usable_; }
+  bool usable() const { return true; }
   int grid_rows() const { return grid_rows_; }
   int grid_columns() const { return grid_columns_; }
   // Highest grid column that holds a person cell or a long line; 0 when empty.
@@ -100,6 +99,9 @@ class table {
   symbol* cell(int row, int column) const;
   // The cells of a grid row; none while the row holds nothing.
   const cell_row* row_cells(int row) const;
+  // The rows below this one are all that ever held a cell or an extra line
+  // since the table was made; every row from it on is empty.
+  int rows_in_use() const { return int(std::max(cells_.size(), extra_lines_.size())); }
   // Puts a cell object into the grid, the table owning it; a line piece that
   // stood there is destroyed, a person cell kept until clear (which resets its
   // person). 1, or 0 when the position is outside the grid.
@@ -138,9 +140,43 @@ class table {
  private:
   enum class marriage { only, first, middle, last };
 
+  // The persons whose families are still to be laid out, kept in the order
+  // of the toolkit's list: a person added goes right after the current one
+  // and becomes current, and taking the first one out makes the one after it
+  // current. So the families found while one family is laid out come, in the
+  // order found, right after the family that was next in the queue.
+  class seed_queue {
+   public:
+    void add(tab_person* p) {
+      current_ = persons_.empty() ? persons_.insert(persons_.end(), p) : persons_.insert(std::next(current_), p);
+    }
+    // The first person, taken out of the queue; none when it is empty.
+    tab_person* take_first() {
+      if (persons_.empty()) return nullptr;
+      tab_person* first = persons_.front();
+      persons_.pop_front();
+      current_ = persons_.begin();
+      return first;
+    }
+    std::size_t size() const { return persons_.size(); }
+    void clear() {
+      persons_.clear();
+      current_ = persons_.end();
+    }
+
+   private:
+    std::list<tab_person*> persons_;
+    std::list<tab_person*>::iterator current_ = persons_.end();
+  };
+
+  // get_seed, get_couple_seed and do_child under way; see table.cpp.
+  class placing;
+
   tab_person* top_ancestor(tab_person& start);
-  int get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p);
-  int do_child(int& last, int& first, int parent_row, int column, tab_person& c);
+  // The steps of get_seed.
+  placing seed(bool above, int column, tab_person& p);
+  placing get_couple_seed(cell_row* line, marriage kind, int column, tab_person& s, tab_person& p);
+  placing do_child(int& last, int& first, int parent_row, int column, tab_person& c);
   cell_row* add_extra_line(int row);
 
   int place_person(tab_person& p, int column);
@@ -151,7 +187,6 @@ class table {
   void keep_displaced(std::unique_ptr<symbol> displaced);
   void count_shown_lines();
 
-  bool usable_ = false;
   int grid_rows_ = 0;
   int grid_columns_ = 0;
   int max_column_ = 0;
@@ -162,7 +197,7 @@ class table {
   std::array<int, numbered_lines> show_line_;
   // The index of the numbered line shown at each position under a person.
   std::array<int, numbered_lines> shown_lines_;
-  std::deque<tab_person*> seed_queue_;
+  seed_queue seed_queue_;
   std::vector<std::vector<std::unique_ptr<cell_row>>> extra_lines_;
   std::vector<std::unique_ptr<cell_row>> cells_;
   // Person cells written over by a later cell; released with the rest.

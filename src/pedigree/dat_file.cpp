@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "pedigree/data_file.h"
 #include "pedigree/pedigree.h"
-#include "pedigree/text_scan.h"
+#include "shared/data_file.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 

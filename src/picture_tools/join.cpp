@@ -100,6 +100,8 @@ int join_stacked(const join_request& request, const joined_size& size, band_writ
 }  // namespace
 
 std::optional<join_request> parse_join_arguments(const std::vector<std::string>& arguments) {
+  if (standard_option asked = standard_option_in(arguments); asked != standard_option::none)
+    return join_request{{}, {}, asked};
   std::vector<std::string> names;
   for (const std::string& argument : arguments) expand_into(argument, names);
   if (names.size() < 3) return std::nullopt;
@@ -137,5 +139,8 @@ int run_join(const std::vector<std::string>& arguments, joining how) {
     errors.report(1, "%s", join_usage(how));
     return 1;
   }
+  if (request->asked != standard_option::none)
+    return answer_standard_option(request->asked, how == joining::side_by_side ? "sidejoin" : "stackpic",
+                                  join_usage(how));
   return join_pictures(*request, how) ? 0 : error_reporter::exit_status(errors.code());
 }

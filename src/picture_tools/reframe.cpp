@@ -1,13 +1,13 @@
 #include "picture_tools/reframe.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "picture_tools/band_writer.h"
 #include "picture_tools/work_file.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filename l r t b";
 
@@ -45,17 +45,12 @@ int write_kept_part(msp_file& picture, const margins& m, int new_width, band_wri
 }  // namespace
 
 int parse_margin(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    value = std::min(margin_limit, value * 10 + (text[i] - '0'));
-  return int(negative ? -value : value);
+  return int(text_scan::saturated_number(text_scan::skip_space(text), -margin_limit, margin_limit));
 }
 
 std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::string>& arguments) {
+  if (standard_option asked = standard_option_in(arguments); asked != standard_option::none)
+    return reframe_request{{}, std::nullopt, asked};
   if (arguments.size() == 1) return reframe_request{arguments[0], std::nullopt};
   if (arguments.size() != 5) return std::nullopt;
   margins change{parse_margin(arguments[1]), parse_margin(arguments[2]), parse_margin(arguments[3]),
@@ -102,6 +97,7 @@ int run_reframe(const std::vector<std::string>& arguments) {
     errors.report(1, "%s", reframe_usage);
     return 1;
   }
+  if (request->asked != standard_option::none) return answer_standard_option(request->asked, "reframe", reframe_usage);
   int done = request->change ? change_margins(request->file, *request->change) : report_size(request->file);
   return done ? 0 : error_reporter::exit_status(errors.code());
 }

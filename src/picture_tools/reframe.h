@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "shared/standard_options.h"
+
 struct margins {
   int left = 0, right = 0, top = 0, bottom = 0;  // positive adds white, negative cuts
 };
 
 struct reframe_request {
   std::string file;
-  std::optional<margins> change;  // none: report the size
+  std::optional<margins> change;                  // none: report the size
+  standard_option asked = standard_option::none;  // answered before anything else
 };
 
 // A margin as the command line gives it: leading blanks, an optional sign,
@@ -19,6 +22,8 @@ struct reframe_request {
 int parse_margin(const std::string& text);
 
 // None for a command line that is neither "file" nor "file l r t b".
+// --help (answered with the usage text) or --version anywhere gives a
+// request with no file.
 std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::string>& arguments);
 
 extern const char* const reframe_usage;

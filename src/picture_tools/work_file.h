@@ -5,15 +5,14 @@
 
 #include <string>
 
-#include "platform/exit_actions.h"
+#include "platform/files.h"
 #include "shared/msp_file.h"
 
 class work_file {
  public:
   static constexpr const char* name = "TEMPTEMP.MSP";
 
-  work_file();
-  ~work_file();
+  work_file() = default;
   work_file(const work_file&) = delete;
   work_file& operator=(const work_file&) = delete;
 
@@ -27,5 +26,5 @@ class work_file {
 
  private:
   msp_file picture_;
-  platform::exit_action_id removal_;
+  platform::temporary_file file_{name};
 };

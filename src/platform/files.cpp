@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -17,11 +19,6 @@ namespace {
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-bool is_folder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 char fold(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
@@ -104,6 +101,11 @@ bool is_switch(std::string_view argument) {
   return !is_folder(path.substr(0, last == 0 ? 1 : last));
 }
 
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
@@ -113,19 +115,31 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names) {
+  // Closed also when names cannot grow (std::bad_alloc goes to the caller).
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) return errno;
+  const int at = ::dirfd(dir.get());
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno;
+    const char* name = entry->d_name;
+    if (name[0] == '.' || entry->d_type == DT_DIR || !wildcard_match(pattern, name)) continue;
+    // The type the folder tells saves asking for it; a link is followed.
+    if (entry->d_type != DT_REG) {
+      struct stat info {};
+      if (::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
+    names.emplace_back(name);
+  }
+}
+
 std::vector<std::string> expand_wildcards(const std::string& pattern) {
   auto [folder, name_pattern] = split_folder(pattern);
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
-  while (struct dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.' || !wildcard_match(name_pattern, name)) continue;
-    struct stat info {};
-    if (::stat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    names.push_back(folder + name);
-  }
-  ::closedir(dir);
+  matching_files(folder, name_pattern, names);
+  for (std::string& name : names) name.insert(0, folder);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -138,6 +152,60 @@ std::string temporary_beside(const std::string& target) {
         folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
     if (!exists(candidate)) return candidate;
   }
+}
+
+temporary_file::temporary_file(std::string path, at_end end) : path_(std::move(path)) {
+  if (end == at_end::removed) removal_ = at_exit([path = path_] { ::unlink(path.c_str()); });
+}
+
+temporary_file::~temporary_file() {
+  if (owned_) ::unlink(path_.c_str());
+  release();
+}
+
+void temporary_file::release() {
+  owned_ = false;
+  if (removal_) cancel_exit_action(removal_);
+  removal_ = 0;
+}
+
+int temporary_file::create() {
+  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int error = errno;
+    release();
+    errno = error;
+  }
+  return fd;
+}
+
+std::FILE* temporary_file::create_stream() {
+  int fd = create();
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
+int temporary_file::put_in_place(const std::string& target) {
+  int error = replace_file(path_, target);
+  release();
+  return error;
+}
+
+int open_unnamed_temporary(const std::string& name_prefix) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string base = folder && *folder ? folder : "/tmp";
+  int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string pattern = base + "/" + name_prefix + "-XXXXXX";
+  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(pattern.c_str());
+  return fd;
 }
 
 int replace_file(const std::string& temporary, const std::string& target) {

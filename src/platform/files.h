@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exit_actions.h"
+
 namespace platform {
 
 // An upper-cased copy, for tests of extensions; the name itself never changes.
@@ -18,9 +20,18 @@ bool is_switch(std::string_view argument);
 
 bool has_wildcards(std::string_view name);
 
+// Whether the path names a folder (following links).
+bool is_folder(const std::string& path);
+
 // DOS wildcards: * and ?, case-insensitive; "NAME.*" also matches "NAME", so
 // that "*.*" matches every name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The names of the regular files that are not hidden (no leading dot) in
+// folder ("" the current one) that match the DOS pattern, without the
+// folder, in the folder's own order. 0, or the system's error number when the
+// folder cannot be read.
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names);
 
 // The names of the regular files that are not hidden (no leading dot) in the
 // folder of the pattern and match its last part, each with the pattern's
@@ -30,6 +41,47 @@ std::vector<std::string> expand_wildcards(const std::string& pattern);
 // Where a new version of target is written before it replaces it: a name in
 // the same folder that no other file has.
 std::string temporary_beside(const std::string& target);
+
+// A file written where it does not belong yet, such as a new version of a
+// file beside it (temporary_beside) or a work file: it is removed when the
+// object goes unless put_in_place() has renamed it over its target first.
+// With at_end::removed, a program that ends before that (by exit or by a
+// signal) removes it too.
+class temporary_file {
+ public:
+  enum class at_end { removed, left };
+
+  explicit temporary_file(std::string path, at_end end = at_end::removed);
+  ~temporary_file();
+  temporary_file(const temporary_file&) = delete;
+  temporary_file& operator=(const temporary_file&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Creates the file, which must not exist yet, empty and for writing: its
+  // descriptor (not inherited by the commands the program runs), or -1 with
+  // errno set. A file that could not be made is not removed.
+  int create();
+  // The same as a stream for fwrite; none with errno set.
+  std::FILE* create_stream();
+  // Renames the file over target, as replace_file does: 0, or the system's
+  // error number (the file is then gone). Either way the file is no longer
+  // this object's to remove.
+  int put_in_place(const std::string& target);
+
+ private:
+  void release();
+
+  std::string path_;
+  bool owned_ = true;
+  exit_action_id removal_ = 0;
+};
+
+// A file of its own in the folder of temporary files (TMPDIR, else /tmp)
+// that has no name, so that nothing is left of it once it is closed: its
+// descriptor, open for reading and writing, or -1 with errno set.
+// name_prefix starts the name it has for a moment where the system makes
+// such files only with a name.
+int open_unnamed_temporary(const std::string& name_prefix);
 
 // Renames temporary over target in one step, so that target always holds
 // either its old or its new content; the new file keeps target's permissions.

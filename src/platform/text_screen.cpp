@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -194,22 +193,6 @@ void text_screen::write_character(std::uint8_t character) {
 
 void text_screen::write_text(std::string_view text) {
   for (char c : text) write_character(std::uint8_t(c));
-}
-
-void text_screen::print(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length > 0) {
-    std::string text(std::size_t(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    text.resize(std::size_t(length));
-    write_text(text);
-  }
-  va_end(arguments);
 }
 
 void text_screen::scroll_screen_up() { scroll_box({0, 0, screen_rows - 1, screen_columns - 1}, 1, attribute_); }

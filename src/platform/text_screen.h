@@ -102,7 +102,6 @@ class text_screen {
   // on to the next one, and stays on the last cell of the screen.
   void write_character(std::uint8_t character);
   void write_text(std::string_view text);
-  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Console output as a PC's console shows it: at the output position, line
   // feed to the start of the next line, carriage return, backspace, tab to the

@@ -17,19 +17,12 @@
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
+#include "shared/text_scan.h"
 
 const char* const hardpic_usage =
     "\nHARDPIC v1.2  Usage:\nHARDPIC mspfile [outfile] [/I /P /Sx /Lx /F0 /H /D /PS /HP /OXx /OYx /SXx /SYx]";
 
 namespace {
-
-std::size_t skip_blanks(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  return i;
-}
-
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The part of a switch from position on (empty when it is shorter).
 std::string from(const std::string& text, std::size_t position) {
@@ -90,7 +83,8 @@ int usage() {
 }  // namespace
 
 float parse_switch_real(const std::string& text) {
-  std::size_t i = skip_blanks(text);
+  using text_scan::is_digit;
+  std::size_t i = text.size() - text_scan::skip_space(text).size();
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const bool starts_number =
@@ -103,17 +97,13 @@ float parse_switch_real(const std::string& text) {
 }
 
 int parse_switch_integer(const std::string& text) {
-  std::size_t i = skip_blanks(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) value = std::min(value * 10 + (text[i] - '0'), 100000L);
-  value = negative ? -value : value;
-  return int(std::clamp(value, -32768L, 32767L));
+  return int(text_scan::saturated_number(text_scan::skip_space(text), -32768, 32767));
 }
 
 hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& arguments) {
   hardpic_settings settings;
+  settings.asked = standard_option_in(arguments);
+  if (settings.asked != standard_option::none) return settings;
   for (const std::string& argument : arguments) {
     if (argument.empty() || argument[0] != '/' || !platform::is_switch(argument)) {
       if (!settings.picture)
@@ -148,6 +138,7 @@ std::unique_ptr<printer> make_printer(const hardpic_settings& s) {
 int run_hardpic(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return usage();
   const hardpic_settings settings = parse_hardpic_arguments(arguments);
+  if (settings.asked != standard_option::none) return answer_standard_option(settings.asked, "hardpic", hardpic_usage);
   if (!settings.picture) return usage();
   msp_file picture;
   if (!open_checked_picture(picture, *settings.picture)) return failure_status();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "printer/printer.h"
+#include "shared/standard_options.h"
 
 struct hardpic_settings {
   int ibm = 0;
@@ -29,6 +30,7 @@ struct hardpic_settings {
   float rotation = 0.0f;
   std::optional<std::string> picture;
   std::string output = "PRN";
+  standard_option asked = standard_option::none;  // answered before anything else
 };
 
 extern const char* const hardpic_usage;
@@ -41,6 +43,8 @@ float parse_switch_real(const std::string& text);
 int parse_switch_integer(const std::string& text);
 
 // Names and switches in any order; every switch overwrites one setting.
+// --help (answered with the usage text) or --version anywhere is all that
+// is taken: the settings stay at their defaults.
 hardpic_settings parse_hardpic_arguments(const std::vector<std::string>& arguments);
 
 // The printer the settings choose, writing to their output (none after a report).

@@ -2,6 +2,7 @@
 
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
+#include "shared/text_scan.h"
 
 namespace {
 constexpr std::uint8_t escape = 0x1B;

@@ -1,9 +1,7 @@
 #include "printer/printer_output.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/commands.h"
 #include "platform/files.h"
 #include "shared/error_reporter.h"
-
-extern char** environ;
+#include "shared/text_scan.h"
 
 namespace {
 
@@ -24,31 +22,6 @@ constexpr std::size_t block_bytes = 1 << 18;
 std::string print_command() {
   const char* command = std::getenv("STEMMA_PRINT_COMMAND");
   return command && *command ? command : "";
-}
-
-bool on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0;;) {
-    std::size_t end = folders.find(':', start);
-    std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
-}
-
-// An unnamed file that holds the spooler's stream until it is complete.
-int open_unnamed_temporary() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string base = folder && *folder ? folder : "/tmp";
-  int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string pattern = base + "/hardpic-XXXXXX";
-  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(pattern.c_str());
-  return fd;
 }
 
 bool is_under(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
@@ -70,14 +43,13 @@ printer_output::printer_output(std::string name, kind where, int fd)
 
 printer_output::~printer_output() {
   if (fd_ >= 0) ::close(fd_);
-  if (removal_) platform::run_exit_action(removal_);
 }
 
 bool printer_output::names_default_printer(const std::string& name) { return platform::upper_case(name) == "PRN"; }
 
 std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
   if (names_default_printer(name)) {
-    if (print_command().empty() && !on_path("lp")) {
+    if (print_command().empty() && !platform::on_path("lp")) {
       errors.report(ENOENT,
                     "Could not open %s: there is no print spooler (the lp command was not found).\n"
                     "Name an output file instead, as in: hardpic picture.msp picture.prn /PS\n"
@@ -85,7 +57,8 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
                     name.c_str());
       return nullptr;
     }
-    int fd = open_unnamed_temporary();
+    // The stream is held in a file without a name until it is complete.
+    int fd = platform::open_unnamed_temporary("hardpic");
     if (fd < 0) {
       errors.report(errno, "Could not open %s: no temporary file for the print job: %s\n", name.c_str(),
                     std::strerror(errno));
@@ -104,16 +77,15 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
     return std::unique_ptr<printer_output>(new printer_output(name, kind::device, fd));
   }
   std::string target = file_to_replace(name);
-  std::string temporary = platform::temporary_beside(target);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  auto temporary = std::make_unique<platform::temporary_file>(platform::temporary_beside(target));
+  int fd = temporary->create();
   if (fd < 0) {
     errors.report(errno, "Could not open %s", name.c_str());
     return nullptr;
   }
   auto output = std::unique_ptr<printer_output>(new printer_output(name, kind::file, fd));
-  output->temporary_ = temporary;
+  output->temporary_ = std::move(temporary);
   output->target_ = target;
-  output->removal_ = platform::at_exit([temporary] { ::unlink(temporary.c_str()); });
   return output;
 }
 
@@ -184,40 +156,26 @@ int printer_output::close() {
   fd_ = -1;
   if (::close(fd) != 0) return errors.report(errno, "Could not write %s: %s\n", name_.c_str(), std::strerror(errno));
   if (kind_ == kind::file) {
-    int error = platform::replace_file(temporary_, target_);
+    int error = temporary_->put_in_place(target_);
     if (error != 0) return errors.report(error, "Could not write %s: %s\n", name_.c_str(), std::strerror(error));
-    platform::cancel_exit_action(removal_);
-    removal_ = 0;
   }
   return 1;
 }
 
 int printer_output::run_spooler() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) return errors.report(errno, "Could not print: %s\n", std::strerror(errno));
-  std::string command = print_command();
-  std::vector<std::string> words = command.empty() ? std::vector<std::string>{"lp", "-o", "raw"}
-                                                   : std::vector<std::string>{"/bin/sh", "-c", command};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd_, STDIN_FILENO);
-  pid_t child = 0;
-  int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const std::string command = print_command();
+  const platform::command_status status = command.empty() ? platform::run_command("lp", {"-o", "raw"}, fd_)
+                                                          : platform::run_command("/bin/sh", {"-c", command}, fd_);
   const std::string shown = command.empty() ? default_spooler : command;
-  if (error != 0)
-    return errors.report(error, "Could not open %s: the print spooler (%s) did not start: %s\n", name_.c_str(),
-                         shown.c_str(), std::strerror(error));
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 1;
-  if (WIFSIGNALED(status))
+  if (status.start_error != 0)
+    return errors.report(status.start_error, "Could not open %s: the print spooler (%s) did not start: %s\n",
+                         name_.c_str(), shown.c_str(), std::strerror(status.start_error));
+  if (status.signal != 0)
     return errors.report(EIO, "The print spooler (%s) was ended by signal %d; the picture was not printed\n",
-                         shown.c_str(), WTERMSIG(status));
+                         shown.c_str(), status.signal);
+  if (status.exit_status == 0) return 1;
   return errors.report(EIO,
                        "The print spooler (%s) failed with exit status %d; the picture may not have been printed\n",
-                       shown.c_str(), WEXITSTATUS(status));
+                       shown.c_str(), status.exit_status);
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/exit_actions.h"
+#include "platform/files.h"
 
 class printer_output {
  public:
@@ -70,9 +70,8 @@ class printer_output {
   std::string name_;
   kind kind_;
   int fd_;
-  std::string temporary_;  // the file being written, for a regular file
-  std::string target_;     // what the temporary replaces
-  platform::exit_action_id removal_ = 0;
+  std::unique_ptr<platform::temporary_file> temporary_;  // the file being written, for a regular file
+  std::string target_;                                   // what the temporary replaces
   std::vector<std::uint8_t> buffer_;
   std::size_t used_ = 0;
   int write_error_ = 0;  // after a failed write nothing more is written

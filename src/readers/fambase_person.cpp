@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "pedigree/data_file.h"
-#include "pedigree/text_scan.h"
+#include "shared/data_file.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 

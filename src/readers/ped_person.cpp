@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "pedigree/data_file.h"
-#include "pedigree/text_scan.h"
+#include "shared/data_file.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 

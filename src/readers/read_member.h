@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "pedigree/data_file.h"
 #include "pedigree/person.h"
+#include "shared/data_file.h"
 
 // DAT: the program's own file; PED and PPD: LINKAGE pedigree files before and
 // after MAKEPED; SDF: exports of the FAMBASE database.

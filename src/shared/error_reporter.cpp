@@ -4,28 +4,9 @@
 #include <cstdlib>
 
 #include "platform/keyboard.h"
+#include "shared/text_scan.h"
 
 error_reporter errors;
-
-std::string vformat_text(const char* format, va_list arguments) {
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length <= 0) return {};
-  std::string text(std::size_t(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, arguments);
-  text.resize(std::size_t(length));
-  return text;
-}
-
-std::string format_text(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::string text = vformat_text(format, arguments);
-  va_end(arguments);
-  return text;
-}
 
 std::string error_reporter::standard_text(int code) {
   switch (code) {

@@ -86,7 +86,3 @@ class error_modes {
   bool exiting_;
   error_reporter::handler_type handler_;
 };
-
-// Formats like printf into a string.
-std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string vformat_text(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));

@@ -1,6 +1,5 @@
 #include "shell/display.h"
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -8,6 +7,7 @@
 #include "layout/table.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "shell/draw_diagram.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
@@ -17,18 +17,8 @@ namespace {
 // The prompt reads lines of at most 49 characters; the rest of a longer line
 // comes as the next line.
 constexpr int prompt_line_buffer = 50;
+// What is taken of the first word of a line: an identifier, a command or a switch.
 constexpr std::size_t word_limit = 20;
-
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The first blank-delimited word of the line, at most word_limit characters.
-std::string first_word(std::string_view line) {
-  std::size_t start = 0;
-  while (start < line.size() && is_blank(line[start])) ++start;
-  std::size_t end = start;
-  while (end < line.size() && end - start < word_limit && !is_blank(line[end])) ++end;
-  return std::string(line.substr(start, end - start));
-}
 
 void show_not_found(textui::window& input_window, const std::string& word) {
   parms.run_mode = 0;
@@ -48,7 +38,7 @@ int choose_at_prompt(stemma_session& session) {
       session.end_run(0);
       return 0;
     }
-    std::string word = first_word(line);
+    std::string word(text_scan::first_word(line).substr(0, word_limit));
     if (word.empty()) return 0;
     if (word[0] == '/') {
       parse_switches(line);
@@ -66,16 +56,30 @@ int choose_at_prompt(stemma_session& session) {
   return 0;
 }
 
+// The members chosen by their identifiers, looked up through the session's index.
+class member_keys : public textui::keyed_records {
+ public:
+  explicit member_keys(stemma_session& session) : session_(session) {}
+  int count() const override { return session_.members.count(); }
+  const std::string* key(int position) const override { return session_.members.member(position)->key(); }
+  int find(std::string_view key) const override { return session_.find_member(key); }
+
+ private:
+  stemma_session& session_;
+};
+
 }  // namespace
 
-int choose_member(stemma_session& session, int) {
+int choose_member(stemma_session& session, int start) {
   if (session.members.count() == 0) {
     session.windows.show_in_error_window("Pedigree is empty");
     parms.run_mode = 0;
     return 0;
   }
-  if (parms.run_mode == 0) return 0;
-  return choose_at_prompt(session);
+  if (parms.run_mode != 0) return choose_at_prompt(session);
+  member_keys keys(session);
+  return textui::choose_by_key(session.windows.input_window, "ID of member", session.windows.list_menu,
+                               "Pedigree is empty", start, keys);
 }
 
 std::string member_file_name(const tab_person& member) {
@@ -104,7 +108,7 @@ void display_pedigree(stemma_session& session) {
   }
   session.forget_members();
 
-  textui::standard_windows& windows = session.windows;
+  standard_windows& windows = session.windows;
   int chosen = 0;
   for (;;) {
     windows.print_message("Select an individual whose descendants will be displayed");

@@ -4,16 +4,17 @@
 #include <new>
 #include <optional>
 
-#include "diagram/bit_screen.h"
 #include "diagram/msp_tre_file.h"
-#include "diagram/screen_messages.h"
 #include "diagram/tre_file.h"
-#include "diagram/view.h"
 #include "layout/table.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
+#include "screen/bit_screen.h"
+#include "screen/screen_messages.h"
+#include "screen/view.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
+#include "textui/error_window.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void take_settings(table& layout, bool key_mode) {
 // a note on the drawing is shown as a message that waits for a key, which in
 // a batch run is written to standard error.
 tre_console session_console(stemma_session& session) {
-  textui::standard_windows& windows = session.windows;
+  standard_windows& windows = session.windows;
   return {[](std::string_view line) { platform::console_output(line); },
           [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); }};
 }
@@ -48,11 +49,22 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
 // A key is drawn with room for all of its eleven lines.
 constexpr int key_generations = 12;
 
+// The picture's sizes from the settings, in the graphics screen's character cell.
+diagram_sizes picture_sizes() {
+  const platform::graphics::framebuffer& display = platform::graphics::screen();
+  return {.symbol_height = parms.symbol_height,
+          .symbol_width = parms.symbol_width,
+          .gap_height = parms.gap_height,
+          .gap_width = parms.gap_width,
+          .extra_line_height = parms.extra_line_height,
+          .character_width = display.char_width(),
+          .character_height = display.char_height()};
+}
+
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
-    return std::make_unique<msp_tre_file>(
-        file_name, key_mode ? key_generations : parms.generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0,
-        parms.gap_height, parms.symbol_height, parms.gap_width, parms.symbol_width, parms.extra_line_height);
+    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations,
+                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -82,11 +94,14 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
   msp_tre_file* picture_writer = nullptr;
+  // While graphics mode is on, messages leave it to be shown in the error window.
+  std::optional<error_modes> graphics_errors;
   if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
     if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
-    errors.set_handler(graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
+    graphics_errors.emplace().handler(
+        graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
     picture_writer = writer.get();
     device = std::move(writer);
@@ -105,7 +120,7 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   }
   if (graphics) {
     platform::graphics::fg_term();
-    errors.set_handler(textui::text_mode_error_handler(session.windows.error_window));
+    graphics_errors.reset();
   }
   if (device) {
     if (!errors.code()) device->save();

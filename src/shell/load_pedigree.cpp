@@ -31,7 +31,7 @@ std::optional<pedigree_format> format_of_menu_item(int item) {
 
 namespace {
 
-std::optional<pedigree_format> ask_format(textui::standard_windows& windows) {
+std::optional<pedigree_format> ask_format(standard_windows& windows) {
   parms.run_mode = 0;
   windows.print_message("Indicate format of file");
   int chosen = windows.main_menu.select(format_menu_items, 1);

@@ -1,10 +1,10 @@
 #include "shell/pedparms.h"
 
-#include <cctype>
 #include <climits>
 #include <new>
 
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 pedparms parms;
 
@@ -58,46 +58,20 @@ bool pedparms::widths_total_multiple_of_8() const {
   return (static_cast<long long>(symbol_width) + gap_width) % 8 == 0;
 }
 
-namespace {
-
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::optional<std::string> first_word(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && is_blank(text[start])) ++start;
-  if (start == text.size()) return std::nullopt;
-  std::size_t end = start;
-  while (end < text.size() && !is_blank(text[end])) ++end;
-  return std::string(text.substr(start, end - start));
-}
-
-// As the standard conversion to integer reads a number (leading blanks, a
-// sign, digits up to the first other character; none gives 0), saturating
-// instead of overflowing.
-long long leading_number(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && is_blank(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  long long value = 0;
-  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-    if (value < LLONG_MAX / 100) value = value * 10 + (text[at] - '0');
-  return negative ? -value : value;
-}
-
-}  // namespace
-
 int settings_check(pedparms& working, const settings_messenger& show) {
   if (!working.widths_total_multiple_of_8()) {
     show("Symbol and gap width must total a multiple of 8");
     return symbol_width_field;
   }
-  if (working.save_file) working.save_file = first_word(*working.save_file);
+  if (working.save_file) {
+    std::string_view word = text_scan::first_word(*working.save_file);
+    working.save_file = word.empty() ? std::nullopt : std::optional<std::string>(word);
+  }
   working.show_line.fill(0);
   std::string_view pieces = working.line_list;
   for (;;) {
     std::size_t comma = pieces.find(',');
-    long long number = leading_number(pieces.substr(0, comma));
+    long number = text_scan::saturated_number(text_scan::skip_space(pieces.substr(0, comma)), INT_MIN, INT_MAX);
     if (number < 0 || number > pedparms::line_count) {
       show(format_text("Only %d lines", pedparms::line_count));
       return line_list_field;

@@ -155,24 +155,26 @@ bool read_record(std::FILE* file, pedparms& settings) {
   }
 }
 
+// Writes bytes into a new file beside file_name and puts it in its place;
+// false when that fails, the new file then gone and file_name as it was.
+bool write_in_place(const std::string& file_name, const std::string& bytes) {
+  // Only a failure removes it: a program that ends first leaves it.
+  platform::temporary_file temporary(platform::temporary_beside(file_name), platform::temporary_file::at_end::left);
+  std::FILE* file = temporary.create_stream();
+  if (!file) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fclose(file) == 0 && written;
+  return written && temporary.put_in_place(file_name) == 0;
+}
+
 }  // namespace
 
 int pedparms::save(std::string_view version, const std::string& file_name) const {
   std::optional<std::string> bytes = encode(*this, version, file_name);
   if (!bytes) return 0;
-  std::string temporary = platform::temporary_beside(file_name);
   // A file that cannot be made is reported too: the Save command would
   // otherwise return to its menu as if nothing had been asked.
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return errors.report(1, "Error writing file %s", file_name.c_str());
-  bool written = std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
-  written = std::fclose(file) == 0 && written;
-  if (!written) {
-    std::remove(temporary.c_str());
-    return errors.report(1, "Error writing file %s", file_name.c_str());
-  }
-  if (platform::replace_file(temporary, file_name) != 0)
-    return errors.report(1, "Error writing file %s", file_name.c_str());
+  if (!write_in_place(file_name, *bytes)) return errors.report(1, "Error writing file %s", file_name.c_str());
   return 1;
 }
 

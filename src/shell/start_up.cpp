@@ -2,37 +2,17 @@
 
 #include <cstdio>
 
-#include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shell/display.h"
 #include "shell/load_pedigree.h"
 #include "shell/main_menu.h"
 #include "shell/pedparms.h"
 #include "shell/session.h"
+#include "shell/standard_windows.h"
 #include "shell/switches.h"
-#include "textui/standard_windows.h"
+#include "textui/error_window.h"
 
 namespace {
-
-// The error reporter shows its messages in the error window while the
-// windows exist.
-class error_window_handler {
- public:
-  explicit error_window_handler(textui::window& error_window) {
-    errors.exiting_off();
-    errors.set_handler(textui::text_mode_error_handler(error_window));
-  }
-  ~error_window_handler() { errors.set_handler({}); }
-  error_window_handler(const error_window_handler&) = delete;
-  error_window_handler& operator=(const error_window_handler&) = delete;
-};
-
-void clear_text_screen() {
-  platform::text_screen& screen = platform::text_screen::get();
-  screen.set_attribute(platform::attribute::normal);
-  screen.move_cursor(0, 0);
-  screen.clear_screen();
-}
 
 void decide_run_mode(stemma_session& session, const std::string& pedigree_file) {
   if (format_of_name(pedigree_file) && parms.run_mode == pedparms::run_mode_undecided) parms.run_mode = 1;
@@ -51,8 +31,12 @@ void load_start_up_configuration() {
 }
 
 int run_stemma(const std::vector<std::string>& arguments) {
-  textui::standard_windows windows;
-  error_window_handler handler(windows.error_window);
+  if (standard_option asked = asked_on_command_line(arguments); asked != standard_option::none)
+    return answer_standard_option(asked, "stemma", command_line_help());
+  standard_windows windows;
+  // No error ends stemma; while the windows exist, each is shown in the error window.
+  error_modes modes;
+  modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
   clear_text_screen();
   load_start_up_configuration();
 

@@ -1,11 +1,12 @@
 #include "shell/switches.h"
 
-#include <cctype>
+#include <algorithm>
 #include <climits>
 #include <new>
 
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 const char* const help_text =
     "/p or /p1       Pictures - change to graphics mode\n"
@@ -39,15 +40,7 @@ bool ends_title(char c) { return c == '/' || ends_line(c); }
 // to the first character that is not a digit; none reads as 0. Numbers beyond
 // the range of int read as its nearest end.
 int number_at(std::string_view token, std::size_t at) {
-  bool negative = false;
-  if (at < token.size() && (token[at] == '+' || token[at] == '-')) negative = token[at++] == '-';
-  long long value = 0;
-  for (; at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])); ++at) {
-    value = value * 10 + (token[at] - '0');
-    if (value > INT_MAX) value = INT_MAX + 1LL;
-  }
-  if (negative) return int(-value);
-  return value > INT_MAX ? INT_MAX : int(value);
+  return int(text_scan::saturated_number(token.substr(std::min(at, token.size())), INT_MIN, INT_MAX));
 }
 
 // "/x0" turns a flag off; "/x", "/x1" or anything else turns it on.
@@ -156,3 +149,10 @@ command_line walk_arguments(const std::vector<std::string>& arguments, pedparms&
 command_line walk_arguments(const std::vector<std::string>& arguments) {
   return walk_arguments(arguments, parms, platform::is_switch);
 }
+
+standard_option asked_on_command_line(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return standard_option::none;
+  return standard_option_in({arguments.begin() + 1, arguments.end()});
+}
+
+std::string command_line_help() { return std::string("Usage: stemma [FILE] [/SWITCH ...]\n") + help_text; }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/standard_options.h"
 #include "shell/pedparms.h"
 
 // The help text shown for "?" and after a bad switch: 17 lines, the last
@@ -34,3 +35,10 @@ struct command_line {
 command_line walk_arguments(const std::vector<std::string>& arguments, pedparms& settings,
                             const std::function<bool(std::string_view)>& is_switch);
 command_line walk_arguments(const std::vector<std::string>& arguments);  // on parms, platform::is_switch
+
+// --help or --version after the program's name (the first argument). stemma
+// answers it before it reads STEMMA.CFG, shows anything or applies a switch.
+standard_option asked_on_command_line(const std::vector<std::string>& arguments);
+
+// What --help shows: a usage line, then the help text.
+std::string command_line_help();

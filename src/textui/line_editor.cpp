@@ -9,11 +9,6 @@
 namespace textui {
 namespace {
 
-error_hook& line_editor_error_hook() {
-  static error_hook hook = report_through_errors();
-  return hook;
-}
-
 // Tab, vertical tab and form feed are shown as the PC glyphs 2, 3 and 1.
 std::uint8_t shown_character(unsigned char character) {
   switch (character) {
@@ -24,13 +19,12 @@ std::uint8_t shown_character(unsigned char character) {
   }
 }
 
-}  // namespace
-
-error_hook set_line_editor_error_hook(error_hook hook) {
-  error_hook previous = std::move(line_editor_error_hook());
-  line_editor_error_hook() = std::move(hook);
-  return previous;
+// A word starts where a character that is not a blank follows a blank.
+bool starts_word(const std::string& text, int position) {
+  return text[std::size_t(position)] != ' ' && text[std::size_t(position) - 1] == ' ';
 }
+
+}  // namespace
 
 struct line_editor::edit_state {
   std::string& text;
@@ -60,7 +54,7 @@ void line_editor::set_max_length(int max_length) {
   try {
     saved_text_.reserve(std::size_t(max_length_) + 1);
   } catch (const std::bad_alloc&) {
-    if (line_editor_error_hook()) line_editor_error_hook()(8, "line editor - not enough memory");
+    report_error(8, "line editor - not enough memory");
   }
 }
 
@@ -158,6 +152,24 @@ std::optional<int> line_editor::act(platform::key_code key, edit_state& state) {
       first_shown_ = 0;
       return std::nullopt;
     case key_codes::end: state.cursor = length; return std::nullopt;
+    case key_codes::ctrl_left:
+      if (state.cursor == 0) {
+        platform::text_screen::get().beep();
+      } else {
+        do --state.cursor;
+        while (state.cursor > 0 && !starts_word(state.text, state.cursor));
+      }
+      return std::nullopt;
+    case key_codes::ctrl_right:
+      if (state.cursor == length) {
+        platform::text_screen::get().beep();
+      } else {
+        do ++state.cursor;
+        while (state.cursor < length && !starts_word(state.text, state.cursor));
+      }
+      return std::nullopt;
+    case key_codes::ctrl_home: delete_before_cursor(state); return std::nullopt;
+    case key_codes::ctrl_end: delete_from_cursor(state); return std::nullopt;
     case key_codes::backspace:
       if (state.cursor > 0) {
         --state.cursor;
@@ -207,6 +219,26 @@ void line_editor::delete_at(int position, edit_state& state) {
   state.text.erase(std::size_t(position), 1);
   if (mark_start_ > position) --mark_start_;
   if (mark_end_ > position) --mark_end_;
+  state.redraw = true;
+}
+
+void line_editor::delete_before_cursor(edit_state& state) {
+  int deleted = state.cursor;
+  if (deleted == 0) return;
+  state.text.erase(0, std::size_t(deleted));
+  for (int* mark : {&mark_start_, &mark_end_}) {
+    if (*mark >= 0) *mark = std::max(0, *mark - deleted);
+  }
+  state.cursor = 0;
+  state.redraw = true;
+}
+
+void line_editor::delete_from_cursor(edit_state& state) {
+  if (state.cursor == int(state.text.size())) return;
+  state.text.erase(std::size_t(state.cursor));
+  for (int* mark : {&mark_start_, &mark_end_}) {
+    if (*mark > state.cursor) *mark = state.cursor + 1;
+  }
   state.redraw = true;
 }
 

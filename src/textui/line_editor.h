@@ -23,9 +23,10 @@ inline constexpr int down = 3;
 inline constexpr int preset = 4;  // after one preset key, or F10 in a form
 }  // namespace edit_result
 
-// Reports that a line editor's space could not be had; starts as the error
-// reporter's report. Returns the previous hook.
-error_hook set_line_editor_error_hook(error_hook hook);
+// A line editor whose space could not be had reports "line editor - not
+// enough memory" (code 8) through the one error hook of the widgets, which
+// this sets. Returns the previous hook.
+inline error_hook set_line_editor_error_hook(error_hook hook) { return set_error_hook(std::move(hook)); }
 
 class line_editor {
  public:
@@ -72,6 +73,9 @@ class line_editor {
   std::optional<int> act(platform::key_code key, edit_state& state);
   void type_character(unsigned char character, edit_state& state);
   void delete_at(int position, edit_state& state);
+  // Ctrl-Home and Ctrl-End, with the marks following the text.
+  void delete_before_cursor(edit_state& state);
+  void delete_from_cursor(edit_state& state);
   void keep_cursor_shown(edit_state& state);
   void show_cursor_shape();
   void beep_unless_preset(const edit_state& state);

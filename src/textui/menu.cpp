@@ -11,12 +11,12 @@ namespace {
 
 std::vector<std::string_view> views_of(const std::vector<std::string>& items) { return {items.begin(), items.end()}; }
 
-// The items of a menu text; none (after the window error hook) when they cannot be copied.
+// The items of a menu text; none (after the error hook) when they cannot be copied.
 std::vector<std::string> copied_items(std::string_view text) {
   try {
     return menu_items(text);
   } catch (const std::bad_alloc&) {
-    report_window_error(8, "windows - not enough memory");
+    report_error(8, window_memory_message);
     return {};
   }
 }
@@ -71,7 +71,7 @@ int menu::select_from_list(dlist<const std::string>& texts, int initial) {
       } while (texts.next() == dlist_result::ok);
     }
   } catch (const std::bad_alloc&) {
-    report_window_error(8, "windows - not enough memory");
+    report_error(8, window_memory_message);
     return 0;
   }
   return selection_loop(items, initial);

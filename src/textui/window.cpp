@@ -7,16 +7,14 @@
 #include <climits>
 #include <cstdarg>
 #include <new>
+#include <optional>
 
+#include "platform/terminal.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace textui {
 namespace {
-
-error_hook& window_error_hook() {
-  static error_hook hook = report_through_errors();
-  return hook;
-}
 
 constexpr std::size_t longest_print = 1000;
 // The longest line typed at a terminal when the caller sets no limit.
@@ -77,16 +75,6 @@ bool read_stream_line(std::FILE* stream, std::string& text, int limit) {
 
 }  // namespace
 
-error_hook set_window_error_hook(error_hook hook) {
-  error_hook previous = std::move(window_error_hook());
-  window_error_hook() = std::move(hook);
-  return previous;
-}
-
-int report_window_error(int code, const char* message) {
-  return window_error_hook() ? window_error_hook()(code, message) : 0;
-}
-
 void beep() { screen().beep(); }
 
 window_stack::window_stack() { screen().open(); }
@@ -126,7 +114,7 @@ window::window(window_stack& stack, int top, int left, int bottom, int right, in
   if (!save_area_ || windows.add(this) != dlist_result::ok) {
     save_area_.reset();
     stack_ = nullptr;
-    report_window_error(8, "windows - not enough memory");
+    report_error(8, window_memory_message);
   }
 }
 
@@ -295,13 +283,17 @@ int window::read_line(std::string& text, int max_length) {
 
 bool window::read_line_from(std::string& text, int max_length, std::FILE* stream) {
   show();
-  bool typed = ::isatty(::fileno(stream)) == 1 && screen().in_terminal() && built();
+  const bool at_terminal = ::isatty(::fileno(stream)) == 1;
+  bool typed = at_terminal && screen().in_terminal() && built();
   bool got;
   if (typed) {
     got = read_typed_line(text, max_length < 0 ? longest_typed_line : std::max(max_length - 1, 0));
   } else {
     place_hardware_cursor();
     screen().present();
+    // The standard line input needs the terminal as it normally is: echo and line editing.
+    std::optional<platform::normal_terminal_mode> normal_mode;
+    if (at_terminal) normal_mode.emplace();
     got = read_stream_line(stream, text, max_length < 0 ? INT_MAX : std::max(max_length - 1, 0));
   }
   put_character('\n');

@@ -21,12 +21,11 @@ namespace textui {
 
 class window;
 
-// The window error hook: reports a window or menu that could not be built
-// ("windows - not enough memory", code 8). Starts as the error reporter's
-// report; returns the previous hook.
-error_hook set_window_error_hook(error_hook hook);
-// Calls the window error hook.
-int report_window_error(int code, const char* message);
+// What a window or menu that could not be built reports (code 8) through the
+// one error hook of the widgets.
+inline constexpr const char* window_memory_message = "windows - not enough memory";
+// Sets the one error hook of the widgets; returns the previous hook.
+inline error_hook set_window_error_hook(error_hook hook) { return set_error_hook(std::move(hook)); }
 
 // The beep: BEL to the terminal, when there is one.
 void beep();

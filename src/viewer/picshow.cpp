@@ -7,11 +7,11 @@
 #include <memory>
 #include <new>
 
-#include "diagram/bit_screen.h"
-#include "diagram/screen_messages.h"
-#include "diagram/view.h"
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
+#include "screen/bit_screen.h"
+#include "screen/screen_messages.h"
+#include "screen/view.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/sprite.h"
@@ -58,16 +58,16 @@ bool copy_may_fit(long long bytes) {
 // The whole picture in memory, or none when it cannot be had; nothing is reported.
 std::unique_ptr<sprite> copy_in_memory(msp_file& picture) {
   if (!copy_may_fit((long long)picture.height() * (picture.width() / 8))) return nullptr;
-  errors.printing_off();
-  errors.exiting_off();
   std::unique_ptr<sprite> copy;
-  try {
-    copy = std::make_unique<sprite>(picture);
-  } catch (const std::bad_alloc&) {
-    copy.reset();
+  {
+    error_modes quiet;
+    quiet.silent();
+    try {
+      copy = std::make_unique<sprite>(picture);
+    } catch (const std::bad_alloc&) {
+      copy.reset();
+    }
   }
-  errors.printing_on();
-  errors.exiting_on();
   if (!copy || errors.code() != 0) {
     errors.clear_code();
     copy.reset();
@@ -75,9 +75,27 @@ std::unique_ptr<sprite> copy_in_memory(msp_file& picture) {
   return copy;
 }
 
+// Shows the picture above the prompt until Escape, with the reporter's
+// messages on the graphics screen meanwhile, and leaves graphics mode.
+void view_in_graphics_mode(bitmap& shown) {
+  error_modes on_screen;
+  on_screen.handler(screen_message_handler);
+  platform::graphics::framebuffer& display = platform::graphics::screen();
+  display.clear();
+  display.draw_text(display.foreground(), {0, 0}, prompt, display.display_box());
+  const view_area area = picshow_view_area(display.width(), display.height(), display.char_height());
+  {
+    bit_screen screen(area.x1, area.x2, area.y1, area.y2);
+    view(screen, shown);
+  }
+  platform::graphics::fg_term();
+}
+
 }  // namespace
 
 picshow_request parse_picshow_arguments(const std::vector<std::string>& arguments) {
+  if (standard_option asked = standard_option_in(arguments); asked != standard_option::none)
+    return {picshow_request::action::usage, {}, asked};
   if (!arguments.empty() && asks_for_help(arguments[0])) return {picshow_request::action::help, {}};
   if (arguments.size() == 1) return {picshow_request::action::show, arguments[0]};
   return {picshow_request::action::usage, {}};
@@ -99,23 +117,14 @@ int show_picture(const std::string& file) {
     errors.report(2, "Graphics display initialisation failed\n");
     return 2;
   }
-  errors.set_handler(screen_message_handler);
-  platform::graphics::framebuffer& display = platform::graphics::screen();
-  display.clear();
-  display.draw_text(display.foreground(), {0, 0}, prompt, display.display_box());
-  const view_area area = picshow_view_area(display.width(), display.height(), display.char_height());
-  {
-    bit_screen screen(area.x1, area.x2, area.y1, area.y2);
-    view(screen, shown);
-  }
-  platform::graphics::fg_term();
-  errors.set_handler(nullptr);
+  view_in_graphics_mode(shown);
   picture.close();
   return 0;
 }
 
 int run_picshow(const std::vector<std::string>& arguments) {
   const picshow_request request = parse_picshow_arguments(arguments);
+  if (request.asked != standard_option::none) return answer_standard_option(request.asked, "picshow", picshow_usage);
   switch (request.what) {
     case picshow_request::action::help: std::printf("%s\n", picshow_help); return 0;
     case picshow_request::action::show: return show_picture(request.file);

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "shared/standard_options.h"
+
 struct picshow_request {
   enum class action { help, show, usage };
   action what = action::usage;
-  std::string file;  // the picture, for show
+  std::string file;                               // the picture, for show
+  standard_option asked = standard_option::none;  // answered before anything else
 };
 
-// "/h..." (a switch whose second character is h or H) asks for the help;
+// --help (answered with the usage text) or --version anywhere comes first;
+// then "/h..." (a switch whose second character is h or H) asks for the help;
 // otherwise exactly one argument names the picture; anything else is usage.
 picshow_request parse_picshow_arguments(const std::vector<std::string>& arguments);
 

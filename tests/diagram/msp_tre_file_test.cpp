@@ -15,8 +15,8 @@
 #include "example_families.h"
 #include "layout/table.h"
 #include "layout_testing.h"
-#include "pedigree_testing.h"
 #include "platform/graphics/framebuffer.h"
+#include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/sprite.h"
 #include "test_support.h"
@@ -52,9 +52,14 @@ struct drawing_settings {
 
 std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
                                           const drawing_settings& s = {}) {
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis,
-                                        s.size.gap_height, s.size.symbol_height, s.size.gap_width, s.size.symbol_width,
-                                        s.size.extra_line_height);
+  const diagram_sizes in_pixels{.symbol_height = s.size.symbol_height,
+                                .symbol_width = s.size.symbol_width,
+                                .gap_height = s.size.gap_height,
+                                .gap_width = s.size.gap_width,
+                                .extra_line_height = s.size.extra_line_height,
+                                .character_width = display.char_width(),
+                                .character_height = display.char_height()};
+  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, in_pixels);
 }
 
 // Numbered lines 1 to 11 shown as listed.
@@ -117,14 +122,15 @@ class MspTreFile : public ::testing::Test {
     home_ = here;
     std::free(here);
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    errors.exiting_off();
+    modes.exiting(false);
     errors.clear_code();
   }
   void TearDown() override {
-    errors.exiting_on();
     errors.clear_code();
     ASSERT_EQ(::chdir(home_.c_str()), 0);
   }
+
+  error_modes modes;
 
   scratch_folder folder;
   framebuffer display{640, 480, 8, 16};
@@ -161,7 +167,7 @@ TEST_F(MspTreFile, tiles_are_whole_pairs_of_columns_and_rows_that_fit_the_screen
     grid.set_max_row(c.max_row);
     drawing_settings settings;
     settings.generations = c.generations;
-    pedigree_testing::captured_errors reports;
+    test_support::captured_errors reports;
     auto writer = make_writer(display, "", settings);
     const int across = int(c.tile_widths.size()), down = int(c.tile_heights.size());
     ASSERT_EQ(writer->band_count(grid, false), across * down);
@@ -183,7 +189,7 @@ TEST_F(MspTreFile, tiles_are_whole_pairs_of_columns_and_rows_that_fit_the_screen
       x += writer->tile_width();
       if (b % across == across - 1) y += writer->tile_height();
     }
-    EXPECT_EQ(reports.reports, std::vector<std::string>{});
+    EXPECT_EQ(reports.reports(), std::vector<std::string>{});
   }
 }
 
@@ -236,11 +242,11 @@ TEST_F(MspTreFile, a_title_wider_than_its_tile_goes_on_in_the_next_and_moves_no_
   drawing_settings settings;
   settings.size.symbol_width = 200;
   settings.size.gap_width = 200;
-  pedigree_testing::captured_errors reports;
+  test_support::captured_errors reports;
   auto writer = make_writer(display, "", settings);
   ASSERT_EQ(writer->draw(grid, false), 3);
   EXPECT_EQ(writer->picture_width(), 1200);
-  EXPECT_EQ(reports.reports, std::vector<std::string>{});
+  EXPECT_EQ(reports.reports(), std::vector<std::string>{});
   framebuffer expected(1200, 16, 8, 16);
   expected.draw_text(expected.foreground(), {400, 0}, title);
   pixels picture = pixels_of(*writer->picture());
@@ -276,7 +282,7 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
        "generations or smaller symbols and gaps\n"},
   };
   for (const auto& c : cases) {
-    pedigree_testing::captured_errors reports;
+    test_support::captured_errors reports;
     table grid(2000, 600);
     show_lines(grid, {1, 2, 3, 4, 5});
     grid.set_max_column(c.max_column);
@@ -286,7 +292,7 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
     settings.size = c.size;
     auto writer = make_writer(display, "REFUSED.MSP", settings);
     EXPECT_EQ(writer->draw(grid, false), 0);
-    EXPECT_EQ(reports.reports, std::vector<std::string>{c.report});
+    EXPECT_EQ(reports.reports(), std::vector<std::string>{c.report});
     EXPECT_EQ(writer->picture(), nullptr);
     EXPECT_EQ(writer->save(), 0);
   }
@@ -298,14 +304,14 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
 TEST_F(MspTreFile, an_empty_name_draws_the_picture_and_writes_no_file) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
-  pedigree_testing::captured_errors reports;
+  test_support::captured_errors reports;
   auto writer = make_writer(display, "");
   EXPECT_EQ(writer->draw(grid, false), 1);
   ASSERT_NE(writer->picture(), nullptr);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
-  EXPECT_EQ(reports.reports, std::vector<std::string>{});
+  EXPECT_EQ(reports.reports(), std::vector<std::string>{});
 }
 
 TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
@@ -328,15 +334,40 @@ TEST_F(MspTreFile, save_replaces_a_file_whole_and_keeps_its_permissions) {
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"F1.MSP"});
 }
 
+// The writer quiets the reporter while it tries a sprite for the picture and
+// while it writes the file, and puts back whatever modes it found.
+TEST_F(MspTreFile, drawing_and_saving_leave_the_reporters_modes_as_they_were) {
+  laid_out family_1(three_children, "F1", {1});
+  const struct {
+    bool printing;
+    bool exiting;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    std::vector<std::string> shown;
+    error_modes set_here;
+    set_here.printing(c.printing).exiting(c.exiting).handler([&](const std::string& m) { shown.push_back(m); });
+    auto writer = make_writer(display, "F1.MSP");
+    ASSERT_EQ(writer->draw(family_1.grid, false), 1);
+    EXPECT_EQ(errors.is_printing(), c.printing) << "after drawing, printing " << c.printing;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "after drawing, exiting " << c.exiting;
+    ASSERT_EQ(writer->save(), 1);
+    EXPECT_EQ(errors.is_printing(), c.printing) << "after saving, printing " << c.printing;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "after saving, exiting " << c.exiting;
+    ASSERT_TRUE(errors.handler()) << "the handler is gone";
+    errors.handler()("still here");
+    EXPECT_EQ(shown, std::vector<std::string>{"still here"});
+  }
+}
+
 TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
-  pedigree_testing::captured_errors reports;
+  test_support::captured_errors reports;
   auto writer = make_writer(display, "missing/F1.MSP");
   writer->draw(grid, false);
   EXPECT_EQ(writer->save(), 0);
-  ASSERT_EQ(reports.reports.size(), 1u);
-  EXPECT_NE(reports.reports[0].find("missing/F1.MSP"), std::string::npos) << reports.reports[0];
+  ASSERT_EQ(reports.reports().size(), 1u);
+  EXPECT_NE(reports.reports()[0].find("missing/F1.MSP"), std::string::npos) << reports.reports()[0];
   writer.reset();
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
@@ -796,13 +827,13 @@ const golden_case goldens[] = {
 
 std::string draw_golden(const golden_case& c, framebuffer& display, const std::string& name) {
   laid_out example(c.members, c.seed, c.shown, c.show_all);
-  pedigree_testing::captured_errors reports;
+  test_support::captured_errors reports;
   if (c.title) example.grid.set_title(std::string(c.title));
   auto writer = make_writer(display, name);
   EXPECT_GE(writer->draw(example.grid, false), 1);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
-  EXPECT_EQ(reports.reports, std::vector<std::string>{});
+  EXPECT_EQ(reports.reports(), std::vector<std::string>{});
   return read_file(name);
 }
 

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 1;
   const std::string mode = argv[2];
   // As in stemma: a report does not end the program unless asked to below.
-  errors.exiting_off();
+  error_modes modes;
+  modes.exiting(false);
   tab_pedigree members;
   add(members, "F1", "", "", 'F');
   add(members, "M1", "", "", 'M');
@@ -47,14 +48,21 @@ int main(int argc, char** argv) {
   if (!grid.lay_out(false, *members.member(members.find("F1")))) return 1;
 
   platform::graphics::framebuffer display(640, 480, 8, 16);
-  auto writer = std::make_unique<msp_tre_file>(display, argv[1], 6, false, false, 16, 24, 16, 24, 12);
+  const diagram_sizes sizes{.symbol_height = 24,
+                            .symbol_width = 24,
+                            .gap_height = 16,
+                            .gap_width = 16,
+                            .extra_line_height = 12,
+                            .character_width = display.char_width(),
+                            .character_height = display.char_height()};
+  auto writer = std::make_unique<msp_tre_file>(display, argv[1], 6, false, false, sizes);
   if (writer->draw(grid, false) != 1) return 1;
   std::printf("%s, work file %s\n", writer->in_file() ? "in file" : "in memory",
               ::access(msp_tre_file::work_file_name, F_OK) == 0 ? "present" : "absent");
   std::fflush(stdout);
   if (mode == "signal") std::raise(SIGTERM);
   if (mode == "report") {
-    errors.exiting_on();
+    modes.exiting(true);
     errors.report(3, "Stopped while the picture was held\n");
   }
   if (!writer->save()) return 1;

@@ -14,8 +14,9 @@
 
 #include "layout/table.h"
 #include "pedigree/pedigree.h"
-#include "pedigree_testing.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
+#include "test_support.h"
 
 namespace layout_testing {
 
@@ -44,7 +45,7 @@ class family {
     members.add(record);
   }
   void link() {
-    pedigree_testing::captured_errors quiet;
+    test_support::captured_errors quiet;
     members.do_pointers();
   }
   tab_person& operator[](const std::string& id) {
@@ -115,7 +116,7 @@ inline std::string describe_row(const cell_row& row) {
 // empty cell is ".", a person its identifier ("*" after a repeated one).
 inline std::string describe(const table& grid) {
   std::string text;
-  for (int row = 0; row < grid.grid_rows(); ++row) {
+  for (int row = 0; row < grid.rows_in_use(); ++row) {
     for (int j = 0; j < grid.extra_line_count(row); ++j)
       text += "+" + std::to_string(row) + ": " + describe_row(grid.extra_line(row, j)) + "\n";
     const cell_row* cells = grid.row_cells(row);

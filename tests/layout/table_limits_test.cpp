@@ -11,7 +11,7 @@
 
 using layout_testing::describe;
 using layout_testing::family;
-using pedigree_testing::captured_errors;
+using test_support::captured_errors;
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST(table_size, no_places_or_levels_make_every_layout_too_small) {
     EXPECT_EQ(grid.grid_columns(), 0);
     captured_errors seen;
     EXPECT_EQ(grid.lay_out(false, f["Solo"]), 0);
-    EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (0)"}) << size;
+    EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (0)"}) << size;
   }
   family f{{"Solo", "", "", 'M'}};
   table no_places(0, 8);
   captured_errors seen;
   EXPECT_EQ(no_places.lay_out(false, f["Solo"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few columns in table (0)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few columns in table (0)"});
 }
 
 TEST(table_size, huge_tables_cost_only_the_cells_in_use) {
@@ -48,7 +48,7 @@ TEST(table_size, huge_tables_cost_only_the_cells_in_use) {
     family f{{"Ma", "", "", 'M'}, {"Fa", "", "", 'F'}, {"C1", "Ma", "Fa", 'X'}};
     table grid(size, size);
     ASSERT_TRUE(grid.usable());
-    EXPECT_EQ(grid.grid_rows(), 2 * table::level_limit);
+    EXPECT_EQ(grid.grid_rows(), size == INT_MAX ? 2 * table::level_limit : 2 * size);
     EXPECT_EQ(grid.grid_columns(), size == INT_MAX ? 2 * table::place_limit : 2 * size);
     ASSERT_EQ(grid.lay_out(true, f["Ma"]), 1);
     EXPECT_EQ(describe(grid), "0: Ma O Fa\n1: [ 7\n2: C1\n");
@@ -84,20 +84,59 @@ family chain(int generations) {
   return f;
 }
 
-TEST(table_depth, lays_out_as_many_generations_as_the_level_limit) {
-  family f = chain(table::level_limit);
-  table grid(4, 99999);
-  ASSERT_EQ(grid.lay_out(false, f["P0"]), 1);
-  EXPECT_EQ(grid.max_row(), table::level_limit - 1);
-  EXPECT_EQ(f["P" + std::to_string(table::level_limit - 1)].row, table::level_limit - 1);
+// Far deeper than the machine's stack would hold if each call of the
+// layout's placing operations were a call of the machine.
+constexpr int deep = 100000;
+
+TEST(table_depth, lays_out_a_chain_of_a_hundred_thousand_generations) {
+  family f = chain(deep);
+  // As /r1000000 asks; with show_all, from the last son up to P0 first.
+  table grid(4, 1000000);
+  ASSERT_EQ(grid.lay_out(true, f["P99999"]), 1);
+  EXPECT_EQ(grid.max_row(), deep - 1);
+  EXPECT_EQ(grid.max_column(), 2);
+  EXPECT_EQ(f["P99999"].row, deep - 1);
+  const int last = 2 * (deep - 1);
+  EXPECT_EQ(layout_testing::describe_row(*grid.row_cells(0)), "P0 O W0");
+  EXPECT_EQ(layout_testing::describe_row(*grid.row_cells(last - 2)), "P99998 O W99998");
+  EXPECT_EQ(layout_testing::describe_row(*grid.row_cells(last - 1)), "[ 7");
+  EXPECT_EQ(layout_testing::describe_row(*grid.row_cells(last)), "P99999");
+  grid.clear();
+  EXPECT_TRUE(f.all_reset());
 }
 
-TEST(table_depth, a_deeper_pedigree_is_refused_with_the_level_limit) {
-  family f = chain(table::level_limit + 1);
-  table grid(4, 99999);
+TEST(table_depth, a_chain_as_deep_as_the_levels_fits_and_one_level_more_is_refused) {
+  family f = chain(3000);
+  {
+    table grid(4, 3000);
+    ASSERT_EQ(grid.lay_out(false, f["P0"]), 1);
+    EXPECT_EQ(grid.max_row(), 2999);
+  }
+  EXPECT_TRUE(f.all_reset());
+  table grid(4, 2999);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(true, f["P0"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (2000)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (2999)"});
+}
+
+// M0, M1, M2, ... in a row, each with a child by the one before and the one
+// after: every spouse marries again, and each marriage is laid out from
+// within the one before.
+TEST(table_depth, lays_out_a_hundred_thousand_marriages_each_from_within_the_one_before) {
+  family f;
+  for (int i = 0; i <= deep; ++i) f.add({"M" + std::to_string(i), "", "", i % 2 ? 'F' : 'M'});
+  for (int i = 0; i < deep; ++i) {
+    std::string a = "M" + std::to_string(i), b = "M" + std::to_string(i + 1);
+    f.add({"C" + std::to_string(i), i % 2 ? b : a, i % 2 ? a : b, 'X'});
+  }
+  f.link();
+  table grid(4 * deep, 8);
+  ASSERT_EQ(grid.lay_out(false, f["M0"]), 1);
+  EXPECT_EQ(grid.max_column(), 4 * deep - 2);
+  EXPECT_EQ(f["M" + std::to_string(deep)].column, 4 * deep - 2);
+  EXPECT_EQ(f["C" + std::to_string(deep - 1)].column, 4 * deep - 4);
+  grid.clear();
+  EXPECT_TRUE(f.all_reset());
 }
 
 // A is the father of B, B of C, and C of A.
@@ -119,7 +158,7 @@ TEST(table_loops, a_person_who_is_their_own_ancestor_is_repeated_once) {
             "4: Cc O Ma\n"
             "5: [ 7\n"
             "6: Aa*\n");
-  EXPECT_TRUE(seen.reports.empty());
+  EXPECT_TRUE(seen.reports().empty());
   grid.clear();
   EXPECT_TRUE(f.all_reset());
 }
@@ -143,7 +182,7 @@ TEST(table_loops, a_loop_deeper_than_the_table_stops_at_the_last_level) {
   table grid(200, 3);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["Aa"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (3)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (3)"});
 }
 
 TEST(table_loops, a_person_who_is_their_own_parent_ends) {

@@ -8,7 +8,7 @@
 
 using layout_testing::describe;
 using layout_testing::family;
-using pedigree_testing::captured_errors;
+using test_support::captured_errors;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(couple_layout, places_the_couple_over_its_children) {
   EXPECT_EQ(describe(grid), c.grid);
   EXPECT_EQ(grid.max_column(), c.max_column);
   EXPECT_EQ(grid.max_row(), c.max_row);
-  EXPECT_TRUE(seen.reports.empty());
+  EXPECT_TRUE(seen.reports().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(children, couple_layout,
@@ -192,7 +192,7 @@ TEST(table_layout, stops_at_the_last_generation_level) {
   table grid(200, 2);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["G1"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few rows in table (2)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few rows in table (2)"});
 }
 
 TEST(table_layout, stops_at_the_last_place) {
@@ -200,7 +200,7 @@ TEST(table_layout, stops_at_the_last_place) {
   table grid(3, 8);
   captured_errors seen;
   EXPECT_EQ(grid.lay_out(false, f["Fa"]), 0);
-  EXPECT_EQ(seen.reports, std::vector<std::string>{"3: Too few columns in table (3)"});
+  EXPECT_EQ(seen.reports(), std::vector<std::string>{"3: Too few columns in table (3)"});
 }
 
 TEST(table_layout, show_all_starts_from_the_top_ancestor_and_adds_the_families_marrying_in) {
@@ -217,6 +217,54 @@ TEST(table_layout, show_all_starts_from_the_top_ancestor_and_adds_the_families_m
             "4: Kk\n");
   EXPECT_EQ(grid.seed_queue_size(), 0u);
   EXPECT_TRUE(grid.show_all());
+}
+
+// Gg and Hh have three sons S1, S2, S3, who marry D1, D2, D3, daughters of
+// the outside couples U1 and V1, U2 and V2, U3 and V3; each son has a child
+// K1, K2, K3. D1's brother Bb marries W1 (child L1) and then W2 (child L2),
+// daughters of the outside couples X1 and Y1, X2 and Y2.
+family three_sons_marrying_in() {
+  return family{{"Gg", "", "", 'M'},     {"Hh", "", "", 'F'},     {"S1", "Gg", "Hh", 'M'}, {"S2", "Gg", "Hh", 'M'},
+                {"S3", "Gg", "Hh", 'M'}, {"U1", "", "", 'M'},     {"V1", "", "", 'F'},     {"D1", "U1", "V1", 'F'},
+                {"Bb", "U1", "V1", 'M'}, {"U2", "", "", 'M'},     {"V2", "", "", 'F'},     {"D2", "U2", "V2", 'F'},
+                {"U3", "", "", 'M'},     {"V3", "", "", 'F'},     {"D3", "U3", "V3", 'F'}, {"X1", "", "", 'M'},
+                {"Y1", "", "", 'F'},     {"W1", "X1", "Y1", 'F'}, {"X2", "", "", 'M'},     {"Y2", "", "", 'F'},
+                {"W2", "X2", "Y2", 'F'}, {"K1", "S1", "D1", 'F'}, {"K2", "S2", "D2", 'F'}, {"K3", "S3", "D3", 'F'},
+                {"L1", "Bb", "W1", 'M'}, {"L2", "Bb", "W2", 'M'}};
+}
+
+TEST(table_layout, show_all_lays_out_each_family_found_right_after_the_next_one_waiting) {
+  // Laid out by hand from the rules. Gg's family comes first and takes
+  // columns 0 to 10: the sons at 0, 4, 8 with their wives at 2, 6, 10 and
+  // Gg O Hh centred at 2 to 4. Each son's wife has parents not laid out, so
+  // U1, U2, U3 are queued in turn, each added after the one before it.
+  // U1 is taken out of the queue, which leaves U2 current, and laid out at
+  // max_column + 2 = 12: D1 is reached by a long line (the first extra line
+  // above row 2, from column 12 back to D1 at 2) and Bb is placed at 14 with
+  // his marriages, W1 at 16 and W2 at 20 joined by the second extra line.
+  // W1's parents X1 and then W2's X2 are added after the current element,
+  // so the queue reads U2, X1, X2, U3. Then U2 goes at 22 (long line to D2),
+  // X1 at 26 (to W1), X2 at 30 (to W2) and U3 last at 34 (to D3), each
+  // family one couple over one long line, its sibship line "[ 7" below it.
+  family f = three_sons_marrying_in();
+  table grid(200, 8);
+  ASSERT_EQ(grid.lay_out(true, f["K1"]), 1);
+  EXPECT_EQ(describe(grid),
+            "0: . . Gg O Hh . . . . . . . U1 O V1 . . . . . . . U2 O V2 . X1 O Y1 . X2 O Y2 . U3 O V3\n"
+            "1: [ - - ^ + - - - ] . . . [ ^ ] . . . . . . . [ 7 . . [ 7 . . [ 7 . . [ 7\n"
+            "+2: . . [ - - - - - - - - - 7\n"
+            "+2: . . . . . . . . . . . . . . . T ~ ~ ~ J\n"
+            "+2: . . . . . . [ - - - - - - - - - - - - - - - 7\n"
+            "+2: . . . . . . . . . . . . . . . . [ - - - - - - - - - 7\n"
+            "+2: . . . . . . . . . . . . . . . . . . . . [ - - - - - - - - - 7\n"
+            "+2: . . . . . . . . . . [ - - - - - - - - - - - - - - - - - - - - - - - 7\n"
+            "2: S1 O D1 . S2 O D2 . S3 O D3 . . . Bb F W1 . . L W2\n"
+            "3: [ 7 . . [ 7 . . [ 7 . . . . [ 7 . . [ 7\n"
+            "4: K1 . . . K2 . . . K3 . . . . . L1 . . . L2\n");
+  EXPECT_EQ(grid.max_column(), 36);
+  EXPECT_EQ(grid.seed_queue_size(), 0u);
+  grid.clear();
+  EXPECT_TRUE(f.all_reset());
 }
 
 TEST(table_layout, without_show_all_only_the_descendants_are_placed) {

@@ -9,15 +9,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "pedigree/data_file.h"
 #include "pedigree/pedigree.h"
 #include "pedigree_testing.h"
+#include "shared/data_file.h"
 #include "test_support.h"
 
 namespace {
 
-using pedigree_testing::captured_errors;
 using pedigree_testing::describe;
+using test_support::captured_errors;
 using test_support::read_file;
 using test_support::write_file;
 using testing::ElementsAre;
@@ -43,7 +43,7 @@ loaded load_dat(const std::string& bytes) {
     if (errors.code() != 0 || !read) break;
     result.members.push_back(describe(member));
   }
-  result.reports = captured.reports;
+  result.reports = captured.reports();
   return result;
 }
 
@@ -90,7 +90,7 @@ TEST(dat_output, writes_the_example_family_as_42_lines_with_dos_line_ends) {
   std::string expected = "F1\r\nM,0\r\n,\r\n" + eleven_empty + "F2\r\nF,100\r\n,\r\n" + eleven_empty +
                          "C1\r\nF,2\r\nF1,F2\r\nborn 1950\r\n" + eleven_empty.substr(2);
   EXPECT_EQ(read_file(folder / "fam.dat"), expected);
-  EXPECT_THAT(captured.reports, IsEmpty());
+  EXPECT_THAT(captured.reports(), IsEmpty());
   EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("fam.dat"));
 }
 
@@ -309,7 +309,7 @@ TEST_F(save_pedigree_test, a_file_that_cannot_be_opened_is_reported) {
   std::string target = folder / "missing-folder/fam.dat";
   captured_errors captured;
   EXPECT_EQ(save_pedigree(family, target), 0);
-  EXPECT_THAT(captured.reports, ElementsAre("2: Could not open file " + target + "\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Could not open file " + target + "\n"));
 }
 
 // The disk fills while the new version is written (a file size limit stands
@@ -327,7 +327,7 @@ TEST_F(save_pedigree_test, a_write_error_leaves_the_old_file_as_it_was) {
     tab_pedigree family = family_of(5000);
     captured_errors captured;
     int saved = save_pedigree(family, target);
-    bool reported = captured.reports.size() == 1 && captured.reports[0] == "3: Error writing file";
+    bool reported = captured.reports().size() == 1 && captured.reports()[0] == "3: Error writing file";
     std::_Exit(saved == 0 && reported ? 0 : 1);
   }
   int status = 0;

@@ -7,11 +7,12 @@
 
 #include "pedigree/pedigree.h"
 #include "pedigree_testing.h"
+#include "test_support.h"
 
 namespace {
 
-using pedigree_testing::captured_errors;
 using pedigree_testing::describe;
+using test_support::captured_errors;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -50,7 +51,7 @@ TEST(do_pointers, adds_missing_parents_as_dead_members_and_links_them) {
   add(members, "C1", 'F', "F1", "M1");
   captured_errors captured;
   EXPECT_EQ(members.do_pointers(), 0);
-  EXPECT_THAT(captured.reports, ElementsAre("2: Adding F1, father of C1\n", "2: Adding M1, mother of C1\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Adding F1, father of C1\n", "2: Adding M1, mother of C1\n"));
   EXPECT_THAT(links_of(members), ElementsAre("C1|F|0|F1|M1 father #2 mother #3 children spouses",
                                              "F1|M|100 father ~ mother ~ children #1 spouses #3",
                                              "M1|F|100 father ~ mother ~ children #1 spouses #2"));
@@ -64,7 +65,7 @@ TEST(do_pointers, a_missing_parent_of_two_siblings_is_added_once) {
   add(members, "S2", 'F', "F", "M");
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports, ElementsAre("2: Adding F, father of S1\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Adding F, father of S1\n"));
   EXPECT_THAT(links_of(members)[3], "F|M|100 father ~ mother ~ children #2 #3 spouses #1");
 }
 
@@ -79,7 +80,7 @@ TEST(do_pointers, a_child_before_its_parents_is_linked_the_same) {
   captured_errors captured;
   EXPECT_EQ(before.do_pointers(), 1);
   EXPECT_EQ(after.do_pointers(), 1);
-  EXPECT_THAT(captured.reports, IsEmpty());
+  EXPECT_THAT(captured.reports(), IsEmpty());
   EXPECT_THAT(links_of(before), ElementsAre("C|M|0|F|M father #2 mother #3 children spouses",
                                             "F|M|0 father ~ mother ~ children #1 spouses #3",
                                             "M|F|0 father ~ mother ~ children #1 spouses #2"));
@@ -93,7 +94,7 @@ TEST(do_pointers, one_parent_identifier_alone_gives_no_links) {
   add(members, "B", 'M', nullptr, "F");
   captured_errors captured;
   EXPECT_EQ(members.do_pointers(), 1);
-  EXPECT_THAT(captured.reports, IsEmpty());
+  EXPECT_THAT(captured.reports(), IsEmpty());
   EXPECT_EQ(members.count(), 3);
   EXPECT_EQ(members.member(1)->child_count(), 0);
 }
@@ -104,7 +105,7 @@ TEST(do_pointers, the_same_identifier_for_both_parents_gives_a_father_and_an_add
   add(members, "C", 'F', "X", "X");
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports, ElementsAre("2: Adding X, mother of C\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Adding X, mother of C\n"));
   EXPECT_THAT(links_of(members), ElementsAre("X|M|0 father ~ mother ~ children #2 spouses #3",
                                              "C|F|0|X|X father #1 mother #3 children spouses",
                                              "X|F|100 father ~ mother ~ children #2 spouses #1"));
@@ -116,7 +117,7 @@ TEST(do_pointers, nobody_is_their_own_father) {
   add(members, "B", 'F');
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports, ElementsAre("2: Adding A, father of A\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Adding A, father of A\n"));
   EXPECT_EQ(members.member(1)->father, members.member(3));
 }
 
@@ -128,7 +129,7 @@ TEST(do_pointers, every_member_with_the_identifier_gets_the_child_and_the_link_e
   add(members, "C", 'M', "F", "M");
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports, ElementsAre("1: \nC has a female father\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("1: \nC has a female father\n"));
   EXPECT_EQ(members.member(4)->father, members.member(3));
   EXPECT_EQ(members.member(1)->child_count(), 1);
   EXPECT_EQ(members.member(3)->child_count(), 1);
@@ -143,7 +144,7 @@ TEST(do_pointers, parents_of_the_wrong_sex_are_reported_and_linked) {
   add(members, "D", 'M', "f", "M");
   captured_errors captured;
   members.do_pointers();
-  EXPECT_THAT(captured.reports,
+  EXPECT_THAT(captured.reports(),
               ElementsAre("1: \nC has a female father\n", "1: C has a male mother\n", "1: D has a male mother\n"));
   EXPECT_EQ(members.member(3)->father, members.member(1));
   EXPECT_EQ(members.member(3)->mother, members.member(2));
@@ -182,10 +183,10 @@ TEST(do_pointers, a_second_call_changes_nothing) {
   captured_errors captured;
   members.do_pointers();
   std::vector<std::string> first = links_of(members);
-  captured.reports.clear();
+  captured.list.clear();
   errors.clear_code();
   EXPECT_EQ(members.do_pointers(), 1);
-  EXPECT_THAT(captured.reports, IsEmpty());
+  EXPECT_THAT(captured.reports(), IsEmpty());
   EXPECT_EQ(links_of(members), first);
   members.unlink_all();
   members.do_pointers();
@@ -279,11 +280,11 @@ TEST(do_pointers, gives_the_results_and_messages_of_comparing_every_pair) {
     tab_pedigree reference = random_pedigree(seed);
     captured_errors captured;
     int indexed_result = indexed.do_pointers();
-    std::vector<std::string> indexed_reports = captured.reports;
-    captured.reports.clear();
+    std::vector<std::string> indexed_reports = captured.reports();
+    captured.list.clear();
     errors.clear_code();
     int reference_result = quadratic_do_pointers(reference);
-    ASSERT_EQ(captured.reports, indexed_reports) << "seed " << seed;
+    ASSERT_EQ(captured.reports(), indexed_reports) << "seed " << seed;
     ASSERT_EQ(links_of(indexed), links_of(reference)) << "seed " << seed;
     ASSERT_EQ(indexed_result, reference_result) << "seed " << seed;
   }
@@ -309,10 +310,10 @@ TEST(do_pointers, many_partners_give_the_results_of_comparing_every_pair) {
   build(reference);
   captured_errors captured;
   indexed.do_pointers();
-  std::vector<std::string> indexed_reports = captured.reports;
-  captured.reports.clear();
+  std::vector<std::string> indexed_reports = captured.reports();
+  captured.list.clear();
   quadratic_do_pointers(reference);
-  EXPECT_EQ(captured.reports, indexed_reports);
+  EXPECT_EQ(captured.reports(), indexed_reports);
   EXPECT_EQ(links_of(indexed), links_of(reference));
   EXPECT_GT(indexed.member(1)->spouse_count(), 16) << "the long lists are taken";
 }

@@ -1,36 +1,13 @@
 #pragma once
-// Helpers for the tests of the pedigree records and their readers: the
-// reports of the error reporter as they were shown, and members described
-// as one line of text, so that tables of cases compare whole records.
+// Helpers for the tests of the pedigree records and their readers: members
+// described as one line of text, so that tables of cases compare whole records.
 
 #include <string>
 #include <vector>
 
 #include "pedigree/person.h"
-#include "shared/error_reporter.h"
 
 namespace pedigree_testing {
-
-// While it lives, every report is kept (as "code: message") instead of
-// shown, and no report ends the test.
-class captured_errors {
- public:
-  captured_errors() {
-    errors.exiting_off();
-    errors.printing_on();
-    errors.clear_code();
-    errors.set_handler(
-        [this](const std::string& message) { reports.push_back(std::to_string(errors.code()) + ": " + message); });
-  }
-  ~captured_errors() {
-    errors.set_handler(nullptr);
-    errors.clear_code();
-  }
-  captured_errors(const captured_errors&) = delete;
-  captured_errors& operator=(const captured_errors&) = delete;
-
-  std::vector<std::string> reports;
-};
 
 // "id|gender|diagnosis|father|mother|text 1|...|text 10" with none as "~",
 // the trailing fields that are none left out.

@@ -171,6 +171,19 @@ TEST_F(join_test, a_folder_where_the_work_file_cannot_be_made_leaves_everything_
   EXPECT_EQ(test_support::read_file(folder / "new.msp"), before);
 }
 
+TEST_F(join_test, help_or_version_anywhere_is_all_that_is_asked_and_no_wildcard_is_expanded) {
+  for (const auto& arguments : {std::vector<std::string>{folder / "*.msp", "--version", folder / "new.msp"},
+                                std::vector<std::string>{"--version"}}) {
+    std::optional<join_request> request = parse_join_arguments(arguments);
+    ASSERT_TRUE(request) << arguments[0];
+    EXPECT_EQ(request->asked, standard_option::version);
+    EXPECT_EQ(request->inputs, std::vector<std::string>{});
+    EXPECT_EQ(request->target, "");
+  }
+  EXPECT_EQ(parse_join_arguments({"--help", "x"})->asked, standard_option::help);
+  EXPECT_EQ(parse_join_arguments({"a", "b", "c"})->asked, standard_option::none);
+}
+
 }  // namespace
 
 namespace {

@@ -135,4 +135,16 @@ TEST(reframe_arguments, one_name_or_a_name_and_four_margins) {
   EXPECT_FALSE(parse_reframe_arguments({}));
 }
 
+TEST(reframe_arguments, help_or_version_anywhere_is_all_that_is_asked) {
+  auto help = parse_reframe_arguments({"a.msp", "8", "--help", "8", "8"});
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->asked, standard_option::help);
+  EXPECT_EQ(help->file, "");
+  EXPECT_FALSE(help->change);
+  auto version = parse_reframe_arguments({"--version"});
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->asked, standard_option::version);
+  EXPECT_EQ(parse_reframe_arguments({"a.msp"})->asked, standard_option::none);
+}
+
 }  // namespace

@@ -1,9 +1,15 @@
 #include "platform/files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,63 @@ TEST(temporary_beside, is_a_new_name_in_the_same_folder) {
   std::string first = temporary_beside(folder / "out.tre");
   EXPECT_EQ(std::filesystem::path(first).parent_path(), std::filesystem::path(folder.path()));
   EXPECT_NE(first, temporary_beside(folder / "out.tre"));
+}
+
+TEST(temporary_file, is_removed_unless_it_is_put_in_place) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "target", "old");
+  {
+    temporary_file dropped(folder / "dropped.tmp");
+    ASSERT_GE(::close(dropped.create()), 0);
+    EXPECT_TRUE(test_support::file_exists(folder / "dropped.tmp"));
+  }
+  EXPECT_FALSE(test_support::file_exists(folder / "dropped.tmp"));
+  {
+    temporary_file placed(folder / "placed.tmp");
+    std::FILE* stream = placed.create_stream();
+    ASSERT_NE(stream, nullptr);
+    std::fputs("new", stream);
+    std::fclose(stream);
+    EXPECT_EQ(placed.put_in_place(folder / "target"), 0);
+  }
+  EXPECT_EQ(test_support::read_file(folder / "target"), "new");
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"target"});
+}
+
+TEST(temporary_file, that_cannot_be_made_leaves_a_file_of_its_name_alone) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "someone's", "theirs");
+  {
+    temporary_file taken(folder / "someone's");
+    EXPECT_EQ(taken.create(), -1);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(test_support::read_file(folder / "someone's"), "theirs");
+}
+
+// Ends a child process that made a temporary file, as end says, and gives
+// whether the file was left.
+bool left_after(temporary_file::at_end end, const std::string& path, const std::function<void()>& ending) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    temporary_file file(path, end);
+    file.create();
+    ending();
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return test_support::file_exists(path);
+}
+
+TEST(temporary_file, is_removed_when_the_program_ends_first_unless_it_is_to_be_left) {
+  test_support::scratch_folder folder;
+  const auto by_exit = [] { std::exit(0); };
+  const auto by_signal = [] { std::raise(SIGTERM); };
+  EXPECT_FALSE(left_after(temporary_file::at_end::removed, folder / "exit.tmp", by_exit));
+  EXPECT_FALSE(left_after(temporary_file::at_end::removed, folder / "signal.tmp", by_signal));
+  EXPECT_TRUE(left_after(temporary_file::at_end::left, folder / "left by exit.tmp", by_exit));
+  EXPECT_TRUE(left_after(temporary_file::at_end::left, folder / "left by signal.tmp", by_signal));
 }
 
 }  // namespace

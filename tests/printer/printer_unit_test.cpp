@@ -9,18 +9,13 @@ namespace {
 
 TEST(printer, cannot_be_peeked) {
   test_support::scratch_folder folder;
-  errors.printing_off();
-  errors.exiting_off();
-  errors.clear_code();
+  test_support::captured_errors captured;
   epson_printer device(folder / "out.prn", true, 6, 8, 1, false, false);
   sprite into;
   EXPECT_EQ(device.peek(into, 0, 0, 7, 0), 0);
   EXPECT_EQ(errors.code(), 1);
   EXPECT_EQ(device.height(), 0);
   EXPECT_EQ(device.width(), 0);
-  errors.clear_code();
-  errors.printing_on();
-  errors.exiting_on();
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(fambase_person, diagnosis_from_the_first_value) {
 TEST(fambase_person, keeps_the_fixed_fields_and_locus_names) {
   test_support::scratch_folder folder;
   test_support::write_file(folder / "f.sdf", sdf_line("FAM 9", "21", "M", "3", "4", {{"AFF", "2"}, {"D1S7", "12"}}));
-  pedigree_testing::captured_errors captured;
+  test_support::captured_errors captured;
   data_file file;
   ASSERT_EQ(file.open(folder / "f.sdf", "r"), 1);
   fambase_person read;

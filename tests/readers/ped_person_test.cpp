@@ -152,7 +152,7 @@ TEST(ped_person, diagnosis_from_the_first_phenotype) {
 TEST(ped_person, assignment_from_a_ppd_person_copies_the_ped_fields) {
   test_support::scratch_folder folder;
   test_support::write_file(folder / "p.ppd", "2 7 3 4 9 8 6 1 1  2  1 1\n");
-  pedigree_testing::captured_errors captured;
+  test_support::captured_errors captured;
   data_file file;
   ASSERT_EQ(file.open(folder / "p.ppd", "r"), 1);
   ppd_person read;

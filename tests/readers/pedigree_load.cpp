@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pedigree_load dat|ped|ppd|sdf FILE\n");
     return 1;
   }
-  errors.exiting_off();
-  errors.printing_off();
+  error_modes quiet;
+  quiet.silent();
   auto start = std::chrono::steady_clock::now();
   tab_pedigree members;
   data_file file;

@@ -19,11 +19,11 @@ struct loaded {
 };
 
 inline loaded load_file(const std::string& path, pedigree_format format, tab_pedigree* into = nullptr) {
-  pedigree_testing::captured_errors captured;
+  test_support::captured_errors captured;
   loaded result;
   data_file file;
   if (!file.open(path, "r")) {
-    result.reports = captured.reports;
+    result.reports = captured.reports();
     return result;
   }
   for (;;) {
@@ -32,7 +32,7 @@ inline loaded load_file(const std::string& path, pedigree_format format, tab_ped
     result.members.push_back(pedigree_testing::describe(*member));
     if (into) into->add(member);
   }
-  result.reports = captured.reports;
+  result.reports = captured.reports();
   return result;
 }
 

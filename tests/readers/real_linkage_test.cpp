@@ -43,9 +43,9 @@ TEST_F(real_linkage_file, loads_as_ppd_and_links_into_two_families) {
   EXPECT_EQ(result.members[13], "1014|F|0|1011|1010|13|21|122Linked|MkAvail;Tr");
   EXPECT_EQ(result.members[17], "2001|M|0|~|~|00|23|000Linked|MkUnkno;Tr");
 
-  pedigree_testing::captured_errors captured;
+  test_support::captured_errors captured;
   EXPECT_EQ(members.do_pointers(), 1);
-  EXPECT_TRUE(captured.reports.empty()) << testing::PrintToString(captured.reports);
+  EXPECT_TRUE(captured.reports().empty()) << testing::PrintToString(captured.reports());
   EXPECT_EQ(members.count(), 31) << "every parent is in the file";
   tab_person* founder = members.member(1);
   EXPECT_EQ(founder->child_count(), 10);

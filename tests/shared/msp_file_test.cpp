@@ -24,11 +24,7 @@ std::string hex(const std::string& bytes) {
 
 class msp_file_test : public testing::Test {
  protected:
-  void SetUp() override {
-    errors.exiting_off();
-    errors.printing_off();
-    errors.clear_code();
-  }
+  test_support::captured_errors captured;
   test_support::scratch_folder folder;
 };
 
@@ -102,23 +98,19 @@ TEST_F(msp_file_test, a_new_picture_from_any_bitmap_is_copied_row_by_row) {
 }
 
 TEST_F(msp_file_test, failures_report_their_messages) {
-  std::string message;
-  errors.printing_on();
-  errors.set_handler([&](const std::string& m) { message = m; });
   msp_file missing(folder / "missing.msp");
   EXPECT_FALSE(missing.is_open());
   EXPECT_EQ(errors.code(), 1);
-  EXPECT_EQ(message, "Could not open " + (folder / "missing.msp"));
+  EXPECT_EQ(captured.last(), "Could not open " + (folder / "missing.msp"));
 
   write_file(folder / "short.msp", std::string(20, '\0'));
   msp_file short_header(folder / "short.msp");
-  EXPECT_EQ(message, "File read failed in msp_file::msp_file()");
+  EXPECT_EQ(captured.last(), "File read failed in msp_file::msp_file()");
 
   msp_file in_no_folder;
   EXPECT_EQ(in_no_folder.create(2, 16, folder / "no/such/folder.msp"), 0);
   EXPECT_EQ(errors.code(), ENOENT) << "the system's error number";
-  EXPECT_EQ(message, "Could not open " + (folder / "no/such/folder.msp"));
-  errors.set_handler(nullptr);
+  EXPECT_EQ(captured.last(), "Could not open " + (folder / "no/such/folder.msp"));
 }
 
 TEST_F(msp_file_test, a_file_shorter_than_its_header_fails_before_memory_is_taken) {

@@ -16,19 +16,13 @@ const int budget_set = ::setenv("STEMMA_MEMORY_LIMIT", "100000", 1);
 
 class picture_memory_test : public testing::Test {
  protected:
-  void SetUp() override {
-    errors.exiting_off();
-    errors.clear_code();
-    errors.set_handler([this](const std::string& message) { shown = message; });
-  }
-  void TearDown() override { errors.set_handler(nullptr); }
-  std::string shown;
+  test_support::captured_errors captured;
 };
 
 TEST_F(picture_memory_test, a_sprite_beyond_the_budget_is_refused_and_left_empty) {
   sprite too_large(200, 8000);  // 200 000 bytes
   EXPECT_EQ(errors.code(), 8);
-  EXPECT_EQ(shown, "Out of memory in sprite.create(), malloc() failed");
+  EXPECT_EQ(captured.last(), "Out of memory in sprite.create(), malloc() failed");
   EXPECT_EQ(too_large.height(), 0);
   EXPECT_EQ(too_large.width(), 0);
   EXPECT_EQ(picture_memory::in_use(), 0u) << "the rows taken before the failure were given back";
@@ -38,7 +32,7 @@ TEST_F(picture_memory_test, growing_beyond_the_budget_fails_with_the_resize_mess
   sprite s(10, 8000);
   ASSERT_EQ(errors.code(), 0);
   EXPECT_EQ(s.set_size(200, 8000), 0);
-  EXPECT_EQ(shown, "Out of memory in sprite.set_size(), malloc() failed");
+  EXPECT_EQ(captured.last(), "Out of memory in sprite.set_size(), malloc() failed");
   EXPECT_EQ(s.height(), 0);
   EXPECT_EQ(s.set_size(4, 8), 1) << "an emptied sprite can be sized again";
   EXPECT_EQ(s.height(), 4);

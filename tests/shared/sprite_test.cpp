@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "shared/error_reporter.h"
+#include "test_support.h"
 
 namespace {
 
 class sprite_test : public testing::Test {
  protected:
-  void SetUp() override {
-    errors.exiting_off();
-    errors.printing_off();
-    errors.clear_code();
-  }
+  test_support::captured_errors captured;
   // A sprite whose byte i of row r holds r * 16 + i.
   static sprite numbered(int rows, int width) {
     sprite s(rows, width);

@@ -11,13 +11,14 @@
 #include "shell/load_pedigree.h"
 #include "shell/pedparms.h"
 #include "shell/session.h"
-#include "textui/standard_windows.h"
+#include "shell/standard_windows.h"
+#include "textui/error_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 1;
-  textui::standard_windows windows;
-  errors.exiting_off();
-  errors.set_handler(textui::text_mode_error_handler(windows.error_window));
+  standard_windows windows;
+  error_modes modes;
+  modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
   tab_pedigree members(20);
   stemma_session session(windows, members);
   if (!load_pedigree(session, argv[1])) return 1;
@@ -29,6 +30,5 @@ int main(int argc, char** argv) {
   if (!layout.lay_out(false, *members.member_for_layout(position))) return 1;
   draw_diagram(session, false, member_file_name(*members.member(position)), layout);
   layout.clear();
-  errors.set_handler({});
   return errors.code() ? 3 : 0;
 }

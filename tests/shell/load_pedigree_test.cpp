@@ -10,7 +10,7 @@
 
 namespace {
 
-using settings_testing::reported_messages;
+using test_support::captured_errors;
 
 TEST(format_of_name, is_told_by_the_first_extension_found_in_the_upper_cased_name) {
   struct name_case {
@@ -45,11 +45,11 @@ TEST(format_of_menu_item, follows_the_order_of_the_menu) {
 
 class load_pedigree_test : public testing::Test {
  protected:
-  textui::standard_windows windows;
+  standard_windows windows;
   tab_pedigree members{20};
   stemma_session session{windows, members};
   test_support::scratch_folder folder;
-  reported_messages reported;
+  captured_errors reported;
 
   std::vector<std::string> ids() const {
     std::vector<std::string> all;
@@ -86,7 +86,7 @@ TEST_F(load_pedigree_test, an_error_while_reading_keeps_the_members_read_before_
   EXPECT_EQ(load_pedigree(session, folder / "BAD.PED"), 0);
   EXPECT_EQ(ids(), (std::vector<std::string>{"1001", "1002"}));
   ASSERT_EQ(reported.list.size(), 1u);
-  EXPECT_EQ(reported.list[0], (reported_messages::message{2, "Bad PED file format"}));
+  EXPECT_EQ(reported.list[0], (captured_errors::report{2, "Bad PED file format"}));
 }
 
 }  // namespace

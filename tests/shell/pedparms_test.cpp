@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "settings_testing.h"
+#include "test_support.h"
 
 namespace {
 
 using settings_testing::describe;
-using settings_testing::reported_messages;
+using test_support::captured_errors;
 
 TEST(pedparms, a_new_record_has_the_defaults) {
   pedparms p;
@@ -154,7 +155,7 @@ TEST(settings_check, keeps_only_the_first_word_of_the_save_file) {
 }
 
 TEST(settings_check, shows_its_messages_through_errors_unless_told_otherwise) {
-  reported_messages reported;
+  captured_errors reported;
   pedparms p;
   p.line_list = "12";
   EXPECT_EQ(settings_check(p), 8);

@@ -15,8 +15,8 @@ namespace {
 
 using settings_testing::changed_record;
 using settings_testing::describe;
-using settings_testing::reported_messages;
-using message = reported_messages::message;
+using test_support::captured_errors;
+using message = captured_errors::report;
 
 std::string golden(const std::string& name) {
   return test_support::read_file(std::string(SHELL_TEST_DATA) + "/" + name);
@@ -56,7 +56,7 @@ pedparms bystander() {
 class settings_file : public testing::Test {
  protected:
   test_support::scratch_folder folder;
-  reported_messages reported;
+  captured_errors reported;
   std::string path(const std::string& name) { return folder / name; }
   std::string put(const std::string& name, const std::string& bytes) {
     test_support::write_file(path(name), bytes);

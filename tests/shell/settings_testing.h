@@ -1,12 +1,9 @@
 #pragma once
-// What the settings tests share: a readable picture of a settings record, and
-// the messages that reach errors while a test runs.
+// What the settings tests share: a readable picture of a settings record.
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "shared/error_reporter.h"
 #include "shell/pedparms.h"
 
 namespace settings_testing {
@@ -60,34 +57,6 @@ inline pedparms changed_record() {
   p.show_line = {0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1};
   p.line_list = "2,7,11";
   return p;
-}
-
-// Catches what errors reports (with their codes) while it lives; errors
-// neither ends the test nor waits for a key.
-class reported_messages {
- public:
-  struct message {
-    int code;
-    std::string text;
-    bool operator==(const message&) const = default;
-  };
-  reported_messages() {
-    errors.exiting_off();
-    errors.printing_on();
-    errors.clear_code();
-    errors.set_handler([this](const std::string& text) { list.push_back({errors.code(), text}); });
-  }
-  ~reported_messages() {
-    errors.set_handler(nullptr);
-    errors.clear_code();
-  }
-  reported_messages(const reported_messages&) = delete;
-  reported_messages& operator=(const reported_messages&) = delete;
-  std::vector<message> list;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const reported_messages::message& m) {
-  return out << "{" << m.code << ", \"" << m.text << "\"}";
 }
 
 }  // namespace settings_testing

@@ -14,7 +14,7 @@
 namespace {
 
 using settings_testing::describe;
-using settings_testing::reported_messages;
+using test_support::captured_errors;
 
 struct switch_case {
   const char* text;
@@ -36,7 +36,7 @@ pedparms starting_record() {
 
 void expect_switches(const std::vector<switch_case>& cases) {
   for (const switch_case& c : cases) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms actual = starting_record();
     pedparms expected = starting_record();
     c.expected_change(expected);
@@ -196,7 +196,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
       {long_bad.c_str(), "XYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"},
   };
   for (const example& e : examples) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms p;
     EXPECT_EQ(parse_switches(e.text, p), 0) << e.text;
     ASSERT_EQ(reported.list.size(), 1u) << e.text;
@@ -206,7 +206,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
 }
 
 TEST(parse_switches, the_switches_before_a_bad_one_stay_applied) {
-  reported_messages reported;
+  captured_errors reported;
   pedparms p;
   EXPECT_EQ(parse_switches("/p0/q/g3", p), 0);
   EXPECT_EQ(p.graphic_display, 0);
@@ -264,7 +264,7 @@ TEST(walk_arguments, applies_switches_from_the_last_and_finds_the_pedigree_file)
       {{"stemma", "FAMILY.DAT", "/g3", "/q", "/p0"}, false, std::nullopt, [](pedparms& p) { p.graphic_display = 0; }},
   };
   for (const example& e : examples) {
-    reported_messages reported;
+    captured_errors reported;
     pedparms actual, expected;
     e.expected_change(expected);
     command_line result = walk_arguments(e.arguments, actual, begins_with_slash);
@@ -288,6 +288,15 @@ TEST(walk_arguments, an_existing_path_that_begins_with_a_slash_is_the_pedigree_f
   EXPECT_EQ(settings.graphic_display, 0);
   result = walk_arguments({"stemma", "x", pedigree}, settings, platform::is_switch);
   EXPECT_EQ(result.pedigree_file, "x");
+}
+
+TEST(asked_on_command_line, help_or_version_after_the_program_name) {
+  EXPECT_EQ(asked_on_command_line({"stemma", "FAMILY.DAT", "/q", "--help"}), standard_option::help);
+  EXPECT_EQ(asked_on_command_line({"stemma", "--version", "/p0", "--help"}), standard_option::version);
+  // The program's own name is not an option, whatever it is.
+  EXPECT_EQ(asked_on_command_line({"--help", "FAMILY.DAT"}), standard_option::none);
+  EXPECT_EQ(asked_on_command_line({}), standard_option::none);
+  EXPECT_EQ(command_line_help(), std::string("Usage: stemma [FILE] [/SWITCH ...]\n") + help_text);
 }
 
 }  // namespace

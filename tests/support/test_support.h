@@ -1,11 +1,15 @@
 #pragma once
-// Helpers for tests: scratch folders, running the real programs, and small
-// pictures written and read byte by byte without the picture library.
+// Helpers for tests: scratch folders, running the real programs, the error
+// reporter's reports caught, and small pictures written and read byte by byte
+// without the picture library.
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "shared/error_reporter.h"
 
 namespace test_support {
 
@@ -30,6 +34,10 @@ struct run_options {
 // Runs a program in a new session with no controlling terminal.
 run_result run(const std::string& program, const std::vector<std::string>& arguments, const run_options& options = {});
 
+// What a shell command line writes to its standard output (and, with 2>&1 in
+// it, to its standard error), as tmux's commands answer.
+std::string output_of(const std::string& command);
+
 // A fresh empty folder, removed with its contents when the object goes.
 class scratch_folder {
  public:
@@ -44,10 +52,53 @@ class scratch_folder {
   std::string path_;
 };
 
+// Makes the folder the current one while it lives; the one before comes back after.
+class current_folder {
+ public:
+  explicit current_folder(const std::string& folder);
+  ~current_folder();
+  current_folder(const current_folder&) = delete;
+  current_folder& operator=(const current_folder&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 std::vector<std::string> folder_names(const std::string& folder);
+
+// While it lives, no report of the error reporter is shown or ends the test:
+// each is kept, with its code, in list. When it goes, the reporter's printing,
+// exiting and handler are put back exactly as they were. The code recorded is
+// cleared at both ends.
+class captured_errors {
+ public:
+  struct report {
+    int code = 0;
+    std::string text;
+    bool operator==(const report&) const = default;
+  };
+
+  captured_errors();
+  ~captured_errors();
+  captured_errors(const captured_errors&) = delete;
+  captured_errors& operator=(const captured_errors&) = delete;
+
+  // Each report as "code: text".
+  std::vector<std::string> reports() const;
+  std::vector<std::string> texts() const;
+  // The text of the last report, empty when there is none.
+  std::string last() const;
+
+  std::vector<report> list;
+
+ private:
+  error_modes modes_;
+};
+
+std::ostream& operator<<(std::ostream& out, const captured_errors::report& r);
 
 // A picture as rows of pixels, top row first; true is ink (black).
 struct pixels {

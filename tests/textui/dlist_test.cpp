@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 
 using textui::dlist;
@@ -29,15 +31,7 @@ struct counted {
 
 class dlist_test : public testing::Test {
  protected:
-  dlist_test() {
-    errors.exiting_off();
-    errors.set_handler([this](const std::string& message) { messages.push_back(message); });
-  }
-  ~dlist_test() override {
-    errors.set_handler(nullptr);
-    errors.clear_code();
-  }
-  std::vector<std::string> messages;
+  test_support::captured_errors captured;
   int one = 1, two = 2, three = 3, x = 9;
 };
 
@@ -103,7 +97,7 @@ TEST_F(dlist_test, an_emptied_list_reports_what_was_asked_of_it) {
   EXPECT_EQ(list.get(), nullptr);
   EXPECT_EQ(list.linkout(), nullptr);
   EXPECT_EQ(list.update(&two), nullptr);
-  EXPECT_EQ(messages,
+  EXPECT_EQ(captured.texts(),
             (std::vector<std::string>{"dlist is empty (get)", "dlist is empty (linkout)", "dlist is empty (update)"}));
   EXPECT_EQ(errors.code(), 60);
   EXPECT_EQ(list.error(), 60);
@@ -125,7 +119,7 @@ TEST_F(dlist_test, movement_stops_at_both_ends) {
   EXPECT_EQ(list.get(), &two);
   EXPECT_EQ(list.update(&x), &two);
   EXPECT_EQ(contents(list), (std::vector<int>{1, 9}));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(captured.texts().empty());
 }
 
 TEST_F(dlist_test, clearing_deletes_the_elements_only_of_an_owning_list) {

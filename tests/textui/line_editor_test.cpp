@@ -140,4 +140,62 @@ TEST_F(line_editor_test, insert_switches_the_mode_and_the_cursor_shape_and_f1_as
   EXPECT_EQ(screen.cursor_start_line(), 0) << "a block in insert mode";
 }
 
+TEST_F(line_editor_test, control_arrows_move_from_word_to_word_and_beep_at_the_ends) {
+  struct case_ {
+    const char* keys;
+    int cursor;  // where the edit starts
+    int end;     // where the cursor is at Enter
+    int beeps;
+  };
+  // "ab  cd ef" has words at 0, 4 and 7.
+  for (case_ c : {case_{"Ctrl-Right", 0, 4, 0}, case_{"Ctrl-Right", 1, 4, 0}, case_{"Ctrl-Right Ctrl-Right", 0, 7, 0},
+                  case_{"Ctrl-Right", 7, 9, 0}, case_{"Ctrl-Right", 9, 9, 1}, case_{"Ctrl-Left", 9, 7, 0},
+                  case_{"Ctrl-Left", 7, 4, 0}, case_{"Ctrl-Left", 5, 4, 0}, case_{"Ctrl-Left", 3, 0, 0},
+                  case_{"Ctrl-Left", 0, 0, 1}}) {
+    line_editor editor(20, true, {}, 7, 0x70);
+    std::string text = "ab  cd ef";
+    int before = screen.beeps();
+    EXPECT_EQ(edit(editor, text, std::string(c.keys) + " Enter", c.cursor), result::enter);
+    EXPECT_EQ(editor.end_position(), c.end) << c.keys << " from " << c.cursor;
+    EXPECT_EQ(screen.beeps() - before, c.beeps) << c.keys << " from " << c.cursor;
+    EXPECT_EQ(text, "ab  cd ef");
+  }
+}
+
+TEST_F(line_editor_test, control_home_and_end_delete_to_the_ends_and_the_marks_follow) {
+  struct case_ {
+    const char* key;
+    int mark_start, mark_end;
+    const char* text;
+    int cursor;
+    int start_after, end_after;
+  };
+  // The edit starts with the cursor at 4 in "abcdefgh".
+  for (case_ c : {case_{"Ctrl-Home", 2, 6, "efgh", 0, 0, 2}, case_{"Ctrl-Home", 5, 7, "efgh", 0, 1, 3},
+                  case_{"Ctrl-Home", -1, -1, "efgh", 0, -1, -1}, case_{"Ctrl-End", 2, 6, "abcd", 4, 2, 5},
+                  case_{"Ctrl-End", 1, 3, "abcd", 4, 1, 3}}) {
+    line_editor editor(20, true, {}, 7, 0x70);
+    std::string text = "abcdefgh";
+    type(std::string(c.key) + " Enter");
+    EXPECT_EQ(editor.edit(3, 5, text, true, 4, 0, c.mark_start, c.mark_end), result::enter);
+    EXPECT_EQ(text, c.text) << c.key;
+    EXPECT_EQ(shown(9), std::string(c.text) + "     ") << c.key;
+    EXPECT_EQ(editor.end_position(), c.cursor) << c.key;
+    EXPECT_EQ(editor.mark_start(), c.start_after) << c.key << " " << c.mark_start;
+    EXPECT_EQ(editor.mark_end(), c.end_after) << c.key << " " << c.mark_end;
+  }
+}
+
+TEST_F(line_editor_test, marks_move_with_typed_and_deleted_characters) {
+  line_editor editor(20, true, {}, 7, 0x70);
+  std::string text = "abcdef";
+  // Marked "cd" (2 to 4); x typed at 1, then Del at 0 and Backspace at the end.
+  type("Right x Home Del End Backspace Enter");
+  EXPECT_EQ(editor.edit(3, 5, text, true, 0, 0, 2, 4), result::enter);
+  EXPECT_EQ(text, "xbcde");
+  EXPECT_EQ(editor.mark_start(), 2);
+  EXPECT_EQ(editor.mark_end(), 4);
+  EXPECT_EQ(attributes(3, 5, 9), "07 07 70 70 07");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
+#include "shared/text_scan.h"
 #include "test_support.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(text_screen_test, written_characters_are_glyphs_and_stop_at_the_last_cell
 
 TEST_F(text_screen_test, the_screen_as_text_keeps_blank_lines_and_drops_trailing_blanks) {
   screen.move_cursor(1, 2);
-  screen.print("%d read OK  ", 12);
+  screen.write_text(format_text("%d read OK  ", 12));
   std::string text = whole_screen();
   EXPECT_EQ(text, "\n  12 read OK\n" + std::string(23, '\n'));
 }

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/keyboard.h"
+#include "shared/error_reporter.h"
 #include "test_support.h"
 #include "viewer/picshow.h"
 
@@ -114,10 +119,11 @@ TEST_F(Picshow, NoPictureOrTwoGiveTheUsageTextAndStatus1) {
 }
 
 TEST_F(Picshow, ASwitchThatIsNotHelpIsTakenAsAFileName) {
-  auto result = picshow({"/x"}, "");
+  const std::string missing = folder / "x";  // begins with "/", as every absolute name does
+  auto result = picshow({missing}, "");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "\n\nReading file. Please wait....\n");
-  EXPECT_EQ(result.err, "Could not open /x\n");
+  EXPECT_EQ(result.err, "Could not open " + missing + "\n");
 }
 
 // A 640 x 1000 picture on the 640 x 448 view area.
@@ -221,6 +227,55 @@ TEST_F(Picshow, AKeyScriptWithoutEscapeEndsWithStatus2) {
   auto result = picshow({"pic.msp"}, "Down");
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_NE(result.err.find("a key is needed"), std::string::npos) << result.err;
+}
+
+TEST(PicshowArguments, HelpOrVersionAnywhereComesBeforeTheOtherArguments) {
+  struct option_case {
+    std::vector<std::string> arguments;
+    standard_option asked;
+  } cases[] = {
+      {{"--help"}, standard_option::help},
+      {{"/h", "--version"}, standard_option::version},
+      {{"a.msp", "b.msp", "--help"}, standard_option::help},
+      {{"pic.msp"}, standard_option::none},
+      {{"/h"}, standard_option::none},
+  };
+  for (const option_case& c : cases) {
+    const picshow_request request = parse_picshow_arguments(c.arguments);
+    EXPECT_EQ(request.asked, c.asked) << c.arguments[0];
+    if (c.asked != standard_option::none) {
+      EXPECT_EQ(request.file, "") << c.arguments[0];
+    }
+  }
+}
+
+// show_picture in this program, as run_picshow calls it: whatever modes the
+// reporter had (picshow's own, or a caller's) are there again afterwards,
+// the handler included, both after the quiet copy into memory and after the
+// screen's message handler.
+TEST(PicshowInProcess, ShowingAPictureLeavesTheReportersModesAsTheyWere) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "pic.msp", test_support::msp_bytes(test_support::pattern_pixels(64, 40, 1)));
+  const struct {
+    bool printing;
+    bool exiting;
+  } cases[] = {{true, false}, {false, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    platform::keyboard::get().replace_source(
+        std::make_unique<platform::scripted_keys>(std::vector<platform::key_code>{platform::key::escape}));
+    std::vector<std::string> shown;
+    error_modes set_here;
+    set_here.printing(c.printing).exiting(c.exiting).handler([&](const std::string& m) { shown.push_back(m); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(show_picture(folder / "pic.msp"), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(errors.is_printing(), c.printing) << "printing " << c.printing << ", exiting " << c.exiting;
+    EXPECT_EQ(errors.is_exiting(), c.exiting) << "printing " << c.printing << ", exiting " << c.exiting;
+    ASSERT_TRUE(errors.handler()) << "the handler is gone";
+    errors.handler()("still here");
+    EXPECT_EQ(shown, std::vector<std::string>{"still here"});
+  }
+  platform::keyboard::get().replace_source(nullptr);
 }
 
 }  // namespace

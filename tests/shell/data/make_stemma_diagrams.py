@@ -35,6 +35,34 @@ The tables were laid out by hand from the layout rules:
         row 0: 1001 0, only marriage 1, 1002 2
         row 1: first sib 0, many children 1, last sib 2
         row 2: 1003 0, 1004 2
+    three_sons.tre  the whole pedigree (/a) of K1 in the members of
+                three_sons_dat in stemma_run_test.cpp, line 1 only, no Epson
+                codes. Gg and Hh have the sons S1, S2, S3, who marry D1, D2,
+                D3 (children K1, K2, K3), daughters of the outside couples
+                U1 and V1, U2 and V2, U3 and V3. D1's brother Bb marries W1
+                (child L1) and then W2 (child L2), daughters of X1 and Y1, X2
+                and Y2. The walk up from K1 starts the layout at Gg. Gg's
+                family takes columns 0 to 10 and queues U1, U2, U3 in turn
+                (each added after the one before). U1 is taken out, which
+                leaves U2 next, and laid out at 12 (D1 by a long line, not
+                drawn in a text diagram; Bb at 14 with W1 at 16 and W2 at
+                20); W1 and W2 queue X1 and X2 right after U2, each after
+                the one added before it. So U2 goes at 22, X1 at 26, X2 at 30
+                and U3 last at 34.
+        row 0: Gg 2, only marriage 3, Hh 4, U1 12, only marriage 13, V1 14,
+               U2 22, only marriage 23, V2 24, X1 26, only marriage 27,
+               Y1 28, X2 30, only marriage 31, Y2 32, U3 34,
+               only marriage 35, V3 36
+        row 1: first sib 0, between sibs 1 and 2, many children 3,
+               mid sib 4, between sibs 5 to 7, last sib 8; first sib 12,
+               many children 13, last sib 14; first sib and only child at
+               22 and 23, 26 and 27, 30 and 31, 34 and 35
+        row 2: S1 0, only marriage 1, D1 2, S2 4, only marriage 5, D2 6,
+               S3 8, only marriage 9, D3 10, Bb 14, first marriage 15,
+               W1 16, last marriage 19, W2 20
+        row 3: first sib and only child at 0 and 1, 4 and 5, 8 and 9,
+               14 and 15, 18 and 19
+        row 4: K1 0, K2 4, K3 8, L1 14, L2 18
 """
 import os
 
@@ -134,3 +162,68 @@ save("small.tre", [
     pad("1001 M") + FIRST_SIB + pad("1003 F"),
     pad("1") + E3 + pad("1"),
 ], prologue=EPSON)
+
+
+def outside_couple(husband, wife):
+    """An outside couple's three bands, its wife's column first: the couple
+    over the first sib and only child of its daughter, drawn elsewhere."""
+    return [
+        pad(wife + " F") + E3 + E + E3 + E,
+        ONLY_MARRIAGE + ONLY_CHILD + E + E3 + E,
+        pad(husband + " M") + FIRST_SIB + E + E3 + E,
+    ]
+
+
+BLANK = E + E3 + E + E3 + E
+
+save("three_sons.tre",
+    # columns 36 to 22
+    outside_couple("U3", "V3") + [BLANK] +
+    outside_couple("X2", "Y2") + [BLANK] +
+    outside_couple("X1", "Y1") + [BLANK] +
+    outside_couple("U2", "V2") + [
+    # column 21
+    BLANK,
+    # column 20
+    E + E3 + pad("W2 F") + E3 + E,
+    # column 19
+    E + E3 + LAST_MARRIAGE + ONLY_CHILD + E,
+    # column 18
+    E + E3 + E + FIRST_SIB + pad("L2 M"),
+    # column 17
+    BLANK,
+    # column 16
+    E + E3 + pad("W1 F") + E3 + E,
+    # column 15
+    E + E3 + FIRST_MARRIAGE + ONLY_CHILD + E,
+    # column 14
+    pad("V1 F") + LAST_SIB + pad("Bb M") + FIRST_SIB + pad("L1 M"),
+    # column 13
+    ONLY_MARRIAGE + MANY_CHILDREN + E + E3 + E,
+    # column 12
+    pad("U1 M") + FIRST_SIB + E + E3 + E,
+    # column 11
+    BLANK,
+    # column 10
+    E + E3 + pad("D3 F") + E3 + E,
+    # column 9
+    E + E3 + ONLY_MARRIAGE + ONLY_CHILD + E,
+    # column 8
+    E + LAST_SIB + pad("S3 M") + FIRST_SIB + pad("K3 F"),
+    # column 7
+    E + BETWEEN_SIBS + E + E3 + E,
+    # column 6
+    E + BETWEEN_SIBS + pad("D2 F") + E3 + E,
+    # column 5
+    E + BETWEEN_SIBS + ONLY_MARRIAGE + ONLY_CHILD + E,
+    # column 4
+    pad("Hh F") + MID_SIB + pad("S2 M") + FIRST_SIB + pad("K2 F"),
+    # column 3
+    ONLY_MARRIAGE + MANY_CHILDREN + E + E3 + E,
+    # column 2
+    pad("Gg M") + BETWEEN_SIBS + pad("D1 F") + E3 + E,
+    # column 1
+    E + BETWEEN_SIBS + ONLY_MARRIAGE + ONLY_CHILD + E,
+    # column 0
+    E + FIRST_SIB + pad("S1 M") + FIRST_SIB + pad("K1 F"),
+])

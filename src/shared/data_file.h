@@ -1,0 +1,75 @@
+#pragma once
+// A named text file: pedigree files, key files and the like. Lines are read
+// with LF or CR LF ends (a Ctrl-Z that ends the file is not read) and written
+// with CR LF, so that files stay exchangeable with DOS.
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+class data_file {
+ public:
+  data_file() = default;
+  data_file(const data_file&) = delete;
+  data_file& operator=(const data_file&) = delete;
+  virtual ~data_file();
+
+  // mode "r" reads, "w" creates or empties the file. 1, or 0 after a report:
+  // code 8 when the name cannot be copied, code 2 "Could not open file %s\n"
+  // when the file cannot be opened.
+  int open(const std::string& name, const char* mode);
+  // Opens a new version of name for writing: a temporary file beside it that
+  // commit() puts in its place. Until then name keeps its old content, and
+  // closing without commit() removes the temporary. Reports as open does.
+  int open_replacement(const std::string& name);
+  // Takes over a stream opened for reading (as a file of that name).
+  int attach(std::FILE* stream, const std::string& name);
+
+  // Closes the stream, unless it is one of the standard streams. An open
+  // replacement is dropped, its named file left as it was.
+  void close();
+  // Writes out what is buffered and, for a replacement, renames it over the
+  // named file. 1, or 0 after a report (code 3); on failure the named file
+  // is left as it was.
+  int commit();
+
+  bool is_open() const { return stream_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  // Reads the next line as the C library's fgets with a buffer of
+  // buffer_size bytes does: at most buffer_size - 1 characters, the line end
+  // included when it fits, the rest of a longer line left for the next read.
+  // The line is taken up to its first NUL byte, as C code sees it. False at
+  // the end of the file.
+  bool read_line(std::string& line, std::size_t buffer_size);
+  // How many reads of read_line have given a line.
+  long line_number() const { return line_number_; }
+
+  // Formatted write of the program's own format; each "\n" is written as CR LF.
+  int print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Writes the text as it is, each "\n" as CR LF.
+  void write(std::string_view text);
+  bool has_write_error() const;
+
+ private:
+  int take_name(const std::string& name);
+  int start(std::FILE* stream);
+  int next_character();
+  int peek_character();
+  bool fill();
+
+  std::FILE* stream_ = nullptr;
+  std::string name_;
+  std::optional<platform::temporary_file> replacement_;  // the new version being written
+  std::vector<char> block_;
+  std::size_t block_position_ = 0;
+  std::size_t block_end_ = 0;
+  bool write_failed_ = false;
+  long line_number_ = 0;
+  std::string crlf_text_;
+};

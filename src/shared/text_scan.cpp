@@ -1,0 +1,104 @@
+#include "shared/text_scan.h"
+
+#include <cstdio>
+
+namespace text_scan {
+
+bool is_blank(std::string_view line) { return skip_space(line).empty(); }
+
+std::string_view skip_space(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && is_space(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string_view first_word(std::string_view text) {
+  std::string_view rest = skip_space(text);
+  std::size_t end = 0;
+  while (end < rest.size() && !is_space(rest[end])) ++end;
+  return rest.substr(0, end);
+}
+
+namespace {
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return true;
+}
+
+leading_number read_number(std::string_view text, long lowest, long highest) {
+  std::size_t length = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    ++length;
+  }
+  const std::size_t first_digit = length;
+  // Large enough to tell any range of int apart, small enough never to overflow.
+  constexpr long ceiling = 1L << 40;
+  long magnitude = 0;
+  for (; length < text.size() && is_digit(text[length]); ++length)
+    if (magnitude < ceiling) magnitude = magnitude * 10 + (text[length] - '0');
+  if (length == first_digit) return {};
+  const long value = negative ? -magnitude : magnitude;
+  const bool below = magnitude >= ceiling ? negative : value < lowest;
+  const bool above = magnitude >= ceiling ? !negative : value > highest;
+  if (below) return {number_result::out_of_range, lowest, length};
+  if (above) return {number_result::out_of_range, highest, length};
+  return {number_result::read, value, length};
+}
+
+bool scanner::character(char& c) {
+  if (rest_.empty()) return false;
+  c = rest_.front();
+  rest_.remove_prefix(1);
+  return true;
+}
+
+bool scanner::literal(char c) {
+  skip_space();
+  if (rest_.empty() || rest_.front() != c) return false;
+  rest_.remove_prefix(1);
+  return true;
+}
+
+bool scanner::word(std::string& out, std::size_t limit) {
+  skip_space();
+  return run(out, limit, is_space);
+}
+
+number_result scanner::number(long& value, long lowest, long highest) {
+  skip_space();
+  leading_number number = read_number(rest_, lowest, highest);
+  if (number.result == number_result::absent) return number.result;
+  digits_ = rest_.substr(0, number.length);
+  rest_.remove_prefix(number.length);
+  if (number.result == number_result::read) value = number.value;
+  return number.result;
+}
+
+}  // namespace text_scan
+
+std::string vformat_text(const char* format, va_list arguments) {
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return {};
+  std::string text(std::size_t(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, arguments);
+  text.resize(std::size_t(length));
+  return text;
+}
+
+std::string format_text(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::string text = vformat_text(format, arguments);
+  va_end(arguments);
+  return text;
+}

@@ -1,0 +1,121 @@
+#include "shared/data_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+using test_support::captured_errors;
+using test_support::read_file;
+using test_support::write_file;
+using testing::ElementsAre;
+
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer_size) {
+  test_support::scratch_folder folder;
+  write_file(folder / "t.txt", bytes);
+  data_file file;
+  EXPECT_EQ(file.open(folder / "t.txt", "r"), 1);
+  std::vector<std::string> lines;
+  std::string line;
+  while (file.read_line(line, buffer_size)) lines.push_back(line);
+  EXPECT_EQ(file.line_number(), long(lines.size()));
+  return lines;
+}
+
+struct line_case {
+  const char* name;
+  std::string bytes;
+  std::size_t buffer_size;
+  std::vector<std::string> lines;
+};
+
+std::ostream& operator<<(std::ostream& out, const line_case& c) { return out << c.name; }
+
+class data_file_lines : public testing::TestWithParam<line_case> {};
+
+TEST_P(data_file_lines, read_as_a_dos_program_reads_them) {
+  EXPECT_EQ(lines_of(GetParam().bytes, GetParam().buffer_size), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, data_file_lines,
+    testing::Values(line_case{"lf", "one\ntwo\n", 240, {"one\n", "two\n"}},
+                    line_case{"crlf", "one\r\ntwo\r\n", 240, {"one\n", "two\n"}},
+                    line_case{"mixed", "one\r\ntwo\nthree\r\n", 240, {"one\n", "two\n", "three\n"}},
+                    line_case{"no_final_line_end", "one\ntwo", 240, {"one\n", "two"}},
+                    line_case{"a_lone_cr_is_a_character", "a\rb\n", 240, {"a\rb\n"}},
+                    line_case{"final_ctrl_z_is_not_read", "one\r\n\x1a", 240, {"one\n"}},
+                    line_case{"ctrl_z_before_more_text_is_a_character",
+                              "a\x1a"
+                              "b\n",
+                              240,
+                              {"a\x1a"
+                               "b\n"}},
+                    line_case{"longer_line_goes_on_in_the_next_read", "abcdefgh\n", 4, {"abc", "def", "gh\n"}},
+                    line_case{"line_end_that_does_not_fit_comes_alone", "abc\n", 4, {"abc", "\n"}},
+                    line_case{"crlf_counts_as_one_character", "abc\r\nd\n", 5, {"abc\n", "d\n"}},
+                    line_case{"nul_ends_the_text_of_the_line", std::string("ab\0cd\nef\n", 9), 240, {"ab", "ef\n"}},
+                    line_case{"nul_still_fills_the_buffer", std::string("a\0bcdef\n", 8), 4, {"a", "cde", "f\n"}},
+                    line_case{"empty_file", "", 240, {}},
+                    line_case{"long_line_over_a_block_boundary",
+                              std::string(200000, 'x') + "\n",
+                              100001,
+                              {std::string(100000, 'x'), std::string(100000, 'x'), "\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(data_file, writes_each_line_end_as_cr_lf) {
+  test_support::scratch_folder folder;
+  captured_errors captured;
+  data_file file;
+  ASSERT_EQ(file.open(folder / "out.txt", "w"), 1);
+  file.write("a\nb\n");
+  EXPECT_EQ(file.print("%d,%s\n", 7, "x"), 1);
+  file.close();
+  EXPECT_EQ(read_file(folder / "out.txt"), "a\r\nb\r\n7,x\r\n");
+}
+
+TEST(data_file, a_file_that_cannot_be_opened_is_reported_with_code_2) {
+  test_support::scratch_folder folder;
+  captured_errors captured;
+  data_file file;
+  EXPECT_EQ(file.open(folder / "none.dat", "r"), 0);
+  EXPECT_EQ(file.open(folder.path(), "r"), 0);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Could not open file " + (folder / "none.dat") + "\n",
+                                              "2: Could not open file " + folder.path() + "\n"));
+}
+
+TEST(data_file, a_replacement_shows_only_when_committed) {
+  test_support::scratch_folder folder;
+  std::string target = folder / "keep.txt";
+  write_file(target, "old\n");
+  captured_errors captured;
+  {
+    data_file file;
+    ASSERT_EQ(file.open_replacement(target), 1);
+    file.write("new\n");
+    EXPECT_EQ(read_file(target), "old\n");
+  }
+  EXPECT_EQ(read_file(target), "old\n");
+  EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("keep.txt"));
+  data_file file;
+  ASSERT_EQ(file.open_replacement(target), 1);
+  file.write("new\n");
+  ASSERT_EQ(file.commit(), 1);
+  EXPECT_EQ(read_file(target), "new\r\n");
+  EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("keep.txt"));
+  EXPECT_TRUE(captured.reports().empty());
+}
+
+TEST(data_file, a_write_that_fails_is_reported_by_commit) {
+  captured_errors captured;
+  data_file file;
+  ASSERT_EQ(file.open("/dev/full", "w"), 1);
+  file.write("text that the full device cannot take\n");
+  EXPECT_EQ(file.commit(), 0);
+  EXPECT_THAT(captured.reports(), ElementsAre("3: Error writing file"));
+}
+
+}  // namespace
