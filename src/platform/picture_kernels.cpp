@@ -87,8 +87,9 @@ using turn_group_kernel = void (*)(const std::uint8_t* const* rows, int first_co
 using gather_kernel = decltype(picture_kernels::gather_bytes);
 
 // turn_bits from a kernel for one group: the groups are turned one by one,
-// a tile of up to 16 groups by 64 byte columns at a time, into a small block,
-// then gathered into their lines.
+// a tile of up to 16 groups by 64 byte columns at a time into a small block,
+// then gathered into their lines; all columns of 16 groups before the next
+// 16, so that the rows are crossed once.
 void turn_bits_tiled(turn_group_kernel turn_group, gather_kernel gather, const std::uint8_t* const* rows, int groups,
                      int first_column, int byte_columns, std::uint8_t* to, std::size_t line_stride, std::uint8_t flip) {
   if (groups == 1 && line_stride == 1) return turn_group(rows, first_column, byte_columns, to, flip);
@@ -179,6 +180,10 @@ void turn_group_sse2(const std::uint8_t* const* rows, int first_column, int byte
   turn_group_portable(rows, first_column + c, byte_columns - c, to, flip);
 }
 
+// A 16 x 16 block of bytes transposed in four equal steps, each interleaving
+// vector k with vector k + 8: a step moves the byte at (vector v3v2v1v0,
+// place p3p2p1p0) to (v2v1v0p3, p2p1p0v3), so four steps exchange vector and
+// place.
 inline void transpose_16x16(__m128i v[16]) {
 #pragma GCC unroll 16
   for (int step = 0; step < 4; ++step) {
@@ -290,9 +295,9 @@ constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, hex_sse2, hex_
 //
 // The same steps in both 128-bit halves of each vector at once: the lower
 // halves hold 16 byte columns, the upper halves the next 16. With GFNI one
-// affine transformation turns each block: byte k of the result is the
-// parity of the block's bits that the constant's byte k (bit 7 - k) selects,
-// row by row, which is pixel column k with the first row highest.
+// affine transformation turns each block, taken as the matrix: bit i of byte
+// k of the result is the parity of row 7 - i and byte k of the constant,
+// which holds bit 7 - k alone: pixel k of row 7 - i, the first row highest.
 
 #define STEMMA_AVX2 __attribute__((target("avx2")))
 #define STEMMA_GFNI __attribute__((target("avx2,gfni")))

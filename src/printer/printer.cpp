@@ -93,16 +93,17 @@ void laser_printer::send_lines(const std::uint8_t* lines, int count, int bytes) 
 
 int laser_printer::raster(const picture_rows& source, int first_row, int rows) {
   if (rows <= 0) return 1;
-  const int width = source.width();
   line_to_ink_ = source.to_ink();
-  if (portrait_) {
-    for (int r = first_row; r < first_row + rows; ++r) send_lines(source.row(r), 1, width / 8);
-    return 1;
-  }
-  // Turned: the lines of a block of byte columns are made together, the
-  // picture read along its rows, the rows below it white.
-  const int bytes = line_bytes(width, rows);
-  const int byte_columns = width / 8;
+  if (!portrait_) return raster_turned(source, first_row, rows);
+  for (int r = first_row; r < first_row + rows; ++r) send_lines(source.row(r), 1, source.width() / 8);
+  return 1;
+}
+
+int laser_printer::raster_turned(const picture_rows& source, int first_row, int rows) {
+  // The lines of a block of byte columns are made together, the picture read
+  // along its rows, the rows below it white.
+  const int bytes = line_bytes(source.width(), rows);
+  const int byte_columns = source.width() / 8;
   int block = std::clamp(int(rotation_block_bytes / (8 * std::size_t(bytes))), 1, std::max(byte_columns, 1));
   if (block > 64) block = block / 64 * 64;
   std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then white ones
@@ -121,23 +122,28 @@ int laser_printer::raster(const picture_rows& source, int first_row, int rows) {
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   for (int first = 0; first < byte_columns; first += block) {
     const int columns = std::min(block, byte_columns - first);
-    if (!start) {
-      kernels.turn_bits(upward.data(), bytes, first, columns, rotation_.data(), std::size_t(bytes), 0);
-      send_lines(rotation_.data(), 8 * columns, bytes);
+    if (start) {
+      if (!send_raw_lines(upward.data(), bytes, first, columns, *start, source.to_ink())) return 0;
       continue;
     }
-    // Lines that go as they are: turned in ink straight into the output, each after its start.
-    const std::size_t stride = start->size() + std::size_t(bytes), lines = 8 * std::size_t(columns);
-    std::uint8_t* to = nullptr;
-    try {
-      to = out_->space(lines * stride);
-    } catch (const std::bad_alloc&) {
-      return errors.report(4, "Out of memory in poke()");
-    }
-    for (std::size_t k = 0; k < lines; ++k) std::memcpy(to + k * stride, start->data(), start->size());
-    kernels.turn_bits(upward.data(), bytes, first, columns, to + start->size(), stride, source.to_ink());
-    out_->advance(lines * stride);
-    flush();
+    kernels.turn_bits(upward.data(), bytes, first, columns, rotation_.data(), std::size_t(bytes), 0);
+    send_lines(rotation_.data(), 8 * columns, bytes);
   }
+  return 1;
+}
+
+int laser_printer::send_raw_lines(const std::uint8_t* const* upward, int bytes, int first, int columns,
+                                  const std::string& start, std::uint8_t to_ink) {
+  const std::size_t stride = start.size() + std::size_t(bytes), lines = 8 * std::size_t(columns);
+  std::uint8_t* to = nullptr;
+  try {
+    to = out_->space(lines * stride);
+  } catch (const std::bad_alloc&) {
+    return errors.report(4, "Out of memory in poke()");
+  }
+  for (std::size_t k = 0; k < lines; ++k) std::memcpy(to + k * stride, start.data(), start.size());
+  platform::fastest_picture_kernels().turn_bits(upward, bytes, first, columns, to + start.size(), stride, to_ink);
+  out_->advance(lines * stride);
+  flush();
   return 1;
 }

@@ -87,6 +87,11 @@ class laser_printer : public printer {
   // source's sense, line_to_ink_) and given to begin_line, send_line and
   // end_line. 1, or 0 after a report.
   int raster(const picture_rows& source, int first_row, int rows);
+  int raster_turned(const picture_rows& source, int first_row, int rows);
+  // The turned lines of columns byte columns from first, in ink, straight
+  // into the output, each after start (see raw_line_start).
+  int send_raw_lines(const std::uint8_t* const* upward, int bytes, int first, int columns, const std::string& start,
+                     std::uint8_t to_ink);
   // Sends count lines of bytes each, lying one after another from lines:
   // begin_line, send_line and end_line for each. A printer may send them
   // at once, with the same bytes.
