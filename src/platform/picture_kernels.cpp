@@ -51,6 +51,46 @@ void gather_bytes_portable(const std::uint8_t* const* rows, int count, int first
   }
 }
 
+// The rows lie far apart: asking for those this far ahead keeps several on their way at once.
+constexpr int rows_ahead = 16;
+
+// The three bytes (in the low three of the result) at from, xor-ed with flip.
+inline std::uint32_t triple(const std::uint8_t* from, std::uint8_t flip) {
+  return (std::uint32_t(from[0]) | std::uint32_t(from[1]) << 8 | std::uint32_t(from[2]) << 16) ^ (flip * 0x010101u);
+}
+
+// Row m's bytes of groups first_group on, the last row's stored byte by byte,
+// the others whole words at a time (their bytes past the row's written again
+// by the next row).
+void gather_triples_of_row(const std::uint8_t* from, int first_group, int groups, std::uint8_t* to,
+                           std::size_t line_stride, int copies, std::uint8_t flip, bool last) {
+  const std::size_t step = 3 * std::size_t(copies);
+  for (int g = first_group; g < groups; ++g) {
+    const std::uint32_t bytes = triple(from + 3 * g, flip);
+    std::uint8_t* at = to + std::size_t(g) * line_stride;
+    if (last) {
+      for (std::size_t k = 0; k < step; ++k) at[k] = std::uint8_t(bytes >> (8 * (k % 3)));
+    } else if (copies == 2) {
+      const std::uint64_t twice = bytes | std::uint64_t(bytes) << 24;
+      std::memcpy(at, &twice, 8);
+    } else {
+      std::memcpy(at, &bytes, 4);
+    }
+  }
+}
+
+void gather_triples_portable(const std::uint8_t* const* rows, int count, int first_column, int groups, std::uint8_t* to,
+                             std::size_t line_stride, int copies, std::uint8_t flip) {
+  for (int m = 0; m < count; ++m) {
+    if (m + rows_ahead < count) {
+      __builtin_prefetch(rows[m + rows_ahead] + first_column);
+      __builtin_prefetch(rows[m + rows_ahead] + first_column + 3 * groups - 1);
+    }
+    gather_triples_of_row(rows[m] + first_column, 0, groups, to + std::size_t(3 * copies * m), line_stride, copies,
+                          flip, m + 1 == count);
+  }
+}
+
 constexpr std::array<std::array<char, 2>, 256> hex_digits = [] {
   std::array<std::array<char, 2>, 256> digits{};
   const char* hex = "0123456789abcdef";
@@ -75,8 +115,8 @@ void replace_bytes_portable(std::uint8_t* bytes, std::size_t count, std::uint8_t
     if (bytes[i] == from) bytes[i] = to;
 }
 
-constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, hex_portable, hex_lines_portable,
-                                   replace_bytes_portable};
+constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, gather_triples_portable,
+                                   hex_portable,       hex_lines_portable,    replace_bytes_portable};
 
 // Turns the bits of 8 rows (one group), the results one after another, as
 // turn_bits with line_stride 1; a vector kernel in the same form for each
@@ -289,7 +329,8 @@ void replace_bytes_sse2(std::uint8_t* bytes, std::size_t count, std::uint8_t fro
   replace_bytes_portable(bytes + i, count - i, from, to);
 }
 
-constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, hex_sse2, hex_lines_sse2, replace_bytes_sse2};
+constexpr picture_kernels sse2{turn_bits_sse2, gather_bytes_sse2, gather_triples_portable,
+                               hex_sse2,       hex_lines_sse2,    replace_bytes_sse2};
 
 // ---- AVX2, and AVX2 with GFNI ------------------------------------------------------------------------------------
 //
@@ -511,8 +552,46 @@ STEMMA_AVX2 void replace_bytes_avx2(std::uint8_t* bytes, std::size_t count, std:
   replace_bytes_sse2(bytes + i, count - i, from, to);
 }
 
-constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, hex_avx2, hex_lines_avx2, replace_bytes_avx2};
-constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, hex_avx2, hex_lines_avx2, replace_bytes_avx2};
+// Two groups of three bytes (copies 2) or four (copies 1) spread by one byte
+// shuffle into the words that are stored, from 16 bytes loaded at a time
+// while those lie within the groups; the rest as in portable code.
+STEMMA_AVX2 void gather_triples_avx2(const std::uint8_t* const* rows, int count, int first_column, int groups,
+                                     std::uint8_t* to, std::size_t line_stride, int copies, std::uint8_t flip) {
+  const __m128i flips = _mm_set1_epi8(char(flip));
+  const __m128i twice = _mm_setr_epi8(0, 1, 2, 0, 1, 2, -1, -1, 3, 4, 5, 3, 4, 5, -1, -1);
+  const __m128i once = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const int per_load = copies == 2 ? 2 : 4;
+  for (int m = 0; m < count; ++m) {
+    const std::uint8_t* from = rows[m] + first_column;
+    if (m + rows_ahead < count) {
+      _mm_prefetch(reinterpret_cast<const char*>(rows[m + rows_ahead] + first_column), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(rows[m + rows_ahead] + first_column + 3 * groups - 1), _MM_HINT_T0);
+    }
+    std::uint8_t* row_to = to + std::size_t(3 * copies * m);
+    const bool last = m + 1 == count;
+    int g = 0;
+    for (; !last && g + per_load <= groups && 3 * g + 16 <= 3 * groups; g += per_load) {
+      const __m128i bytes = load_128(from + 3 * g, flips);
+      std::uint8_t* at = row_to + std::size_t(g) * line_stride;
+      if (copies == 2) {
+        const __m128i words = _mm_shuffle_epi8(bytes, twice);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + line_stride), _mm_unpackhi_epi64(words, words));
+      } else {
+        const __m128i words = _mm_shuffle_epi8(bytes, once);
+        std::uint32_t four[4];
+        std::memcpy(four, &words, 16);
+        for (int k = 0; k < 4; ++k) std::memcpy(at + std::size_t(k) * line_stride, &four[k], 4);
+      }
+    }
+    gather_triples_of_row(from, g, groups, row_to, line_stride, copies, flip, last);
+  }
+}
+
+constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, gather_triples_avx2,
+                               hex_avx2,       hex_lines_avx2,    replace_bytes_avx2};
+constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, gather_triples_avx2,
+                               hex_avx2,       hex_lines_avx2,    replace_bytes_avx2};
 
 #endif
 

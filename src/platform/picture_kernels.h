@@ -25,6 +25,12 @@ struct picture_kernels {
   // times in a row (1 or 2).
   void (*gather_bytes)(const std::uint8_t* const* rows, int count, int first_column, int byte_columns, std::uint8_t* to,
                        std::size_t line_stride, int copies, std::uint8_t flip);
+  // The same, three bytes at a time: for each group g from 0 to groups - 1,
+  // at to + g * line_stride, the bytes first_column + 3g to first_column +
+  // 3g + 2 of rows[0], rows[1] ... rows[count - 1], the three of each row
+  // copies times in a row (1 or 2).
+  void (*gather_triples)(const std::uint8_t* const* rows, int count, int first_column, int groups, std::uint8_t* to,
+                         std::size_t line_stride, int copies, std::uint8_t flip);
   // Each byte as two lowercase hexadecimal digits: 2 x count characters.
   void (*hex)(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip);
   // Each byte as a line of its own, two digits then CR LF: 4 x count characters.

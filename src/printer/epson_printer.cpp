@@ -45,36 +45,6 @@ void interleave_band(const std::uint8_t* lines, std::size_t length, int copies, 
     to[0] = first[length - 1], to[1] = second[length - 1], to[2] = third[length - 1];
 }
 
-// count whole bands of three byte columns from first, band b's bytes at
-// to + b * stride: each row from the bottom up gives its three bytes of the
-// band, copies times, xor-ed with flip. Each row but the last stores whole
-// words, the bytes past its own written again by the next row.
-void gather_bands(const std::vector<const std::uint8_t*>& upward, int first, int count, std::uint8_t* to,
-                  std::size_t stride, int copies, std::uint8_t flip) {
-  const std::size_t step = 3 * std::size_t(copies), rows = upward.size(), ahead = 16;
-  const std::uint32_t flips = flip * 0x010101u;
-  for (std::size_t m = 0; m < rows; ++m) {
-    // The rows lie far apart: asking for rows ahead keeps several on their way at once.
-    if (m + ahead < rows) {
-      __builtin_prefetch(upward[m + ahead] + first);
-      __builtin_prefetch(upward[m + ahead] + first + 3 * count - 1);
-    }
-    const std::uint8_t* from = upward[m] + first;
-    std::uint8_t* at = to + m * step;
-    for (int b = 0; b < count; ++b, from += 3, at += stride) {
-      const std::uint32_t column = (from[0] | from[1] << 8 | from[2] << 16) ^ flips;
-      if (m + 1 == rows) {
-        for (std::size_t k = 0; k < step; ++k) at[k] = std::uint8_t(column >> (8 * (k % 3)));
-      } else if (copies == 2) {
-        const std::uint64_t bytes = column | std::uint64_t(column) << 24;
-        std::memcpy(at, &bytes, 8);
-      } else {
-        std::memcpy(at, &column, 4);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 dot_matrix_printer::dot_matrix_printer(const std::string& file, bool portrait, int margin, int line_spacing,
@@ -164,7 +134,7 @@ int dot_matrix_printer::print_landscape(const picture_rows& source) {
       const int bands = columns / lines_per_band_;
       std::uint8_t* to = band_space(bands, n);
       if (!to) return 0;
-      gather_bands(upward, first, bands, to, stride(n), copies, source.to_ink());
+      kernels.gather_triples(upward.data(), height, first, bands, to, stride(n), copies, source.to_ink());
       send_bands(to, bands, n);
       first += lines_per_band_ * bands;
     } else {

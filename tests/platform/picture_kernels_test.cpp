@@ -101,6 +101,29 @@ TEST(picture_kernels, gathered_bytes_are_each_column_of_the_rows_in_order) {
         }
 }
 
+TEST(picture_kernels, gathered_triples_are_three_byte_columns_of_the_rows_in_order) {
+  std::mt19937 random(15);
+  for (const kernel_kind& kind : kinds_here())
+    for (int count : {0, 1, 2, 17, 40})
+      for (int groups : {0, 1, 2, 5, 6, 7, 10, 16, 21})
+        for (int copies : {1, 2}) {
+          const int first_column = int(random() % 5);
+          const std::uint8_t flip = random() % 2 ? 0xFF : 0x00;
+          const std::size_t stride = std::size_t(3 * count * copies + 1 + int(random() % 9));
+          random_rows rows(random, count, first_column + 3 * groups);
+          std::vector<std::uint8_t> expected(std::size_t(groups) * stride + 8, untouched), got = expected;
+          for (int g = 0; g < groups; ++g)
+            for (int m = 0; m < count; ++m)
+              for (int k = 0; k < 3 * copies; ++k)
+                expected[std::size_t(g) * stride + std::size_t(3 * copies * m + k)] =
+                    rows.bytes[std::size_t(m)][std::size_t(first_column + 3 * g + k % 3)] ^ flip;
+          kind.kernels->gather_triples(rows.pointers.data(), count, first_column, groups, got.data(), stride, copies,
+                                       flip);
+          ASSERT_EQ(got, expected) << kind.name << ": " << count << " rows, " << groups << " groups from "
+                                   << first_column << ", " << copies << " copies";
+        }
+}
+
 TEST(picture_kernels, hexadecimal_digits_are_lowercase_two_to_a_byte_or_a_line_to_a_byte) {
   std::mt19937 random(13);
   for (const kernel_kind& kind : kinds_here())
