@@ -555,11 +555,29 @@ STEMMA_AVX2 void replace_bytes_avx2(std::uint8_t* bytes, std::size_t count, std:
 // Two groups of three bytes (copies 2) or four (copies 1) spread by one byte
 // shuffle into the words that are stored, from 16 bytes loaded at a time
 // while those lie within the groups; the rest as in portable code.
+// Stores the first `groups` groups of three bytes in bytes (xor-ed with
+// flips) as the words of their lines, spread by a byte shuffle.
+STEMMA_AVX2 inline void spread_triples(__m128i bytes, int groups, std::uint8_t* at, std::size_t line_stride,
+                                       int copies) {
+  const __m128i twice = _mm_setr_epi8(0, 1, 2, 0, 1, 2, -1, -1, 3, 4, 5, 3, 4, 5, -1, -1);
+  const __m128i once = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  if (copies == 2) {
+    const __m128i words = _mm_shuffle_epi8(bytes, twice);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words);
+    if (groups > 1) _mm_storel_epi64(reinterpret_cast<__m128i*>(at + line_stride), _mm_unpackhi_epi64(words, words));
+    return;
+  }
+  std::uint32_t words[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_shuffle_epi8(bytes, once));
+  for (int k = 0; k < groups; ++k) std::memcpy(at + std::size_t(k) * line_stride, &words[k], 4);
+}
+
+// Two groups (copies 2) or four (copies 1) from each 16 bytes loaded while
+// those lie within the groups, then two from each 8, then the last one or two
+// from the 8 bytes that end with them; the last row as in portable code.
 STEMMA_AVX2 void gather_triples_avx2(const std::uint8_t* const* rows, int count, int first_column, int groups,
                                      std::uint8_t* to, std::size_t line_stride, int copies, std::uint8_t flip) {
   const __m128i flips = _mm_set1_epi8(char(flip));
-  const __m128i twice = _mm_setr_epi8(0, 1, 2, 0, 1, 2, -1, -1, 3, 4, 5, 3, 4, 5, -1, -1);
-  const __m128i once = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   const int per_load = copies == 2 ? 2 : 4;
   for (int m = 0; m < count; ++m) {
     const std::uint8_t* from = rows[m] + first_column;
@@ -570,19 +588,20 @@ STEMMA_AVX2 void gather_triples_avx2(const std::uint8_t* const* rows, int count,
     std::uint8_t* row_to = to + std::size_t(3 * copies * m);
     const bool last = m + 1 == count;
     int g = 0;
-    for (; !last && g + per_load <= groups && 3 * g + 16 <= 3 * groups; g += per_load) {
-      const __m128i bytes = load_128(from + 3 * g, flips);
-      std::uint8_t* at = row_to + std::size_t(g) * line_stride;
-      if (copies == 2) {
-        const __m128i words = _mm_shuffle_epi8(bytes, twice);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), words);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + line_stride), _mm_unpackhi_epi64(words, words));
-      } else {
-        const __m128i words = _mm_shuffle_epi8(bytes, once);
-        std::uint32_t four[4];
-        std::memcpy(four, &words, 16);
-        for (int k = 0; k < 4; ++k) std::memcpy(at + std::size_t(k) * line_stride, &four[k], 4);
-      }
+    for (; !last && g + per_load <= groups && 3 * g + 16 <= 3 * groups; g += per_load)
+      spread_triples(load_128(from + 3 * g, flips), per_load, row_to + std::size_t(g) * line_stride, line_stride,
+                     copies);
+    for (; !last && g + 2 <= groups && 3 * g + 8 <= 3 * groups; g += 2) {
+      const __m128i bytes = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 3 * g)), flips);
+      spread_triples(bytes, 2, row_to + std::size_t(g) * line_stride, line_stride, copies);
+    }
+    // The last one or two groups from the 8 bytes that end with them.
+    if (!last && g < groups && 3 * groups >= 8) {
+      const __m128i end =
+          _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 3 * groups - 8)), flips);
+      const __m128i bytes = groups - g == 2 ? _mm_srli_si128(end, 2) : _mm_srli_si128(end, 5);
+      spread_triples(bytes, groups - g, row_to + std::size_t(g) * line_stride, line_stride, copies);
+      g = groups;
     }
     gather_triples_of_row(from, g, groups, row_to, line_stride, copies, flip, last);
   }
