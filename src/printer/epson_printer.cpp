@@ -12,13 +12,13 @@ constexpr std::uint8_t escape = 0x1B;
 
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
 
-// Turned, the bands (whole, at least one) of up to about this many bytes, and
-// of at most 64 byte columns, are made at a time: the picture is read along
-// its rows, and the bands are still near when they are written out.
-constexpr std::size_t turned_bytes_at_once = std::size_t(1) << 20;
+// Turned, the bands of up to 64 byte columns (whole, at least one) whose
+// lines come to about this many bytes each are made at a time: the picture is
+// read along its rows, and the bands are still near when they are written out.
+constexpr std::size_t turned_line_bytes_at_once = std::size_t(1) << 20;
 
-int turned_columns_at_once(std::size_t band_bytes, int lines_per_band) {
-  const std::size_t bands = std::clamp<std::size_t>(turned_bytes_at_once / std::max<std::size_t>(band_bytes, 1), 1,
+int turned_columns_at_once(std::size_t line_bytes, int lines_per_band) {
+  const std::size_t bands = std::clamp<std::size_t>(turned_line_bytes_at_once / std::max<std::size_t>(line_bytes, 1), 1,
                                                     std::size_t(64 / lines_per_band));
   return int(bands) * lines_per_band;
 }
@@ -122,8 +122,7 @@ int dot_matrix_printer::print_landscape(const picture_rows& source) {
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
   const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   for (int first = 0; first < byte_columns;) {
-    const int columns = std::min(turned_columns_at_once(std::size_t(lines_per_band_) * std::size_t(n), lines_per_band_),
-                                 byte_columns - first);
+    const int columns = std::min(turned_columns_at_once(std::size_t(n), lines_per_band_), byte_columns - first);
     if (lines_per_band_ == 1) {
       std::uint8_t* lines = band_space(columns, n);
       if (!lines) return 0;
