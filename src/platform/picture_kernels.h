@@ -3,10 +3,10 @@
 // quarter turn, gathering columns of bytes and writing bytes as hexadecimal
 // digits. Each comes in the processor's vector instructions where it has them
 // (AVX2 with GFNI, AVX2 or SSE2, the best chosen when first asked for) and in
-// portable code; every
-// kind gives the same bytes. Rows are given as pointers, one per row, so that
-// they may lie anywhere; every byte read is first xor-ed with flip (0 or FF,
-// to turn white into ink or ink into white on the way).
+// portable code; every kind gives the same bytes, and writes no others. Rows
+// are given as pointers, one per row, so that they may lie anywhere, and only
+// the bytes named are read from them; every byte read is first xor-ed with
+// flip (0 or FF, to turn white into ink or ink into white on the way).
 
 #include <cstddef>
 #include <cstdint>
