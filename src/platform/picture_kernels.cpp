@@ -141,8 +141,16 @@ void turn_bits_tiled(turn_group_kernel turn_group, gather_kernel gather, const s
     const int count = std::min(tile_groups, groups - j);
     for (int c = 0; c < byte_columns; c += tile_columns) {
       const int columns = std::min(tile_columns, byte_columns - c);
-      for (int g = 0; g < count; ++g)
+      for (int g = 0; g < count; ++g) {
+        // The rows lie far apart: those two groups ahead are asked for while this group is turned.
+        const int ahead = 8 * (j + g + 2);
+        if (ahead + 8 <= 8 * groups)
+          for (int i = ahead; i < ahead + 8; ++i) {
+            __builtin_prefetch(rows[i] + first_column + c);
+            __builtin_prefetch(rows[i] + first_column + c + columns - 1);
+          }
         turn_group(rows + 8 * (j + g), first_column + c, columns, tile + g * 8 * tile_columns, flip);
+      }
       gather(tile_rows, count, 0, 8 * columns, to + std::size_t(8 * c) * line_stride + std::size_t(j), line_stride, 1,
              0);
     }
