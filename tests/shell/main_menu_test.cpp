@@ -9,13 +9,12 @@
 #include <cstdio>
 
 #include "pedigree/pedigree.h"
-#include "screen_fixture.h"
+#include "session_fixture.h"
 #include "settings_testing.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
 #include "stemma_runs.h"
 #include "test_support.h"
-#include "textui/error_window.h"
 
 namespace {
 
@@ -23,10 +22,9 @@ using test_support::read_file;
 using test_support::write_file;
 
 // The sample family in the current folder, stemma's windows and settings as at the start of the menus.
-class main_menu_test : public textui_test::screen_test {
+class main_menu_test : public shell_test::session_test {
  protected:
   main_menu_test() {
-    modes.exiting(false).handler(textui::text_mode_error_handler(windows.error_window));
     parms = pedparms();
     parms.run_mode = 0;
     stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
@@ -80,12 +78,6 @@ class main_menu_test : public textui_test::screen_test {
   static std::string load_family() { return "Enter \"FAMILY.DAT\" Enter "; }
 
   const pedparms saved = parms;
-  test_support::scratch_folder folder;
-  test_support::current_folder here{folder.path()};
-  standard_windows windows;
-  tab_pedigree members{20};
-  stemma_session session{windows, members};
-  error_modes modes;
   std::vector<std::string> seen;
   std::vector<int> highlighted;
   // The members at the last wait (before Quit deletes them).
@@ -126,23 +118,23 @@ TEST_F(main_menu_test, shows_its_title_message_and_items_and_quit_ends_the_run_w
 }
 
 TEST_F(main_menu_test, the_highlight_starts_at_the_item_chosen_last_and_at_the_first_after_esc) {
-  // Edit a file (still to come), then the menu again; Esc, and the menu again; Quit.
-  EXPECT_EQ(run("Down Enter Space Esc q Enter"), 0);
-  ASSERT_EQ(highlighted.size(), 6u);
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 0, 2, 1, 9})) << "0: the error window is shown";
+  // Adjust pedigree (still to come), then the menu again; Esc, and the menu again; Quit.
+  EXPECT_EQ(run("Down Down Down Enter Space Esc q Enter"), 0);
+  ASSERT_EQ(highlighted.size(), 8u);
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 3, 4, 0, 4, 1, 9})) << "0: the error window is shown";
 }
 
 TEST_F(main_menu_test, commands_still_to_come_say_so_and_the_menu_comes_back) {
-  EXPECT_EQ(run("e Enter Space a Enter Space m Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 3);
-  ASSERT_EQ(seen.size(), 11u);
+  EXPECT_EQ(run("a Enter Space m Enter Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 2);
+  ASSERT_EQ(seen.size(), 8u);
   EXPECT_EQ(seen[3], main_menu_screen) << "the menu is back, the error window gone";
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 0, 2, 4, 0, 4, 7, 0, 7, 9}));
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 4, 0, 4, 7, 0, 7, 9}));
 }
 
 TEST_F(main_menu_test, each_command_starts_with_no_error_code_held) {
   // Display right after a command that reported an error still asks for a member.
-  EXPECT_EQ(run(load_family() + "e Enter Space d Enter Esc q Enter"), 0);
+  EXPECT_EQ(run(load_family() + "a Enter Space d Enter Esc q Enter"), 0);
   EXPECT_EQ(screens_with("Enter ID of member or leave blank to choose from list:"), 1);
 }
 

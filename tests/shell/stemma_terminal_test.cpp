@@ -194,4 +194,38 @@ TEST(stemma_terminal, ctrl_c_ends_the_command_of_use_dos_and_not_stemma) {
   EXPECT_TRUE(normal_mode(after)) << after;
 }
 
+TEST(stemma_terminal, edit_a_file_takes_the_block_undelete_and_line_keys_as_the_terminal_sends_them_and_saves) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "fam.dat", "alpha\nbravo\ncharlie\ndelta\n");
+  tmux_session session(stemma_in(folder, ""));
+  session.screen_with("Quit program");
+  session.keys("e Enter");
+  session.screen_with("Create new file");
+  session.keys("Enter");
+  session.screen_with("Enter filename");
+  session.keys("-l fam.dat");
+  session.keys("Enter");
+  std::string shown = session.screen_with("Press ESC to finish editing");
+  EXPECT_NE(shown.find("║charlie "), std::string::npos) << shown;
+  // Ctrl-Backspace arrives as the byte xterm and tmux send for it, C-h.
+  session.keys("F6 Down F6 C-PageDown F3 F5 C-PageUp Down C-h M-r F4 C-F4 C-PageDown F2");
+  std::string moved;
+  for (std::string line : {"alpha", "charlie", "delta", "alpha", "bravo"}) {
+    moved += "║" + line + std::string(78 - line.size(), ' ') + "║\n";
+  }
+  shown = session.screen_with(moved);
+  EXPECT_NE(shown.find(moved), std::string::npos) << shown;
+  session.keys("Escape");
+  session.screen_with("Abandon edit");
+  session.keys("Enter");
+  session.screen_with("Select file to save to");
+  session.keys("Enter");
+  session.screen_with("Quit program");
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  EXPECT_EQ(test_support::read_file(folder / "fam.dat"), "alpha\ncharlie\ndelta\nalpha\nbravo\n");
+}
+
 }  // namespace

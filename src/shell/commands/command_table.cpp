@@ -7,7 +7,7 @@ namespace {
 
 constexpr main_menu_command commands[] = {
     {"Load pedigree file", load_pedigree_file},
-    {"Edit a file", not_available_yet},
+    {"Edit a file", edit_file},
     {"Save pedigree file", save_pedigree_file},
     {"Adjust pedigree", not_available_yet},
     {"Configure settings", configure},

@@ -21,7 +21,8 @@ std::span<const main_menu_command> main_menu_commands();
 
 // The commands, in the order of the menu. Display pedigree is display_pedigree (shell/display.h).
 void load_pedigree_file(stemma_session& session);
-// Edit a file: still to come.
+// Edit a file: a text file (or a new text) in the full-screen editor, then saved or abandoned.
+void edit_file(stemma_session& session);
 void save_pedigree_file(stemma_session& session);
 // Adjust pedigree: still to come.
 void configure(stemma_session& session);
