@@ -53,6 +53,8 @@ void gather_bytes_portable(const std::uint8_t* const* rows, int count, int first
 
 // The rows lie far apart: asking for those this far ahead keeps several on their way at once.
 constexpr int rows_ahead = 16;
+// Bytes read one after another are asked for this far ahead.
+constexpr std::size_t bytes_ahead = 2048;
 
 // The three bytes (in the low three of the result) at from, xor-ed with flip.
 inline std::uint32_t triple(const std::uint8_t* from, std::uint8_t flip) {
@@ -512,6 +514,8 @@ STEMMA_AVX2 void hex_avx2(const std::uint8_t* from, std::size_t count, char* to,
   const __m256i flips = _mm256_set1_epi8(char(flip));
   std::size_t i = 0;
   for (; i + 32 <= count; i += 32, to += 64) {
+    // What lies ahead is asked for, past a page too (where the processor would not look by itself).
+    if (i % 64 == 0) _mm_prefetch(reinterpret_cast<const char*>(from + i + bytes_ahead), _MM_HINT_T0);
     __m256i first, second;
     hex_32(load_256(from + i, flips), first, second);
     auto* out = reinterpret_cast<__m256i*>(to);
