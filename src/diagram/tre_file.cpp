@@ -114,7 +114,10 @@ void tre_file::echo_line(std::string_view text) {
   console_.screen(shown);
 }
 
-int tre_file::band_count(const table& layout, bool) { return layout.max_column() + 1; }
+int tre_file::band_count(const table& layout, bool key_mode) {
+  key_mode_ = key_mode;
+  return layout.max_column() + 1;
+}
 
 int tre_file::begin_band(const table& layout, bool, int band) {
   line_count_ = 0;
@@ -129,14 +132,18 @@ int tre_file::begin_band(const table& layout, bool, int band) {
 }
 
 int tre_file::draw_cell(const table& layout, int row, int column) {
-  int height = std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
+  const int height = key_mode_ ? 1 : std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
   for (int k = 0; k < height; ++k) {
     std::string& buffer = line_buffers_[std::size_t(k)];
     if (buffer.size() >= line_limit) {
       band_cut_ = true;
       continue;
     }
-    layout.cell_line_text(k, column, row, buffer);
+    if (key_mode_) {
+      layout.cell_own_text(column, row, buffer);
+    } else {
+      layout.cell_line_text(k, column, row, buffer);
+    }
     if (buffer.size() > line_limit) {
       buffer.resize(line_limit);
       band_cut_ = true;

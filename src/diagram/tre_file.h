@@ -55,7 +55,8 @@ class tre_file : public tre_device {
   // could not be written is only noted.
   int finish() override;
   int end_band() override;
-  // One band per table column.
+  // One band per table column. A key shows no numbered lines: each of its
+  // cells is one line, the cell's own.
   int band_count(const table& layout, bool key_mode) override;
   int begin_band(const table& layout, bool key_mode, int band) override;
   // Appends the lines of the cell to the band's line buffers.
@@ -83,6 +84,7 @@ class tre_file : public tre_device {
 
   std::array<std::string, line_buffer_count> line_buffers_;
   int generations_;
+  bool key_mode_ = false;
   int line_count_ = 0;
   std::string target_;
   std::string replaced_;                               // the file the new one replaces (a link's own file)

@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of stemma's run share: its standard windows, the one
 // pedigree it works on, the file name dialogue with the specification it
-// remembers, the name last loaded or saved from the menu and, once the user
+// remembers, the names last given to the menu's commands and, once the user
 // has asked to end the run (X or the end of input at the prompt, Quit), the
 // exit status.
 
@@ -47,6 +47,10 @@ class stemma_session {
   textui::file_name_dialogue file_names;
   // Load and Save share it: Load empties it before asking, Save offers what it holds.
   std::string pedigree_file_name;
+  // Make key's two questions, the key file and the output, each offer the
+  // name they were left with the last time.
+  std::string key_file_name;
+  std::string key_output_name;
 
  private:
   std::optional<int> ending_;

@@ -14,6 +14,7 @@ namespace {
 
 using stemma_runs::contains;
 using stemma_runs::data_path;
+using stemma_runs::expect_picture;
 using stemma_runs::run;
 using stemma_runs::sample_path;
 using test_support::folder_names;
@@ -30,17 +31,6 @@ std::vector<std::string> written_files(const scratch_folder& folder) {
   for (const std::string& name : folder_names(folder.path()))
     if (name != "FAMILY.DAT" && name != "keys.txt") names.push_back(name);
   return names;
-}
-
-// STEMMA_REMAKE_PICTURES=1 writes the kept pictures afresh, to be looked at before they are kept.
-void expect_picture(const scratch_folder& folder, const std::string& name, const std::string& kept) {
-  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
-  const std::string drawn = read_file(folder / name);
-  if (std::getenv("STEMMA_REMAKE_PICTURES")) test_support::write_file(data_path(kept), drawn);
-  const std::string expected = stemma_runs::data(kept);
-  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
-      << name << " differs from " << kept;
-  EXPECT_TRUE(drawn == expected) << name << ": bytes differ from " << kept;
 }
 
 TEST(stemma_pictures, the_prompt_draws_each_member_as_a_picture_named_after_it) {
