@@ -1,5 +1,7 @@
 #include "diagram/tre_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,9 +33,7 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
     : tre_device(false, false), generations_(generations), console_(std::move(console)) {
   if (file_name.empty() || file_name == "0") return;
   target_ = file_name;
-  // Only a discarded diagram removes it: a program that ends first leaves it.
-  temporary_.emplace(platform::temporary_beside(target_), platform::temporary_file::at_end::left);
-  file_ = temporary_->create_stream();
+  file_ = open_file();
   if (!file_) {
     const int error = errno;
     temporary_.reset();
@@ -42,6 +42,24 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
   }
   std::setvbuf(file_, nullptr, _IOFBF, file_buffer_size);
   if (epson_codes) write_line(std::string_view(epson_prologue, sizeof epson_prologue - 1));
+}
+
+// Through a symbolic link the file it names is written, and the link stays.
+// A device or a FIFO is written into. Anything else gets a new file beside
+// it, which a program that ends before the diagram is finished (a signal
+// while the echo waits on a full pipe) removes too.
+std::FILE* tre_file::open_file() {
+  const platform::output_target where = platform::output_target_for(target_);
+  if (where.in_place) {
+    const int fd = platform::open_in_place(where.path);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) ::close(fd);
+    return stream;
+  }
+  replaced_ = where.path;
+  temporary_.emplace(platform::temporary_beside(replaced_));
+  return temporary_->create_stream();
 }
 
 tre_file::~tre_file() { discard_file(); }
@@ -54,6 +72,7 @@ void tre_file::discard_file() {
 }
 
 void tre_file::note_unwritten(int error) {
+  unwritten_ = true;
   if (console_.notice)
     console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
 }
@@ -69,7 +88,7 @@ int tre_file::finish() {
   }
   int closed = std::fclose(file_);
   file_ = nullptr;
-  int error = closed == 0 ? temporary_->put_in_place(target_) : errno;
+  int error = closed != 0 ? errno : temporary_ ? temporary_->put_in_place(replaced_) : 0;
   temporary_.reset();
   if (error) note_unwritten(error);
   return 1;
@@ -83,6 +102,10 @@ void tre_file::write_line(std::string_view text) {
 
 void tre_file::echo_line(std::string_view text) {
   if (!console_.screen) return;
+  if (console_.whole_lines) {
+    console_.screen(std::string(text) + "\n");
+    return;
+  }
   std::string shown;
   shown.reserve(screen_width + 1);
   if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');

@@ -4,7 +4,8 @@
 // within a band the table's rows (the generations) run from left to right.
 // Lines are code page 437 text; the file has CR LF line ends and may begin
 // with the Epson codes that select the IBM graphics characters. Every line
-// is also echoed to the screen, right-aligned in 79 columns.
+// is also echoed to the screen, right-aligned in 79 columns (or whole, where
+// the echo goes to no screen).
 
 #include <array>
 #include <cstdio>
@@ -18,12 +19,14 @@
 
 // Where a text diagram goes besides its file.
 struct tre_console {
-  // The echo on the screen: each call is one line of code page 437 text
-  // with its "\n".
+  // The echo: each call is one line of code page 437 text with its "\n".
   std::function<void(std::string_view)> screen;
   // A note for the user that is not an error: lines cut, a file that could
   // not be written. Each call is one line with its "\n".
   std::function<void(std::string_view)> notice;
+  // The echo shows each line whole, as where it goes is no screen (a pipe,
+  // a file), rather than right-aligned in the 79 columns of the screen.
+  bool whole_lines = false;
 };
 
 // The screen echo to standard output and the notes to standard error.
@@ -40,6 +43,8 @@ class tre_file : public tre_device {
   // after the first. The empty name and "0" write no file, only the echo.
   // The file is written beside its target and replaces it, whole, when the
   // drawing finishes; an old file of that name stays as it was until then.
+  // Through a symbolic link the file it names is replaced and the link
+  // stays; a device or a FIFO is written into as the diagram is drawn.
   tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console = standard_console());
   tre_file(const tre_file&) = delete;
   tre_file& operator=(const tre_file&) = delete;
@@ -56,7 +61,8 @@ class tre_file : public tre_device {
   int begin_band(const table& layout, bool key_mode, int band) override;
   // Appends the lines of the cell to the band's line buffers.
   int draw_cell(const table& layout, int row, int column) override;
-  int save() override { return 1; }
+  // 1, or 0 when the diagram's file could not be written (a note has said so).
+  int save() override { return unwritten_ ? 0 : 1; }
 
   // A text diagram draws no pictures; these are never called on it.
   int line(float, float, float, float, int) override { return 0; }
@@ -70,6 +76,7 @@ class tre_file : public tre_device {
   bool has_file() const { return file_ != nullptr; }
 
  private:
+  std::FILE* open_file();
   void write_line(std::string_view text);
   void echo_line(std::string_view text);
   void note_unwritten(int error);
@@ -80,9 +87,11 @@ class tre_file : public tre_device {
   bool key_mode_ = false;
   int line_count_ = 0;
   std::string target_;
+  std::string replaced_;                               // the file the new one replaces (a link's own file)
   std::optional<platform::temporary_file> temporary_;  // the new file, while it is written
   std::FILE* file_ = nullptr;
   int write_error_ = 0;
+  bool unwritten_ = false;
   bool band_cut_ = false;
   bool cut_noted_ = false;
   tre_console console_;

@@ -25,6 +25,11 @@ class stemma_session {
   void end_run(int status) { ending_ = status; }
   bool ending() const { return ending_.has_value(); }
   int exit_status() const { return ending_.value_or(0); }
+  // Something asked for was not done (a diagram not written, an output that
+  // failed), and a message has said so: the run goes on, but does not end
+  // with status 0.
+  void note_failure() { failed_ = true; }
+  bool failed() const { return failed_; }
 
   // The position of the first member with this identifier, or 0. Looked up
   // through an index of the identifiers, made again whenever the members may
@@ -49,6 +54,7 @@ class stemma_session {
 
  private:
   std::optional<int> ending_;
+  bool failed_ = false;
   // Keys refer to the members' own identifiers.
   std::unordered_map<std::string_view, int> index_;
   int indexed_count_ = -1;
