@@ -1,20 +1,16 @@
 #include "diagram/tre_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "layout/table.h"
-#include "platform/files.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
 namespace {
 
 constexpr std::size_t screen_width = 79;
-constexpr std::size_t file_buffer_size = 1 << 16;
 // ESC "t" 1 selects the character table with the IBM graphics characters,
 // ESC "6" allows printing of the codes 128 to 159.
 constexpr char epson_prologue[] =
@@ -33,42 +29,22 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
     : tre_device(false, false), generations_(generations), console_(std::move(console)) {
   if (file_name.empty() || file_name == "0") return;
   target_ = file_name;
-  file_ = open_file();
-  if (!file_) {
-    const int error = errno;
-    temporary_.reset();
+  output_.emplace();
+  // Diagrams are written many at a time and can be drawn again: no wait for the disk.
+  if (int error = output_->open(target_, platform::replacement_file::durability::unsynced)) {
+    output_.reset();
     note_unwritten(error);
     return;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, file_buffer_size);
+  file_ = output_->stream();
   if (epson_codes) write_line(std::string_view(epson_prologue, sizeof epson_prologue - 1));
-}
-
-// Through a symbolic link the file it names is written, and the link stays.
-// A device or a FIFO is written into. Anything else gets a new file beside
-// it, which a program that ends before the diagram is finished (a signal
-// while the echo waits on a full pipe) removes too.
-std::FILE* tre_file::open_file() {
-  const platform::output_target where = platform::output_target_for(target_);
-  if (where.in_place) {
-    const int fd = platform::open_in_place(where.path);
-    if (fd < 0) return nullptr;
-    std::FILE* stream = ::fdopen(fd, "wb");
-    if (!stream) ::close(fd);
-    return stream;
-  }
-  replaced_ = where.path;
-  temporary_.emplace(platform::temporary_beside(replaced_));
-  return temporary_->create_stream();
 }
 
 tre_file::~tre_file() { discard_file(); }
 
 void tre_file::discard_file() {
-  if (!file_) return;
-  std::fclose(file_);
   file_ = nullptr;
-  temporary_.reset();
+  output_.reset();
 }
 
 void tre_file::note_unwritten(int error) {
@@ -86,10 +62,9 @@ int tre_file::finish() {
     note_unwritten(write_error_);
     return 1;
   }
-  int closed = std::fclose(file_);
   file_ = nullptr;
-  int error = closed != 0 ? errno : temporary_ ? temporary_->put_in_place(replaced_) : 0;
-  temporary_.reset();
+  int error = output_->commit();
+  output_.reset();
   if (error) note_unwritten(error);
   return 1;
 }

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "diagram/tre_device.h"
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 
 // Where a text diagram goes besides its file.
 struct tre_console {
@@ -76,7 +76,6 @@ class tre_file : public tre_device {
   bool has_file() const { return file_ != nullptr; }
 
  private:
-  std::FILE* open_file();
   void write_line(std::string_view text);
   void echo_line(std::string_view text);
   void note_unwritten(int error);
@@ -87,9 +86,8 @@ class tre_file : public tre_device {
   bool key_mode_ = false;
   int line_count_ = 0;
   std::string target_;
-  std::string replaced_;                               // the file the new one replaces (a link's own file)
-  std::optional<platform::temporary_file> temporary_;  // the new file, while it is written
-  std::FILE* file_ = nullptr;
+  std::optional<platform::replacement_file> output_;  // the new file, while it is written
+  std::FILE* file_ = nullptr;                         // output_'s stream
   int write_error_ = 0;
   bool unwritten_ = false;
   bool band_cut_ = false;
