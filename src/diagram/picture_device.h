@@ -62,6 +62,8 @@ class picture_device : public tre_device {
   int tile_x_offset() const { return tile_x_offset_; }
   int tile_y_offset() const { return tile_y_offset_; }
   const std::string& file_name() const { return file_name_; }
+  // The title drawn at the bottom of the picture, if any (known from band_count on).
+  const std::optional<std::string>& picture_title() const { return picture_title_; }
 
  protected:
   enum class shape { square, circle, diamond };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "example_families.h"
+#include "example_pictures.h"
 #include "layout/table.h"
 #include "layout_testing.h"
 #include "platform/graphics/framebuffer.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace example_families;
+using namespace example_pictures;
 using layout_testing::family;
 using platform::graphics::framebuffer;
 using test_support::file_exists;
@@ -70,25 +72,6 @@ std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::strin
                                           const drawing_settings& s = {}) {
   return make_writer(std::make_unique<screen_tile>(display), display, name, s);
 }
-
-// Numbered lines 1 to 11 shown as listed.
-void show_lines(table& grid, std::vector<int> shown) {
-  for (int i = 0; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
-  for (int line : shown) grid.set_show_line(1, line - 1);
-}
-
-// A family laid out from its seed with the numbered lines shown; the table
-// is cleared before the family goes.
-struct laid_out {
-  laid_out(family (*make)(), const std::string& seed, std::vector<int> shown, bool show_all = false)
-      : members(make()), grid(200, 8) {
-    show_lines(grid, std::move(shown));
-    EXPECT_EQ(grid.lay_out(show_all, members[seed]), 1);
-  }
-  ~laid_out() { grid.clear(); }
-  family members;
-  table grid;
-};
 
 pixels pixels_of(bitmap& picture) {
   pixels result = test_support::blank_pixels(picture.width(), picture.height());
@@ -973,31 +956,6 @@ TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
   for (int r = 176 + 26; r <= 176 + 57; ++r)
     for (int x = 80; x < 120; ++x) ASSERT_EQ(drawn.at(x, r), expected.read_pixel({x, 479 - r}) != 0) << x << "," << r;
 }
-
-// Pictures of the layout's examples, made once, looked at and kept.
-
-struct golden_case {
-  const char* file;
-  family (*members)();
-  const char* seed;
-  std::vector<int> shown;
-  const char* title;
-  bool show_all;
-};
-
-const golden_case goldens[] = {
-    {"solo.msp", solo, "Solo", {1}, nullptr, false},
-    {"three_children.msp", three_children, "F1", {1}, "Family 1", false},
-    {"one_child.msp", one_child, "F1", {1}, nullptr, false},
-    {"two_marriages.msp", two_marriages, "P1", {1, 2}, nullptr, false},
-    {"four_children.msp", four_children, "F1", {1}, nullptr, false},
-    {"niece_and_uncle.msp", niece_and_uncle, "G1", {1, 2}, nullptr, false},
-    {"cousins.msp", cousins, "G1", {1}, "Cousins", false},
-    {"cousins_with_siblings.msp", cousins_with_siblings, "G1", {1}, nullptr, false},
-    {"marrying_in.msp", marrying_in, "Aa", {1}, nullptr, true},
-    {"every_shading.msp", every_shading, "F1", {1}, "Classes 0 to 9, 16 and 105", false},
-    {"numbered_identifiers.msp", numbered_identifiers, "12100", {1, 2}, nullptr, false},
-};
 
 // The tiles are drawn on the screen, or, as when nothing is shown, on an
 // unseen tile of one bit per pixel the size of the same screen.
