@@ -1,12 +1,15 @@
 #include "shell/draw_diagram.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "diagram/msp_tre_file.h"
+#include "diagram/svg_tre_file.h"
 #include "diagram/tre_file.h"
 #include "layout/table.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
 #include "screen/bit_screen.h"
@@ -53,15 +56,14 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
 constexpr int key_generations = 12;
 
 // The picture's sizes from the settings, in the graphics screen's character cell.
-diagram_sizes picture_sizes() {
-  const platform::graphics::framebuffer& display = platform::graphics::screen();
+diagram_sizes picture_sizes(int char_width, int char_height) {
   return {.symbol_height = parms.symbol_height,
           .symbol_width = parms.symbol_width,
           .gap_height = parms.gap_height,
           .gap_width = parms.gap_width,
           .extra_line_height = parms.extra_line_height,
-          .character_width = display.char_width(),
-          .character_height = display.char_height()};
+          .character_width = char_width,
+          .character_height = char_height};
 }
 
 // The tiles are drawn on the graphics screen while it is shown; where it is
@@ -75,9 +77,32 @@ std::unique_ptr<tile_canvas> picture_canvas() {
 
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
+    const platform::graphics::framebuffer& display = platform::graphics::screen();
     return std::make_unique<msp_tre_file>(picture_canvas(), file_name, key_mode ? key_generations : parms.generations,
-                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
+                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0,
+                                          picture_sizes(display.char_width(), display.char_height()));
   } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The SVG drawing of the picture is drawn for the graphics screen that
+// FG_DISPLAY names, at its size and with its character cell, but the
+// screen is not started for it.
+std::unique_ptr<svg_tre_file> make_svg_writer(const std::string& file_name, bool key_mode) {
+  const std::optional<platform::graphics::display_geometry> display = platform::graphics::geometry_from_environment();
+  if (!display) {
+    const char* named = std::getenv("FG_DISPLAY");
+    errors.report(1, "FG_DISPLAY=%s names no display; pictures take the size and characters of its screen",
+                  named ? named : "");
+    return nullptr;
+  }
+  try {
+    return std::make_unique<svg_tre_file>(
+        display->width, display->height, file_name, key_mode ? key_generations : parms.generations,
+        parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes(display->char_width, display->char_height));
+  } catch (const std::bad_alloc&) {
+    errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
     return nullptr;
   }
 }
@@ -97,12 +122,9 @@ void show_picture(bitmap& picture) {
 // it as possible stays in sight below the windows shown again afterwards.
 void start_echo_line() { platform::text_screen::get().move_cursor(platform::screen_rows - 1, 0); }
 
-}  // namespace
-
-int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
-  errors.clear_code();
-  take_settings(layout, key_mode);
-
+// The diagram drawn by the device that the settings choose, shown, and
+// saved under the name.
+int draw_and_keep(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
   const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
   msp_tre_file* picture_writer = nullptr;
@@ -141,5 +163,28 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   const bool kept = device && !errors.code() && device->save();
   if (!kept) session.note_failure();
   device.reset();
+  return 1;
+}
+
+// What is not saved is reported; the run goes on.
+void draw_svg(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
+  std::unique_ptr<svg_tre_file> writer = make_svg_writer(file_name, key_mode);
+  const bool kept = writer && !errors.code() && writer->draw(layout, key_mode) > 0 && !errors.code() && writer->save();
+  if (!kept) session.note_failure();
+}
+
+}  // namespace
+
+int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
+  errors.clear_code();
+  take_settings(layout, key_mode);
+  if (!names_svg_drawing(file_name)) return draw_and_keep(session, key_mode, file_name, layout);
+  // The diagram is shown as any is (the picture in the menus, the echo of a
+  // text diagram); what is saved is the SVG drawing.
+  if (parms.graphic_display == 0 || parms.run_mode == 0) {
+    const int shown = draw_and_keep(session, key_mode, "", layout);
+    if (!shown || errors.code()) return shown;
+  }
+  draw_svg(session, key_mode, file_name, layout);
   return 1;
 }

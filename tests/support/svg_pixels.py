@@ -4,8 +4,10 @@
 
 renders FILE at one pixel per user unit onto white, takes a pixel darker than
 half grey as ink, and prints WIDTH HEIGHT, then a line per row from the top:
-1 ink, 0 paper; a and b instead (paper, ink) where the pixel lies in the
-character cells of a text element, or within one pixel of them. The cells
+1 ink, 0 paper; G and g instead where the renderer made the pixel grey
+(neither black nor white: a stroke or a fill covers part of it); a and b
+instead (paper, ink) where the pixel lies in the character cells of a text
+element, or within one pixel of them. The cells
 of a text are found from its x, y (the base line, a quarter of a cell above
 the cell's bottom) and textLength; CHAR_HEIGHT is the cell's height.
 """
@@ -43,8 +45,14 @@ def main(name, char_height):
     for r in range(height):
         row = []
         for x in range(width):
-            ink = pixels[x, r] < 128
-            row.append(("b" if ink else "a") if masked[r][x] else ("1" if ink else "0"))
+            grey = pixels[x, r]
+            ink = grey < 128
+            if masked[r][x]:
+                row.append("b" if ink else "a")
+            elif 0 < grey < 255:
+                row.append("G" if ink else "g")
+            else:
+                row.append("1" if ink else "0")
         print("".join(row))
 
 
