@@ -97,9 +97,9 @@ int join_side_by_side(input_pictures& inputs, new_picture& out) {
   return 1;
 }
 
-// One above another, each picture's rows follow the last one's: those as
-// wide as the new picture copied whole, narrower ones through a band with
-// white to their right.
+// One above another, each picture's rows follow the last one's: those of an
+// MSP picture as wide as the new MSP picture copied whole, others through a
+// band, with white to the right of narrower ones.
 int join_stacked(input_pictures& inputs, new_picture& out) {
   band joined;
   int top_y = out.height() - 1;
@@ -107,7 +107,7 @@ int join_stacked(input_pictures& inputs, new_picture& out) {
     picture_file* picture = inputs.get(i);
     if (!picture) return 0;
     const int width = picture->width(), height = picture->height();
-    if (width == out.width()) {
+    if (width == out.width() && out.can_copy_rows_of(*picture)) {
       if (!out.copy_rows(*picture, height - 1, height, top_y)) return 0;
     } else {
       if (joined.rows() == 0 && !joined.make(out.width())) return 0;

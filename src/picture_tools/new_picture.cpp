@@ -1,12 +1,9 @@
 #include "picture_tools/new_picture.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "shared/error_reporter.h"
-#include "shared/picture_memory.h"
-#include "shared/sprite.h"
 
 const char* picture_kind(const std::string& target) { return names_png_picture(target) ? "a PNG" : "an MSP"; }
 
@@ -40,17 +37,9 @@ int new_picture::write_rows(int top_y, int rows, const picture_file::row_from& f
 }
 
 int new_picture::copy_rows(picture_file& source, int source_top_y, int rows, int top_y) {
-  if (msp_file* from = source.as_msp_file(); from && !png_) return msp_.copy_rows(*from, source_top_y, rows, top_y);
-  sprite band;
-  if (!band.set_size(std::min(rows, picture_memory::band_rows(width())), width())) return 0;
-  const auto row = [&](int k) { return band.row(k); };
-  for (int done = 0; done < rows; done += band.height()) {
-    const int count = std::min(band.height(), rows - done);
-    if (!source.read_rows(source_top_y - done, count, 0, band.row_bytes(), row) ||
-        !write_rows(top_y - done, count, row))
-      return 0;
-  }
-  return 1;
+  if (!can_copy_rows_of(source))
+    return errors.report(1, "Rows of %s cannot be copied in new_picture::copy_rows()", source.name().c_str());
+  return msp_.copy_rows(*source.as_msp_file(), source_top_y, rows, top_y);
 }
 
 int new_picture::finish() {

@@ -36,9 +36,11 @@ class new_picture {
   // Writes whole rows from top_y down, as the files hold them (a set bit is
   // white paper); the rows come from the top down. 1, or 0 after a report.
   int write_rows(int top_y, int rows, const picture_file::row_from& from);
+  // Whether copy_rows takes rows of that picture: those of an MSP picture
+  // into an MSP one, which the system copies.
+  bool can_copy_rows_of(picture_file& source) const { return !png_ && source.as_msp_file(); }
   // Copies whole rows of a picture as wide from source_top_y down to the
-  // rows from top_y down: within the system from an MSP picture into an MSP
-  // one, else through a band of rows (band_rows). 1, or 0 after a report.
+  // rows from top_y down. 1, or 0 after a report.
   int copy_rows(picture_file& source, int source_top_y, int rows, int top_y);
 
   // Closes the picture and puts a work file in the target's place. 1, or 0

@@ -216,7 +216,7 @@ void png_file::close() {
 int png_file::start_reading() {
   next_row_ = 0;
   decoder_ = std::make_unique<decoder>(fd_);
-  if (!decoder_->begin()) return report_failure();
+  if (!decoder_->begin()) return report_failure(true);
   png_uint_32 width = 0, height = 0;
   int bit_depth = 0, colour_type = 0, interlace = 0;
   png_get_IHDR(decoder_->png(), decoder_->info(), &width, &height, &bit_depth, &colour_type, &interlace, nullptr,
@@ -251,13 +251,15 @@ int png_file::can_read(std::uint32_t width, std::uint32_t height, int colour_typ
   return 1;
 }
 
-int png_file::report_failure() {
+int png_file::report_failure(bool in_header) {
   const std::string said = decoder_->said().text();
   const bool ended_early = decoder_->ended_early();
   const int read_error = decoder_->read_error();
   decoder_.reset();
   if (read_error != 0)
     return errors.report(1, "File read failed in png_file::read_rows(): %s\n", std::strerror(read_error));
+  if (ended_early && in_header)
+    return errors.report(1, "%s is cut short: the file ends within the PNG picture's header\n", name_.c_str());
   if (ended_early)
     return errors.report(1,
                          "%s is cut short: the file ends before the end of its PNG picture (%d pixels wide by %d "

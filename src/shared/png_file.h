@@ -59,7 +59,8 @@ class png_file : public picture_file {
   // The next row into row_, and the end of the picture after the last one.
   // 1, or 0 after a report.
   int next_row();
-  int report_failure();
+  // Reports what made the reading fail, in what comes before the rows or after.
+  int report_failure(bool in_header = false);
 
   std::unique_ptr<decoder> decoder_;
   std::string name_;
