@@ -33,10 +33,6 @@ class picture_file : public bitmap {
   // top_y - rows + 1 into to(0), to(1), ... 1, or 0 after a report.
   virtual int read_rows(int top_y, int rows, int x, int bytes, const row_to& to) = 0;
 
-  // Whether rows above the ones read last cost a new reading from the top
-  // (a PNG picture, which is read in order), so that a caller that can read
-  // in fewer passes does.
-  virtual bool reads_in_order() const { return false; }
   // Reads the picture through to its end, so that a damaged one is found
   // before anything is made of it (an MSP picture whose file holds all its
   // rows has nothing more to show). 1, or 0 after a report.

@@ -78,6 +78,8 @@ class png_file::decoder {
       return false;
     }
     png_set_read_fn(png_, this, read_block);
+    // Sizes are judged by the picture file's own rule, not by libpng's limits.
+    png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     return guarded(png_, said_, [this] { png_read_info(png_, info_); });
   }
 

@@ -40,7 +40,6 @@ class png_file : public picture_file {
   const std::string& name() const override { return name_; }
 
   int read_rows(int top_y, int rows, int x, int bytes, const row_to& to) override;
-  bool reads_in_order() const override { return true; }
   int check_whole() override;
 
   // Refused: "Can't poke a PNG picture", code 1.

@@ -10,15 +10,11 @@ import sys
 
 from PIL import Image
 
+from pillow_msp import dump
+
 
 def grey(x, y):
     return (x * 37 + y * 11 + x * y * 3) % 256
-
-
-def dump_rows(width, height, is_ink):
-    print(width, height)
-    for y in range(height):
-        print("".join("1" if is_ink(x, y) else "0" for x in range(width)))
 
 
 def write(name, mode, width, height):
@@ -33,26 +29,13 @@ def write(name, mode, width, height):
     elif mode == "I;16":
         image = image.point(lambda g: g * 257, "I").convert("I;16")
     image.save(name, format="PNG")
-    dump_rows(width, height, lambda x, y: grey(x, y) < 128)
-
-
-def dump(name):
-    image = Image.open(name)
-    image.load()
-    if image.format != "PNG" or image.mode != "1":
-        sys.exit(f"{name}: read as {image.format} {image.mode}")
-    width, height = image.size
-    # Pillow's own rows: a set bit is white, each row whole bytes.
-    stride = (width + 7) // 8
-    data = image.tobytes()
     print(width, height)
     for y in range(height):
-        bits = "".join(f"{b:08b}" for b in data[y * stride:(y + 1) * stride])
-        print(bits[:width].translate(str.maketrans("01", "10")))
+        print("".join("1" if grey(x, y) < 128 else "0" for x in range(width)))
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     else:
-        dump(sys.argv[2])
+        dump(sys.argv[2], "PNG")

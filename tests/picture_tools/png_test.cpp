@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "shared/msp_file.h"
 #include "shared/png_file.h"
@@ -26,26 +25,8 @@ const char* const python = "/usr/bin/python3";
 const std::string script = std::string(TESTS_FOLDER) + "/picture_tools/pillow_png.py";
 const std::string signature = "\x89PNG\r\n\x1a\n";
 
-pixels parse_dump(const std::string& text) {
-  std::istringstream in(text);
-  int width = 0, height = 0;
-  in >> width >> height;
-  pixels p = test_support::blank_pixels(width, height);
-  for (int r = 0; r < height; ++r) {
-    std::string row;
-    in >> row;
-    for (int x = 0; x < width && x < int(row.size()); ++x)
-      p.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
-  }
-  return p;
-}
-
 // The picture as Pillow reads it, which must be a 1-bit PNG picture.
-pixels pillow_reads(const std::string& file) {
-  auto result = test_support::run(python, {script, "dump", file});
-  EXPECT_EQ(result.exit_status, 0) << result.err;
-  return parse_dump(result.out);
-}
+pixels pillow_reads(const std::string& file) { return tool_runs::pillow_reads("pillow_png.py", file); }
 
 class png_tools : public testing::Test {
  protected:

@@ -82,7 +82,6 @@ TEST_F(png_file_test, rectangles_in_any_order_are_the_pictures_own) {
   write_file(folder / "p.png", test_support::png_bytes(p));
   png_file picture;
   ASSERT_EQ(picture.open(folder / "p.png"), 1);
-  EXPECT_TRUE(picture.reads_in_order());
   const struct {
     int x1, y1, x2, y2;
   } rectangles[] = {{0, 0, 47, 29}, {8, 20, 23, 29}, {16, 0, 47, 3}, {0, 25, 7, 25}, {40, 10, 47, 12}, {0, 0, 47, 29}};
@@ -204,6 +203,8 @@ TEST_F(png_file_test, bad_pictures_are_refused_each_with_its_message) {
       {"100 000 x 100 000 over a few bytes",
        changed(grey_rows(8, 1), [](png_parts& p) { p.width = p.height = 100000; }),
        " is a PNG picture of 100000 x 100000 pixels: pictures of at most 65535 x 65535 pixels can be read\n"},
+      {"wider than libpng's own limit", changed(grey_rows(8, 1), [](png_parts& p) { p.width = 2000000; }),
+       " is a PNG picture of 2000000 x 1 pixels: pictures of at most 65535 x 65535 pixels can be read\n"},
       {"65 535 x 65 535 over a few bytes", changed(grey_rows(8, 1), [](png_parts& p) { p.width = p.height = 65535; }),
        " is a damaged PNG picture: Not enough image data\n"},
       {"cut in the rows", changed(grey_rows(8, 4), [](png_parts& p) { p.cut_at = 8 + 25 + 12; }), short_8x4},
