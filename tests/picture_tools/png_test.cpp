@@ -240,6 +240,20 @@ TEST_F(png_tools, a_full_device_is_reported_and_stays_a_device) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+TEST_F(png_tools, a_png_target_is_held_to_the_sizes_an_msp_one_is) {
+  put_picture(folder, "long.msp", test_support::blank_pixels(40000, 1));
+  auto joined = run_tool("sidejoin", {"long.msp", "long.msp", "new.png"}, folder.path());
+  EXPECT_EQ(joined.exit_status, 1);
+  EXPECT_EQ(joined.err, "The joined picture would be 80000 pixels wide; a PNG picture holds at most 65535\n");
+  test_support::write_file(folder / "long.png", test_support::png_bytes(test_support::blank_pixels(65528, 1)));
+  auto framed = run_tool("reframe", {"long.png", "8", "8", "0", "0"}, folder.path());
+  EXPECT_EQ(framed.exit_status, 1);
+  EXPECT_EQ(
+      framed.err,
+      "The new picture would be 65544 pixels wide by 1 pixels high; a PNG picture holds at most 65535 by 65535\n");
+  EXPECT_FALSE(test_support::file_exists(folder / "new.png"));
+}
+
 // With a small memory budget the bands shrink, and the PNG pictures read
 // and written are the same as with all the memory there is.
 TEST(png_budgets, bands_shrink_to_the_budget_and_the_png_pictures_stay_the_same) {
