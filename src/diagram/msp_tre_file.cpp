@@ -15,6 +15,8 @@
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/msp_file.h"
+#include "shared/picture_file.h"
+#include "shared/png_file.h"
 
 using platform::graphics::box;
 using platform::graphics::framebuffer;
@@ -54,7 +56,8 @@ msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, i
 msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations,
                            bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes)
     : picture_device(canvas->area(), file_name, generations, conceal_sex, conceal_diagnosis, sizes),
-      canvas_(std::move(canvas)) {}
+      canvas_(std::move(canvas)),
+      as_png_(names_png_picture(file_name)) {}
 
 msp_tre_file::~msp_tre_file() {
   // The work file is closed before it goes.
@@ -63,12 +66,16 @@ msp_tre_file::~msp_tre_file() {
 
 // The device operations.
 
+// A PNG picture is held to the sizes of an MSP file, which its picture
+// store (in memory or in the work file) is.
 bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
   if (width > msp_file::largest_size || height > msp_file::largest_size)
     return errors.report(2,
-                         "The picture would be %lld x %lld pixels, larger than an MSP file can hold (%d x %d); "
+                         "The picture would be %lld x %lld pixels, larger than %s (%d x %d); "
                          "draw fewer generations or smaller symbols and gaps\n",
-                         (long long)width, (long long)height, msp_file::largest_size, msp_file::largest_size);
+                         (long long)width, (long long)height,
+                         as_png_ ? "a PNG picture is made here" : "an MSP file can hold", msp_file::largest_size,
+                         msp_file::largest_size);
   tile_.set_size(screen_box().height(), screen_box().width());
   if (errors.code()) return false;
   return make_store(int(height), int(width));
@@ -148,7 +155,9 @@ int msp_tre_file::finish() {
 }
 
 // Through a symbolic link the file it names is replaced and the link stays;
-// a device or a FIFO is written into, from the header to the last row in order.
+// a device or a FIFO is written into, from the header to the last row in
+// order. An MSP picture in the work file is put in the target's place as it
+// is; a PNG one is written from it row by row.
 int msp_tre_file::save() {
   if (!store_) return 0;
   if (file_name().empty()) return 1;
@@ -159,7 +168,7 @@ int msp_tre_file::save() {
   if (where.in_place) {
     const int fd = platform::open_in_place(where.path);
     error = fd < 0 ? errno : write_picture(fd, where.path);
-  } else if (store_file_) {
+  } else if (store_file_ && !as_png_) {
     store_.reset();
     store_file_ = nullptr;
     error = work_file_->put_in_place(where.path);
@@ -180,6 +189,10 @@ int msp_tre_file::write_picture(int fd, const std::string& name) {
   // The messages would name this file, not the one the user asked for.
   error_modes quiet;
   quiet.printing(false);
+  if (as_png_) {
+    const bool whole = store_sprite_ ? write_png(fd, name, *store_sprite_) : write_png(fd, name, *store_file_);
+    return whole ? 0 : errno ? errno : EIO;
+  }
   msp_file written;
   bool whole = written.create(picture_height(), picture_width(), fd, name, msp_file::filling::by_caller);
   if (whole && store_sprite_) {

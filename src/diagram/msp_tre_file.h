@@ -4,8 +4,9 @@
 // screen or on an unseen tile (tile_canvas); each finished tile is copied
 // into the picture store (a sprite, or when memory is short a work file of
 // the writer's own in the current folder), and save writes the whole
-// picture as an MSP file. Where each cell, text line and title lies is
-// picture_device's; this writer sets the pixels.
+// picture as an MSP file, or as a 1-bit PNG picture of the same pixels when
+// its name ends in ".png" (in any case). Where each cell, text line and
+// title lies is picture_device's; this writer sets the pixels.
 
 #include <cstdint>
 #include <memory>
@@ -51,8 +52,9 @@ class msp_tre_file : public picture_device {
   int finish() override;
   // Writes the picture to the file name, replacing any file of that name
   // whole (through a symbolic link, the file it names), or into a device or
-  // FIFO of that name. 1, also for the empty name; 0 when there is no
-  // picture or after a report.
+  // FIFO of that name: an MSP file, or a PNG picture for a name that ends in
+  // ".png". 1, also for the empty name; 0 when there is no picture or after
+  // a report.
   int save() override;
 
   // The whole picture: none before band_count has made it.
@@ -95,6 +97,7 @@ class msp_tre_file : public picture_device {
   void death_mark(shape kind, int diagnosis);
 
   std::unique_ptr<tile_canvas> canvas_;
+  bool as_png_;  // the picture is saved as PNG
   sprite tile_;
 
   std::unique_ptr<bitmap> store_;

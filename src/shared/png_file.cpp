@@ -474,9 +474,9 @@ int png_writer::finish() {
   return 1;
 }
 
-int write_png(const std::string& name, const sprite& picture) {
-  png_writer out;
-  if (!out.create(picture.height(), picture.width(), name)) return 0;
+namespace {
+
+int write_rows_of(png_writer& out, const sprite& picture) {
   std::vector<std::uint8_t> row(std::size_t(picture.row_bytes()));
   const auto white_sense = [&](int k) {
     invert_bytes(row.data(), picture.row(k), row.size());
@@ -485,9 +485,7 @@ int write_png(const std::string& name, const sprite& picture) {
   return out.write_rows(picture.height() - 1, picture.height(), white_sense) && out.finish();
 }
 
-int write_png(const std::string& name, picture_file& picture) {
-  png_writer out;
-  if (!out.create(picture.height(), picture.width(), name)) return 0;
+int write_rows_of(png_writer& out, picture_file& picture) {
   sprite band;
   if (!band.set_size(picture_memory::band_rows(picture.width()), picture.width())) return 0;
   const int bytes = band.row_bytes();
@@ -497,4 +495,26 @@ int write_png(const std::string& name, picture_file& picture) {
     if (!picture.read_rows(top_y, rows, 0, bytes, row) || !out.write_rows(top_y, rows, row)) return 0;
   }
   return out.finish();
+}
+
+}  // namespace
+
+int write_png(const std::string& name, const sprite& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), name) && write_rows_of(out, picture);
+}
+
+int write_png(const std::string& name, picture_file& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), name) && write_rows_of(out, picture);
+}
+
+int write_png(int fd, const std::string& name, const sprite& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), fd, name) && write_rows_of(out, picture);
+}
+
+int write_png(int fd, const std::string& name, picture_file& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), fd, name) && write_rows_of(out, picture);
 }

@@ -16,6 +16,7 @@
 #include "screen/screen_messages.h"
 #include "screen/view.h"
 #include "shared/error_reporter.h"
+#include "shared/picture_file.h"
 #include "shell/pedparms.h"
 #include "textui/error_window.h"
 
@@ -86,10 +87,11 @@ std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, 
   }
 }
 
-// The SVG drawing of the picture is drawn for the graphics screen that
-// FG_DISPLAY names, at its size and with its character cell, but the
-// screen is not started for it.
-std::unique_ptr<svg_tre_file> make_svg_writer(const std::string& file_name, bool key_mode) {
+// A picture drawn where nothing shows it: an SVG drawing, or the bitmap
+// writer's picture on an unseen tile, for the graphics screen that
+// FG_DISPLAY names, at its size and with its character cell, but without
+// starting the screen.
+std::unique_ptr<tre_device> make_unseen_writer(const std::string& file_name, bool key_mode) {
   const std::optional<platform::graphics::display_geometry> display = platform::graphics::geometry_from_environment();
   if (!display) {
     const char* named = std::getenv("FG_DISPLAY");
@@ -97,10 +99,15 @@ std::unique_ptr<svg_tre_file> make_svg_writer(const std::string& file_name, bool
                   named ? named : "");
     return nullptr;
   }
+  const int generations = key_mode ? key_generations : parms.generations;
+  const diagram_sizes sizes = picture_sizes(display->char_width, display->char_height);
   try {
-    return std::make_unique<svg_tre_file>(
-        display->width, display->height, file_name, key_mode ? key_generations : parms.generations,
-        parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes(display->char_width, display->char_height));
+    if (names_svg_drawing(file_name))
+      return std::make_unique<svg_tre_file>(display->width, display->height, file_name, generations,
+                                            parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
+    return std::make_unique<msp_tre_file>(
+        std::make_unique<bit_tile>(display->width, display->height, display->char_width, display->char_height),
+        file_name, generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
   } catch (const std::bad_alloc&) {
     errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
     return nullptr;
@@ -167,8 +174,8 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
 }
 
 // What is not saved is reported; the run goes on.
-void draw_svg(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
-  std::unique_ptr<svg_tre_file> writer = make_svg_writer(file_name, key_mode);
+void draw_unseen(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
+  std::unique_ptr<tre_device> writer = make_unseen_writer(file_name, key_mode);
   const bool kept = writer && !errors.code() && writer->draw(layout, key_mode) > 0 && !errors.code() && writer->save();
   if (!kept) session.note_failure();
 }
@@ -178,13 +185,18 @@ void draw_svg(stemma_session& session, bool key_mode, const std::string& file_na
 int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
   errors.clear_code();
   take_settings(layout, key_mode);
-  if (!names_svg_drawing(file_name)) return draw_and_keep(session, key_mode, file_name, layout);
+  // A picture file named: an SVG drawing, or a PNG picture where the
+  // settings ask for text diagrams (in graphics mode the picture drawn is
+  // saved as PNG).
+  const bool named_picture =
+      names_svg_drawing(file_name) || (names_png_picture(file_name) && parms.graphic_display == 0);
+  if (!named_picture) return draw_and_keep(session, key_mode, file_name, layout);
   // The diagram is shown as any is (the picture in the menus, the echo of a
-  // text diagram); what is saved is the SVG drawing.
+  // text diagram); what is saved is the picture of the name.
   if (parms.graphic_display == 0 || parms.run_mode == 0) {
     const int shown = draw_and_keep(session, key_mode, "", layout);
     if (!shown || errors.code()) return shown;
   }
-  draw_svg(session, key_mode, file_name, layout);
+  draw_unseen(session, key_mode, file_name, layout);
   return 1;
 }

@@ -2,7 +2,8 @@
 // Drawing a laid-out table through a diagram device chosen from the settings:
 // with graphic_display a picture (MSP file), otherwise a text diagram (TRE
 // file) echoed on the screen. A name that ends in ".svg" saves an SVG
-// drawing of the picture instead, whatever the settings.
+// drawing of the picture instead, and one that ends in ".png" the picture as
+// PNG, whatever the settings.
 
 #include <string>
 
@@ -14,9 +15,10 @@ class table;
 // in key_mode), draws it to the named file ("" for none) and keeps the
 // result. A picture is drawn in graphics mode, with the graphics-mode error
 // handler, and in menu mode shown for scrolling until Escape; graphics mode
-// ends before the file is saved. For an SVG drawing the diagram is shown as
-// any is, from the menus a picture and in either mode a text diagram's echo,
-// but not drawn as a picture at the prompt; then the drawing is made and
+// ends before the file is saved. For an SVG drawing (and a PNG picture with
+// text diagrams) the diagram is shown as any is, from the menus a picture
+// and in either mode a text diagram's echo, but not drawn on the graphics
+// screen at the prompt; then the picture of the name is drawn, unseen, and
 // saved. A diagram that could not be drawn or kept
 // is a failure of the session (session.note_failure), after its message.
 // Returns 1, or 0 when graphics mode could not be started.

@@ -17,6 +17,7 @@
 #include "example_pictures.h"
 #include "layout/table.h"
 #include "layout_testing.h"
+#include "peer_pictures.h"
 #include "platform/graphics/framebuffer.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
@@ -311,6 +312,20 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
 
 // Saving.
 
+TEST_F(MspTreFile, a_png_picture_is_held_to_the_sizes_of_an_msp_file) {
+  test_support::captured_errors reports;
+  table grid(2000, 8);
+  show_lines(grid, {1, 2, 3, 4, 5});
+  grid.set_max_column(3276);
+  auto writer = make_writer(display, "REFUSED.png");
+  EXPECT_EQ(writer->draw(grid, false), 0);
+  EXPECT_EQ(reports.reports(),
+            std::vector<std::string>{"2: The picture would be 65560 x 120 pixels, larger than a PNG picture is made "
+                                     "here (65535 x 65535); draw fewer generations or smaller symbols and gaps\n"});
+  EXPECT_EQ(writer->save(), 0);
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+}
+
 TEST_F(MspTreFile, an_empty_name_draws_the_picture_and_writes_no_file) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
@@ -428,6 +443,22 @@ TEST(msp_tre_file_work_file, short_memory_keeps_the_picture_in_the_work_file_and
   auto in_memory = run_probe(plenty, "save", {});
   EXPECT_EQ(in_memory.out, "in memory, work file absent\n");
   EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+}
+
+TEST(msp_tre_file_work_file, a_png_picture_is_written_from_the_work_file_row_by_row) {
+  // Through the band buffer and, shorter of memory, tile by tile.
+  scratch_folder plenty;
+  ASSERT_EQ(run_probe(plenty, "save", {}, "tall", "TALL.MSP").exit_status, 0);
+  const pixels expected = test_support::pixels_from_msp(read_file(plenty / "TALL.MSP"));
+  for (const char* limit : {"44000", "40000"}) {
+    SCOPED_TRACE(limit);
+    scratch_folder folder;
+    auto saved = run_probe(folder, "save", {{"STEMMA_MEMORY_LIMIT", limit}}, "tall", "TALL.png");
+    EXPECT_EQ(saved.exit_status, 0) << saved.err;
+    EXPECT_TRUE(saved.out.starts_with("in file, work file present")) << saved.out;
+    EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"TALL.png"});
+    EXPECT_EQ(test_support::difference(expected, test_support::png_pixels_in_pillow(folder / "TALL.png")), "");
+  }
 }
 
 TEST(msp_tre_file_work_file, is_removed_when_a_signal_or_an_error_report_ends_the_program) {
@@ -993,6 +1024,20 @@ TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures_on_the_s
       EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
     }
   }
+}
+
+// A name that ends in ".png", in any case, saves the same pixels as a 1-bit
+// PNG picture, as Pillow reads it.
+TEST_F(MspTreFile, a_name_ending_in_png_saves_the_kept_pictures_pixels_as_png) {
+  for (const golden_case& c : goldens) {
+    SCOPED_TRACE(c.file);
+    const std::string name = std::string(c.file) + (c.file[0] == 's' ? ".PNG" : ".png");
+    draw_golden(c, display, drawn_on::unseen_tile, name);
+    EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(data_folder + "/" + c.file)),
+                                       test_support::png_pixels_in_pillow(name)),
+              "");
+  }
+  EXPECT_EQ(folder_names(folder.path()).size(), std::size(goldens)) << "the pictures and nothing else";
 }
 
 TEST(msp_tre_file_pictures, the_kept_pictures_read_the_same_in_pillow) {

@@ -16,7 +16,7 @@
 #include "layout/table.h"
 #include "shared/data_file.h"
 #include "shared/error_reporter.h"
-#include "svg_rendering.h"
+#include "peer_pictures.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stemma_runs.h"
-#include "svg_rendering.h"
+#include "peer_pictures.h"
 #include "test_support.h"
 
 namespace {
@@ -248,6 +248,35 @@ TEST(stemma_svg_drawings, a_drawing_that_cannot_be_saved_or_drawn_is_reported_an
   EXPECT_EQ(no_display.err,
             "FG_DISPLAY=NONESUCH names no display; pictures take the size and characters of its screen\n");
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"G.svg", "SUSAN.MSP"}));
+}
+
+// PNG pictures: the bitmap writer's pixels, as Pillow reads them.
+
+TEST(stemma_png_pictures, a_name_ending_in_png_saves_the_picture_as_png_also_through_the_work_file) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT", "/fGEORGE.png"}, "GEORGE\n/fSUSAN.PNG\nSUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.png", "SUSAN.PNG"}));
+  stemma_runs::expect_png_of(folder, "GEORGE.png", "george.msp");
+  stemma_runs::expect_png_of(folder, "SUSAN.PNG", "susan.msp");
+  sample_folder short_of_memory;
+  // Room for one screen tile (38400 bytes), not for a picture besides.
+  auto in_file =
+      run(short_of_memory, {"FAMILY.DAT", "/fGEORGE.png"}, "GEORGE\n", "", {{"STEMMA_MEMORY_LIMIT", "40000"}});
+  EXPECT_EQ(in_file.exit_status, 0) << in_file.err;
+  EXPECT_EQ(written_files(short_of_memory), std::vector<std::string>{"GEORGE.png"});
+  stemma_runs::expect_png_of(short_of_memory, "GEORGE.png", "george.msp");
+}
+
+TEST(stemma_png_pictures, with_text_diagrams_the_diagram_is_echoed_and_the_file_is_the_picture) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT", "/p0", "/e0", "/fSUSAN.png"}, "SUSAN\n", "", no_window);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "") << "no graphics screen is started";
+  EXPECT_TRUE(contains(result.out, "SUSAN F")) << result.out;
+  EXPECT_EQ(written_files(folder), std::vector<std::string>{"SUSAN.png"});
+  stemma_runs::expect_png_of(folder, "SUSAN.png", "susan.msp");
 }
 
 }  // namespace

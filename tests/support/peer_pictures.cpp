@@ -1,8 +1,22 @@
-#include "svg_rendering.h"
+#include "peer_pictures.h"
 
 #include <sstream>
 
 namespace test_support {
+
+pixels png_pixels_in_pillow(const std::string& file) {
+  const run_result dump = run("/usr/bin/python3", {PILLOW_PNG_SCRIPT, "dump", file});
+  if (dump.exit_status != 0) return {};
+  std::istringstream lines(dump.out);
+  int width = 0, height = 0;
+  lines >> width >> height;
+  pixels read = blank_pixels(width, height);
+  std::string row;
+  for (int r = 0; r < height && lines >> row; ++r)
+    for (int x = 0; x < width && x < int(row.size()); ++x)
+      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  return read;
+}
 
 svg_rendering render_svg(const std::string& file, int char_height) {
   svg_rendering drawing;

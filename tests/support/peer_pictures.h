@@ -1,7 +1,7 @@
 #pragma once
-// SVG drawings seen through librsvg, a renderer that is not ours, and
-// compared with the pictures that the bitmap writer paints of the same
-// diagrams.
+// Pictures as programs that are not ours see them: PNG pictures through
+// Pillow, SVG drawings through librsvg, compared with the pictures that the
+// bitmap writer paints of the same diagrams.
 
 #include <string>
 #include <vector>
@@ -9,6 +9,10 @@
 #include "test_support.h"
 
 namespace test_support {
+
+// The 1-bit PNG picture in the file as Pillow reads it; an empty picture
+// when Pillow cannot read it as one.
+pixels png_pixels_in_pillow(const std::string& file);
 
 // The drawing in the file as librsvg renders it at one pixel per unit onto
 // white, a pixel darker than half grey taken as ink, and where the
