@@ -26,49 +26,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$stemma" "$work" <<'PYTHON'
-import os, random, shutil, subprocess, sys, time
+python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
+import os, shutil, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
-families = 4
-
-# One family of about `size` members, generation by generation: each couple
-# has two to six children (four on average), each child but in the last
-# generation marries a spouse from outside.
-def family(number, size, people):
-    random.seed(number)
-    count = 0
-    def person(sex, father=None, mother=None):
-        nonlocal count
-        count += 1
-        pid = "F%d-%d" % (number, count)
-        people.append((pid, sex, father, mother, 1900 + count % 100))
-        return pid
-    couples = [(person("M"), person("F"))]
-    while couples and count < size:
-        next_couples = []
-        for father, mother in couples:
-            for _ in range(random.randint(2, 6)):
-                if count >= size:
-                    break
-                sex = random.choice("MF")
-                child = person(sex, father, mother)
-                if count < size:
-                    spouse = person("F" if sex == "M" else "M")
-                    next_couples.append((child, spouse) if sex == "M" else (spouse, child))
-        couples = next_couples
-    return "F%d-1" % number
-
-def write_pedigree(name, members):
-    people = []
-    founders = [family(f, members // families, people) for f in range(1, families + 1)]
-    lines = []
-    for pid, sex, father, mother, year in people:
-        lines += [pid, "%s,%d" % (sex, year % 3), "%s,%s" % (father, mother) if father else ","]
-        lines += ["b. %d" % year] + [""] * 10
-    with open(os.path.join(folder, name), "w") as out:
-        out.write("\n".join(lines) + "\n")
-    return founders, len(people)
+sys.path.insert(0, sys.argv[3])
+from bench_pedigrees import four_families
 
 # A run that reaches the main menu (/m) quits there.
 quit_keys = os.path.join(folder, "quit.keys")
@@ -119,7 +82,7 @@ def ratio_line(what, ratio, target, unit="x"):
 results = {}
 for members in (10000, 100000):
     name = "BIG%d.DAT" % members
-    founders, count = write_pedigree(name, members)
+    founders, count = four_families(folder, name, members)
     switches = [stemma, name, "/p0", "/e0", "/c32767", "/r40", "/g40"]
     best = fastest({"wc": (["wc", "-l", name], ""), "load": (switches + ["/m"], ""), "link": (switches, "X\n"),
                     "draw": (switches, "\n".join(founders) + "\n")})
