@@ -23,16 +23,7 @@
 # Run by hand: bench/exports.sh [BUILD or BIN FOLDER]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-given=$(cd "${1:-$here/build}" && pwd)
-if [ -x "$given/bin/stemma" ] || [ -f "$given/CMakeCache.txt" ]; then
-  [ -f "$given/CMakeCache.txt" ] && cmake --build "$given" --target stemma -j4 >/dev/null
-  stemma=$given/bin/stemma
-else
-  stemma=$given/stemma
-fi
-[ -x "$stemma" ] || { echo "no stemma in $given" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/bench/find_stemma.sh"
 
 python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
 import os, resource, subprocess, sys, time

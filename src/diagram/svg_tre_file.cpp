@@ -38,6 +38,13 @@ void append_half(std::string& out, std::int64_t value) {
   out += ".5";
 }
 
+// The centre of the pixel (x, y), as "x.5 y.5".
+void append_pixel(std::string& out, std::int64_t x, std::int64_t y) {
+  append_half(out, x);
+  out += ' ';
+  append_half(out, y);
+}
+
 // Text as XML character data or an attribute value: the characters that
 // XML gives a meaning escaped, code page 437 written as its Unicode characters.
 void append_escaped(std::string& out, std::string_view cp437) {
@@ -82,9 +89,7 @@ std::int64_t svg_tre_file::picture_x(int x) const { return std::int64_t(tile_x_o
 std::int64_t svg_tre_file::picture_row(int y) const { return std::int64_t(tile_y_offset()) + (screen_box().y2 - y); }
 
 void svg_tre_file::append_centre(std::string& out, point p) const {
-  append_half(out, picture_x(p.x));
-  out += ' ';
-  append_half(out, picture_row(p.y));
+  append_pixel(out, picture_x(p.x), picture_row(p.y));
 }
 
 point svg_tre_file::in_symbol(point p) const { return {p.x - cell().x, cell().y + cell().height - 1 - p.y}; }
@@ -245,39 +250,30 @@ void svg_tre_file::draw_line(bool ink, point from, point to, const box&) {
   write(erased);
 }
 
+// Angles are counted anticlockwise, as the picture's y grows upwards; a
+// whole turn is drawn as two halves.
 void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_angle, int end_angle, const box&) {
   if (!drawn_ || x_radius <= 0 || y_radius <= 0) return;
-  const std::int64_t cx = picture_x(centre.x), cy = picture_row(centre.y);
   if (end_angle - start_angle >= 3600) {
-    flush_strokes();
-    std::string e = "<ellipse cx=\"";
-    append_half(e, cx);
-    e += "\" cy=\"";
-    append_half(e, cy);
-    e += "\" rx=\"";
-    append_number(e, x_radius);
-    e += "\" ry=\"";
-    append_number(e, y_radius);
-    e += "\"/>\n";
-    write(e);
+    draw_arc(centre, x_radius, y_radius, start_angle, start_angle + 1800, {});
+    draw_arc(centre, x_radius, y_radius, start_angle + 1800, start_angle + 3600, {});
     return;
   }
-  // Angles are counted anticlockwise, as the picture's y grows upwards.
-  auto at = [&](int tenths, std::string& out) {
+  const double cx = double(picture_x(centre.x)) + 0.5, cy = double(picture_row(centre.y)) + 0.5;
+  auto at = [&](int tenths) {
     const double a = tenths / 10.0 * std::numbers::pi / 180.0;
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.3f", double(cx) + 0.5 + x_radius * std::cos(a),
-                  double(cy) + 0.5 - y_radius * std::sin(a));
-    out += text;
+    std::snprintf(text, sizeof text, "%.3f %.3f", cx + x_radius * std::cos(a), cy - y_radius * std::sin(a));
+    strokes_ += text;
   };
   strokes_ += 'M';
-  at(start_angle, strokes_);
+  at(start_angle);
   strokes_ += 'A';
   append_number(strokes_, x_radius);
   strokes_ += ' ';
   append_number(strokes_, y_radius);
   strokes_ += end_angle - start_angle > 1800 ? " 0 1 0 " : " 0 0 0 ";
-  at(end_angle, strokes_);
+  at(end_angle);
 }
 
 void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&) {
@@ -320,11 +316,7 @@ void svg_tre_file::draw_symbol(shape kind, int diagnosis) {
 std::string svg_tre_file::shape_element(shape kind, std::string_view attributes) const {
   const outline_points p = outline_of(kind, {0, 0}, cell().width, cell().height);
   const int h = cell().height;
-  auto local = [h](point q, std::string& out) {
-    append_half(out, q.x);
-    out += ' ';
-    append_half(out, h - 1 - q.y);
-  };
+  auto local = [h](point q, std::string& out) { append_pixel(out, q.x, h - 1 - q.y); };
   std::string e;
   switch (kind) {
     case shape::square:
@@ -378,32 +370,22 @@ std::string svg_tre_file::upper_half_element(shape kind, std::string_view attrib
       break;
     case shape::circle:
       d = "M";
-      append_half(d, p.centre.x - p.x_radius);
-      d += ' ';
-      append_half(d, middle);
+      append_pixel(d, p.centre.x - p.x_radius, middle);
       d += 'A';
       append_number(d, p.x_radius);
       d += ' ';
       append_number(d, p.y_radius);
       d += " 0 0 1 ";
-      append_half(d, p.centre.x + p.x_radius);
-      d += ' ';
-      append_half(d, middle);
+      append_pixel(d, p.centre.x + p.x_radius, middle);
       d += 'Z';
       break;
     case shape::diamond:
       d = "M";
-      append_half(d, p.left.x);
-      d += ' ';
-      append_half(d, middle);
+      append_pixel(d, p.left.x, middle);
       d += 'L';
-      append_half(d, p.top.x);
-      d += ' ';
-      append_half(d, h - 1 - p.top.y);
+      append_pixel(d, p.top.x, h - 1 - p.top.y);
       d += 'L';
-      append_half(d, p.right.x);
-      d += ' ';
-      append_half(d, middle);
+      append_pixel(d, p.right.x, middle);
       d += 'Z';
       break;
   }
@@ -417,13 +399,9 @@ std::string svg_tre_file::slash_path(shape kind) const {
   const slash mark = death_slash(kind);
   const point from = in_symbol(mark.from), to = in_symbol(mark.to);
   std::string d = "M";
-  append_half(d, from.x);
-  d += ' ';
-  append_half(d, from.y);
+  append_pixel(d, from.x, from.y);
   d += 'L';
-  append_half(d, to.x);
-  d += ' ';
-  append_half(d, to.y);
+  append_pixel(d, to.x, to.y);
   return d;
 }
 

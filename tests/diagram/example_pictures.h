@@ -2,12 +2,17 @@
 // The layout's examples laid out as the picture writers' tests draw them,
 // and the pictures of them that the bitmap writer's tests keep.
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "example_families.h"
 #include "layout/table.h"
+#include "shared/error_reporter.h"
+#include "test_support.h"
 
 namespace example_pictures {
 
@@ -31,6 +36,32 @@ struct laid_out {
   ~laid_out() { grid.clear(); }
   family members;
   table grid;
+};
+
+// A test of a picture writer, run in a scratch folder of its own, since the
+// writers' work files lie in the current folder; reports do not end it.
+// (Reports are caught after the families are made: linking them installs a
+// catcher of its own and removes it.)
+class picture_writer_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char* here = ::getcwd(nullptr, 0);
+    home_ = here;
+    std::free(here);
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    modes.exiting(false);
+    errors.clear_code();
+  }
+  void TearDown() override {
+    errors.clear_code();
+    ASSERT_EQ(::chdir(home_.c_str()), 0);
+  }
+
+  error_modes modes;
+  test_support::scratch_folder folder;
+
+ private:
+  std::string home_;
 };
 
 // Pictures of the layout's examples, made once, looked at and kept.

@@ -120,31 +120,9 @@ std::string joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// Each test runs in a scratch folder of its own, since the writer's work
-// file lies in the current folder. (Reports are caught after the families
-// are made: linking them installs a catcher of its own and removes it.)
-class MspTreFile : public ::testing::Test {
+class MspTreFile : public picture_writer_test {
  protected:
-  void SetUp() override {
-    char* here = ::getcwd(nullptr, 0);
-    home_ = here;
-    std::free(here);
-    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    modes.exiting(false);
-    errors.clear_code();
-  }
-  void TearDown() override {
-    errors.clear_code();
-    ASSERT_EQ(::chdir(home_.c_str()), 0);
-  }
-
-  error_modes modes;
-
-  scratch_folder folder;
   framebuffer display{640, 480, 8, 16};
-
- private:
-  std::string home_;
 };
 
 // Tiles.

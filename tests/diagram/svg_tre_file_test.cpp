@@ -14,9 +14,9 @@
 #include "example_families.h"
 #include "example_pictures.h"
 #include "layout/table.h"
+#include "peer_pictures.h"
 #include "shared/data_file.h"
 #include "shared/error_reporter.h"
-#include "peer_pictures.h"
 #include "test_support.h"
 
 namespace {
@@ -69,28 +69,7 @@ void draw_and_save(writer& device, const table& grid, bool key_mode = false) {
   EXPECT_EQ(reports.reports(), std::vector<std::string>{});
 }
 
-// Each test runs in a scratch folder of its own.
-class SvgTreFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char* here = ::getcwd(nullptr, 0);
-    home_ = here;
-    std::free(here);
-    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    modes.exiting(false);
-    errors.clear_code();
-  }
-  void TearDown() override {
-    errors.clear_code();
-    ASSERT_EQ(::chdir(home_.c_str()), 0);
-  }
-
-  error_modes modes;
-  scratch_folder folder;
-
- private:
-  std::string home_;
-};
+using SvgTreFile = picture_writer_test;
 
 TEST_F(SvgTreFile, the_layout_examples_are_drawn_as_the_bitmap_writer_paints_them) {
   for (const golden_case& c : goldens) {
