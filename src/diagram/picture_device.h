@@ -75,11 +75,11 @@ class picture_device : public tre_device {
     int below = 0;  // how far a line ending at y = 0 reaches below the cell
   };
 
-  // The three corners of a person symbol's outline that its shape is drawn
-  // from, for a cell of size width x height with its lower-left pixel at
-  // (x0, y0): the square's corners are (x0, y0) and (x0 + width - 1, y0 +
-  // height - 1); the circle is the ellipse round centre with the radii; the
-  // diamond joins left to top, right to top, left to bottom, right to bottom.
+  // The points that a person symbol's outline is drawn from, for a cell of
+  // size width x height with its lower-left pixel at (x0, y0): the square's
+  // corners are left (x0, y0) and right (x0 + width - 1, y0 + height - 1);
+  // the circle is the ellipse round centre with the radii; the diamond joins
+  // left to top, right to top, left to bottom and right to bottom.
   struct outline_points {
     platform::graphics::point centre;
     int x_radius = 0, y_radius = 0;

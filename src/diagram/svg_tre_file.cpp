@@ -59,8 +59,6 @@ void append_escaped(std::string& out, std::string_view cp437) {
   }
 }
 
-const char* shape_letter(int kind) { return kind == 0 ? "m" : kind == 1 ? "f" : "u"; }
-
 // The font is fitted to the character cell: a monospaced font's characters
 // are about 0.6 of its size wide, and its capitals and descenders take about
 // 0.8 of its height, as the screen font's do of its cell; the base line lies
@@ -121,7 +119,7 @@ bool svg_tre_file::make_picture(std::int64_t height, std::int64_t width) {
     return errors.report(error, "Could not save the picture as %s: %s\n", file_name().c_str(), std::strerror(error));
   }
   file_ = output_->stream();
-  drawn_ = true;
+  writing_ = true;
 
   std::string start =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -155,7 +153,7 @@ bool svg_tre_file::make_picture(std::int64_t height, std::int64_t width) {
 }
 
 void svg_tre_file::start_tile() {
-  if (!drawn_) return;
+  if (!writing_) return;
   const box& area = screen_box();
   std::string start = "<clipPath id=\"tile";
   append_number(start, tile_number_);
@@ -174,7 +172,7 @@ void svg_tre_file::start_tile() {
 }
 
 void svg_tre_file::end_tile() {
-  if (!drawn_) return;
+  if (!writing_) return;
   flush_strokes();
   if (!texts_.empty()) {
     write("<g fill=\"#000\" stroke=\"none\">\n");
@@ -187,7 +185,7 @@ void svg_tre_file::end_tile() {
 }
 
 int svg_tre_file::finish() {
-  if (drawn_ && !finished_) {
+  if (writing_ && !finished_) {
     write("</g>\n</svg>\n");
     write_out();
     finished_ = true;
@@ -197,14 +195,14 @@ int svg_tre_file::finish() {
 
 int svg_tre_file::save() {
   if (file_name().empty()) return 1;
-  if (!drawn_ || !finished_) return 0;
+  if (!writing_ || !finished_) return 0;
   int error = write_error_;
   if (!error && std::fflush(file_) != 0) error = errno ? errno : EIO;
   if (!error && std::ferror(file_)) error = EIO;
   file_ = nullptr;
   if (!error) error = output_->commit();
   output_.reset();
-  drawn_ = false;
+  writing_ = false;
   if (error)
     return errors.report(error, "Could not save the picture as %s: %s\n", file_name().c_str(), std::strerror(error));
   return 1;
@@ -236,7 +234,7 @@ void svg_tre_file::append_line(std::string& d, point from, point to) const {
 }
 
 void svg_tre_file::draw_line(bool ink, point from, point to, const box&) {
-  if (!drawn_) return;
+  if (!writing_) return;
   if (ink) {
     append_line(strokes_, from, to);
     if (strokes_.size() >= buffer_limit) flush_strokes();
@@ -253,7 +251,7 @@ void svg_tre_file::draw_line(bool ink, point from, point to, const box&) {
 // Angles are counted anticlockwise, as the picture's y grows upwards; a
 // whole turn is drawn as two halves.
 void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_angle, int end_angle, const box&) {
-  if (!drawn_ || x_radius <= 0 || y_radius <= 0) return;
+  if (!writing_ || x_radius <= 0 || y_radius <= 0) return;
   if (end_angle - start_angle >= 3600) {
     draw_arc(centre, x_radius, y_radius, start_angle, start_angle + 1800, {});
     draw_arc(centre, x_radius, y_radius, start_angle + 1800, start_angle + 3600, {});
@@ -277,7 +275,7 @@ void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_
 }
 
 void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&) {
-  if (!drawn_) return;
+  if (!writing_) return;
   // Blanks at either end show nothing: the text starts at its first character that does.
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
@@ -297,8 +295,17 @@ void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&
 
 // Person symbols.
 
+const char* svg_tre_file::letter_of(shape kind) {
+  switch (kind) {
+    case shape::square: return "m";
+    case shape::circle: return "f";
+    case shape::diamond: break;
+  }
+  return "u";
+}
+
 void svg_tre_file::draw_symbol(shape kind, int diagnosis) {
-  if (!drawn_) return;
+  if (!writing_) return;
   flush_strokes();
   const std::string name = define_symbol(kind, is_shaded(diagnosis) ? shading_of(diagnosis) : 0, is_dead(diagnosis));
   std::string use = "<use xlink:href=\"#" + name + "\" x=\"";
@@ -453,7 +460,7 @@ void svg_tre_file::define_pattern(int shading) {
 // in-X: the inside of shape X, where the slash shows against the shading;
 // up-X: the rows from the middle line up, which class 2 fills.
 void svg_tre_file::define_shape_regions(shape kind) {
-  const std::string letter = shape_letter(int(kind));
+  const std::string letter = letter_of(kind);
   if (!defined_.insert("in-" + letter).second) return;
   const int h = cell().height, middle = h - 1 - (middle_line_y(kind) - cell().y);
   std::string defs = "<defs><clipPath id=\"in-" + letter + "\">" + shape_element(kind, "") + "</clipPath>";
@@ -468,7 +475,7 @@ void svg_tre_file::define_shape_regions(shape kind) {
 }
 
 std::string svg_tre_file::define_symbol(shape kind, int shading, bool dead) {
-  const std::string letter = shape_letter(int(kind));
+  const std::string letter = letter_of(kind);
   std::string name = letter + std::to_string(shading) + (dead ? "d" : "");
   if (defined_.count(name)) return name;
   if (shading >= 3) define_pattern(shading);

@@ -72,6 +72,8 @@ class svg_tre_file : public picture_device {
   void append_line(std::string& d, platform::graphics::point from, platform::graphics::point to) const;
   // The strokes in ink so far, as one path; written out before anything else is.
   void flush_strokes();
+  // The letter that names the definitions of a shape: m, f, u.
+  static const char* letter_of(shape kind);
   // The definitions that a symbol of this kind refers to, written before its first use.
   std::string define_symbol(shape kind, int shading, bool dead);
   void define_pattern(int shading);
@@ -91,7 +93,7 @@ class svg_tre_file : public picture_device {
   std::optional<platform::replacement_file> output_;
   std::FILE* file_ = nullptr;  // output_'s stream
   int write_error_ = 0;
-  bool drawn_ = false;
+  bool writing_ = false;  // the file is open and the drawing goes into it
   bool finished_ = false;
   std::string buffer_;
   // The current tile: its number, its strokes in ink, and its texts.

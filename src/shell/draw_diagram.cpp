@@ -130,8 +130,11 @@ void show_picture(bitmap& picture) {
 void start_echo_line() { platform::text_screen::get().move_cursor(platform::screen_rows - 1, 0); }
 
 // The diagram drawn by the device that the settings choose, shown, and
-// saved under the name.
-int draw_and_keep(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
+// saved under the name: kept tells whether it was. 0 when graphics mode
+// could not be started, else 1.
+int draw_and_keep(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout,
+                  bool& kept) {
+  kept = false;
   const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
   msp_tre_file* picture_writer = nullptr;
@@ -140,10 +143,7 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
   if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
-    if (!platform::graphics::fg_init()) {
-      session.note_failure();
-      return errors.report(1, "graphics initialisation failed (fg_init())");
-    }
+    if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
     graphics_errors.emplace().handler(
         graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
@@ -166,9 +166,7 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
     platform::graphics::fg_term();
     graphics_errors.reset();
   }
-  // A diagram not drawn or not kept has been reported; the run goes on.
-  const bool kept = device && !errors.code() && device->save();
-  if (!kept) session.note_failure();
+  kept = device && !errors.code() && device->save();
   device.reset();
   return 1;
 }
@@ -190,12 +188,23 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   // saved as PNG).
   const bool named_picture =
       names_svg_drawing(file_name) || (names_png_picture(file_name) && parms.graphic_display == 0);
-  if (!named_picture) return draw_and_keep(session, key_mode, file_name, layout);
+  // A diagram not drawn or not kept has been reported; the run goes on.
+  bool kept = false;
+  if (!named_picture) {
+    const int result = draw_and_keep(session, key_mode, file_name, layout, kept);
+    if (!kept) session.note_failure();
+    return result;
+  }
   // The diagram is shown as any is (the picture in the menus, the echo of a
-  // text diagram); what is saved is the picture of the name.
+  // text diagram); what is saved is the picture of the name. A picture that
+  // cannot be shown (one larger than an MSP file holds, which an SVG drawing
+  // need not be) has been reported, and is saved all the same.
   if (parms.graphic_display == 0 || parms.run_mode == 0) {
-    const int shown = draw_and_keep(session, key_mode, "", layout);
-    if (!shown || errors.code()) return shown;
+    if (!draw_and_keep(session, key_mode, "", layout, kept)) {
+      session.note_failure();
+      return 0;
+    }
+    errors.clear_code();
   }
   draw_unseen(session, key_mode, file_name, layout);
   return 1;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "stemma_runs.h"
 #include "peer_pictures.h"
+#include "stemma_runs.h"
 #include "test_support.h"
 
 namespace {
@@ -277,6 +277,30 @@ TEST(stemma_png_pictures, with_text_diagrams_the_diagram_is_echoed_and_the_file_
   EXPECT_TRUE(contains(result.out, "SUSAN F")) << result.out;
   EXPECT_EQ(written_files(folder), std::vector<std::string>{"SUSAN.png"});
   stemma_runs::expect_png_of(folder, "SUSAN.png", "susan.msp");
+}
+
+TEST(stemma_svg_drawings, from_the_menus_a_picture_too_large_to_show_is_reported_and_its_drawing_saved) {
+  // A line of descent of 170 generations, each person row with its sibship
+  // row 300 + 5 x 16 + 16 = 396 pixels high: 67320 rows in all.
+  scratch_folder folder;
+  std::string pedigree;
+  for (int g = 0; g < 170; ++g) {
+    std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
+    pedigree += stemma_runs::dat_record("P" + std::to_string(g), "M,0", parents);
+    pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
+  }
+  test_support::write_file(folder / "LINE.DAT", pedigree);
+  auto result =
+      run(folder, {"LINE.DAT", "/m", "/sh300", "/r200", "/g200", "/fLINE.svg"}, "",
+          "d Enter \"P0\" Enter Space Esc q Enter", {{"STEMMA_DISPLAY", "none"}, {"STEMMA_SNAPSHOT", folder.path()}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  std::string screens;
+  for (const std::string& name : folder_names(folder.path()))
+    if (name.ends_with(".txt")) screens += read_file(folder / name);
+  EXPECT_TRUE(contains(screens, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold")) << screens;
+  ASSERT_TRUE(test_support::file_exists(folder / "LINE.svg"));
+  EXPECT_TRUE(contains(read_file(folder / "LINE.svg"), " width=\"80\" height=\"67320\""));
+  EXPECT_EQ(test_support::xml_faults(folder / "LINE.svg"), "");
 }
 
 }  // namespace
