@@ -60,11 +60,12 @@ void append_escaped(std::string& out, std::string_view cp437) {
 }
 
 // The font is fitted to the character cell: a monospaced font's characters
-// are about 0.6 of its size wide, and its capitals and descenders take about
-// 0.8 of its height, as the screen font's do of its cell; the base line lies
-// a quarter of the cell above its bottom.
+// are about 0.6 of its size wide, and its ascent and descent together about
+// its size high; the base line lies a quarter of the cell above its bottom,
+// as the screen font's does. (The text's length is given too, for renderers
+// that fit the text to it.)
 double font_size(const diagram_sizes& sizes) {
-  return std::min(sizes.character_width / 0.6, sizes.character_height * 5.0 / 6.0);
+  return std::min(sizes.character_width / 0.6, sizes.character_height * 0.95);
 }
 
 }  // namespace
