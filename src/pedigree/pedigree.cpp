@@ -1,6 +1,9 @@
 #include "pedigree/pedigree.h"
 
 #include <new>
+#include <utility>
+
+#include "shared/error_reporter.h"
 
 int relink_needed = 0;
 
@@ -12,10 +15,31 @@ std::unique_ptr<data_object> tab_pedigree::new_member() {
   return std::unique_ptr<data_object>(new (std::nothrow) tab_person);
 }
 
+int tab_pedigree::add_member(tab_person&& record) {
+  void* room = nullptr;
+  try {
+    room = member_room().room(sizeof(tab_person), alignof(tab_person));
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, nullptr);
+  }
+  return add_made_in_place(new (room) tab_person(std::move(record)));
+}
+
 void pedigree::unlink_all() {
   if (!linked) return;
   linked = false;
   for (int i = 1; i <= count(); ++i) member(i)->unlink();
+  std::vector<person*>().swap(child_links_);
+  std::vector<person*>().swap(spouse_links_);
+}
+
+void pedigree::clear() {
+  array::clear();
+  linked = false;
+  std::vector<person*>().swap(child_links_);
+  std::vector<person*>().swap(spouse_links_);
+  texts_.clear();
+  member_room_.clear();
 }
 
 void pedigree::reset_all_layouts() {

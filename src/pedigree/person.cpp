@@ -1,24 +1,98 @@
 #include "pedigree/person.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "shared/error_reporter.h"
 
 bool copy_text(owned_text& target, const owned_text& source) {
-  target.reset();
-  if (!source) return true;
+  if (!source) {
+    target.reset();
+    return true;
+  }
   return set_text(target, *source);
 }
 
-bool set_text(owned_text& target, std::string_view source) {
-  target.reset();
+bool set_text(owned_text& target, std::string_view source, text_store* texts) {
   try {
-    target.emplace(source);
+    if (texts) {
+      target.refer_to(texts->keep(source));
+    } else {
+      target = source;
+    }
   } catch (const std::bad_alloc&) {
     target.reset();
     return false;
   }
   return true;
+}
+
+member_links::member_links(const member_links& other) { *this = other; }
+
+member_links::member_links(member_links&& other) noexcept
+    : first_(std::exchange(other.first_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+member_links& member_links::operator=(const member_links& other) {
+  if (this == &other) return *this;
+  if (other.capacity_ == 0) {
+    refer_to(other.first_, other.size_);
+  } else {
+    take_copy(other.begin(), other.size_, other.size_);
+  }
+  return *this;
+}
+
+member_links& member_links::operator=(member_links&& other) noexcept {
+  if (this != &other) {
+    release();
+    first_ = std::exchange(other.first_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+member_links& member_links::operator=(std::initializer_list<person*> links) {
+  take_copy(links.begin(), links.size(), links.size());
+  return *this;
+}
+
+void member_links::take_copy(const_iterator first, std::size_t count, std::size_t capacity) {
+  if (capacity == 0) {
+    clear();
+    return;
+  }
+  auto* own = new person*[capacity];
+  std::copy_n(first, count, own);
+  release();
+  first_ = own;
+  size_ = std::uint32_t(count);
+  capacity_ = std::uint32_t(capacity);
+}
+
+void member_links::push_back(person* link) {
+  if (capacity_ == 0 || size_ == capacity_) take_copy(begin(), size_, std::max<std::size_t>(4, 2 * std::size_t(size_)));
+  first_[size_++] = link;
+}
+
+void member_links::clear() noexcept {
+  release();
+  first_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void member_links::refer_to(person* const* first, std::size_t count) noexcept {
+  release();
+  first_ = const_cast<person**>(first);
+  size_ = std::uint32_t(count);
+  capacity_ = 0;
+}
+
+void member_links::release() noexcept {
+  if (capacity_ != 0) delete[] first_;
 }
 
 person& person::operator=(const person& source) {

@@ -6,10 +6,11 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <string>
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
-#include <vector>
+
+#include "shared/owned_text.h"
 
 class data_file;
 class tab_person;
@@ -17,14 +18,12 @@ class tab_person;
 class ped_person;
 class fambase_person;
 
-// An owned text, or none; none and the empty text are different states.
-using owned_text = std::optional<std::string>;
-
 // Gives target a copy of source (none for none). False, with target none,
 // when there is no memory for the copy.
 bool copy_text(owned_text& target, const owned_text& source);
-// Gives target a copy of the text; as copy_text.
-bool set_text(owned_text& target, std::string_view source);
+// Gives target the text: kept in texts when a store is given (one that
+// outlives the target), else a copy of its own. As copy_text.
+bool set_text(owned_text& target, std::string_view source, text_store* texts = nullptr);
 // The text, or the empty text for none.
 inline const char* text_or_empty(const owned_text& text) { return text ? text->c_str() : ""; }
 
@@ -36,7 +35,7 @@ class data_object {
   data_object& operator=(const data_object&) = default;
 
   // The record's key, used for look-up and lists; none (nullptr) here.
-  virtual const std::string* key() const { return nullptr; }
+  virtual const stored_text* key() const { return nullptr; }
   // Reads one record: 1 when a record was read, 0 at the end or on failure.
   virtual int input(data_file&) { return 0; }
   // Writes the record: 1 on success, 0 on failure.
@@ -44,16 +43,61 @@ class data_object {
   virtual ~data_object() = default;
 };
 
+class person;
+
+// The links of a member to other members (its children, its spouses): a list
+// of references in the order they were added. Linking gives each member a
+// view into one table of the links of the whole pedigree (refer_to); a list
+// that is added to takes a copy of its own first. A copy of a view is the
+// same view, a copy of a list of its own a copy of its own.
+class member_links {
+ public:
+  using value_type = person*;
+  using size_type = std::size_t;
+  using const_iterator = person* const*;
+  using iterator = const_iterator;
+
+  member_links() noexcept = default;
+  member_links(const member_links& other);
+  member_links(member_links&& other) noexcept;
+  member_links& operator=(const member_links& other);
+  member_links& operator=(member_links&& other) noexcept;
+  member_links& operator=(std::initializer_list<person*> links);
+  ~member_links() { release(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  person* operator[](std::size_t i) const { return first_[i]; }
+  const_iterator begin() const { return first_; }
+  const_iterator end() const { return first_ + size_; }
+
+  // std::bad_alloc when there is no memory; the list is then as it was.
+  void push_back(person* link);
+  void clear() noexcept;
+  // Refers to count links kept in a table that outlives the view.
+  void refer_to(person* const* first, std::size_t count) noexcept;
+
+ private:
+  void release() noexcept;
+  void take_copy(const_iterator first, std::size_t count, std::size_t capacity);
+
+  person** first_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;  // 0: a view into a table, not a list of its own
+};
+
 class person : public data_object {
  public:
   person() = default;
   person(const person&) = delete;
+  // Takes over everything of other: its texts, its links, its fields.
+  person(person&& other) noexcept = default;
   // Copies everything, the links shared, each identifier as a copy of its
   // own. A copy without memory is reported (code 8) and left none.
   person& operator=(const person& source);
   ~person() override = default;
 
-  const std::string* key() const override { return id ? &*id : nullptr; }
+  const stored_text* key() const override { return id ? &*id : nullptr; }
   virtual void reset_layout() {}
   // The record as a tab_person; none for a record that is not one.
   virtual tab_person* as_tab_person() { return nullptr; }
@@ -70,9 +114,9 @@ class person : public data_object {
   // References to other members of the same pedigree, valid while it is linked.
   person* father = nullptr;
   person* mother = nullptr;
-  std::vector<person*> children;  // in the order linking found them
-  std::vector<person*> spouses;   // partners with whom the person has children
-  int diagnosis = 0;              // class 0 to 9, plus 100 when dead
+  member_links children;  // in the order linking found them
+  member_links spouses;   // partners with whom the person has children
+  int diagnosis = 0;      // class 0 to 9, plus 100 when dead
 };
 
 class tab_person : public person {
@@ -81,12 +125,16 @@ class tab_person : public person {
   static constexpr std::size_t text_limit = 20;
 
   tab_person() = default;
+  tab_person(tab_person&& other) noexcept = default;
   // The person part as person's copy, then column and row (not placed) and
   // the text lines. A line without memory is reported (code 1) and left none.
   tab_person& operator=(const tab_person& source);
 
   // One record of the DAT file.
-  int input(data_file& file) override;
+  int input(data_file& file) override { return read(file, nullptr); }
+  // As input, the texts kept in texts when a store is given (one that
+  // outlives the record), else copies of its own.
+  int read(data_file& file, text_store* texts);
   int output(data_file& file) override;
   void reset_layout() override;
   tab_person* as_tab_person() override { return this; }
@@ -96,6 +144,11 @@ class tab_person : public person {
   // the first text.
   tab_person& from_fambase(const ped_person& source);
   tab_person& from_fambase(const fambase_person& source);
+  // The same, the identifiers moved over from the source (which has them no
+  // more) and the texts kept in texts when a store is given (one that
+  // outlives this record), else copies of their own.
+  tab_person& from_fambase(ped_person&& source, text_store* texts);
+  tab_person& from_fambase(fambase_person&& source, text_store* texts);
 
   int column = -1;  // table column of the person's cell, -1 while it has none
   int row = 0;      // generation level in the current layout, 0 at the top

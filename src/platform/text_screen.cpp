@@ -146,6 +146,8 @@ void text_screen::present() {
   present_anyway();
 }
 
+bool text_screen::showing_due() const { return in_terminal() && now_ms() - last_shown_ms_ >= frame_interval_ms; }
+
 void text_screen::present_anyway() {
   dirty_ = false;
   last_shown_ms_ = now_ms();

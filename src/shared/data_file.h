@@ -47,6 +47,9 @@ class data_file {
   // The line is taken up to its first NUL byte, as C code sees it. False at
   // the end of the file.
   bool read_line(std::string& line, std::size_t buffer_size);
+  // The same line as a view into the file's own buffer, valid until the next
+  // read or close.
+  bool next_line(std::string_view& line, std::size_t buffer_size);
   // How many reads of read_line have given a line.
   long line_number() const { return line_number_; }
 
@@ -59,9 +62,8 @@ class data_file {
  private:
   int take_name(const std::string& name);
   int start(std::FILE* stream);
-  int next_character();
-  int peek_character();
-  bool fill();
+  // Reads on until the buffer holds at least wanted bytes or the file has ended.
+  void fill(std::size_t wanted);
 
   std::FILE* stream_ = nullptr;
   std::string name_;
@@ -69,6 +71,7 @@ class data_file {
   std::vector<char> block_;
   std::size_t block_position_ = 0;
   std::size_t block_end_ = 0;
+  bool ended_ = false;  // nothing more to read from the stream
   bool write_failed_ = false;
   long line_number_ = 0;
   std::string crlf_text_;
