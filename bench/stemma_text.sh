@@ -4,7 +4,7 @@
 # six to eight generations of descendants, each married to a spouse from
 # outside. Each run is timed seven times (processor time, user and system)
 # and the fastest kept:
-#   start-up and load   /m: the pedigree is read, then the run ends
+#   start-up and load   /m: the pedigree is read, then Quit in the main menu
 #   + link              X at the prompt: linked before the first question
 #   + draw              the four founders typed, each laid out and written as
 #                       a text diagram (/p0, /c1000000, /r40, /g40)
@@ -68,14 +68,19 @@ def cpu_of_children():
 
 # The processor time (user and system) of the run, which other work on the
 # machine disturbs less than the time on the clock.
+# A run that reaches the main menu (/m) quits there.
+quit_keys = os.path.join(folder, "quit.keys")
+with open(quit_keys, "w") as keys:
+    keys.write("q Enter\n")
+
 def fastest(arguments, text):
     best = None
     for _ in range(7):
         start = cpu_of_children()
         done = subprocess.run([stemma] + arguments, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, env=dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS="/dev/null"))
+                              stderr=subprocess.PIPE, env=dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS=quit_keys))
         elapsed = cpu_of_children() - start
-        if done.returncode != 0 or done.stderr.strip() and b"main menu" not in done.stderr:
+        if done.returncode != 0 or done.stderr.strip():
             sys.exit("stemma failed (%d): %s" % (done.returncode, done.stderr.decode(errors="replace")[:500]))
         best = elapsed if best is None else min(best, elapsed)
     return best

@@ -23,4 +23,9 @@ bool on_path(const std::string& program);
 // that is -1; the rest, and the environment, it shares with this program.
 command_status run_command(const std::string& program, const std::vector<std::string>& arguments, int input = -1);
 
+// As run_command, for a command the user runs at the terminal: while it runs
+// this program ignores the terminal's interrupt and quit keys (Ctrl-C and
+// Ctrl-\), which reach the command as they would at the shell's prompt.
+command_status run_at_terminal(const std::string& program, const std::vector<std::string>& arguments);
+
 }  // namespace platform

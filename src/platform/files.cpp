@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-bool is_folder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 char fold(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
@@ -105,6 +101,11 @@ bool is_switch(std::string_view argument) {
   return !is_folder(path.substr(0, last == 0 ? 1 : last));
 }
 
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
@@ -114,19 +115,31 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names) {
+  // Closed also when names cannot grow (std::bad_alloc goes to the caller).
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  if (!dir) return errno;
+  const int at = ::dirfd(dir.get());
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir.get());
+    if (!entry) return errno;
+    const char* name = entry->d_name;
+    if (name[0] == '.' || entry->d_type == DT_DIR || !wildcard_match(pattern, name)) continue;
+    // The type the folder tells saves asking for it; a link is followed.
+    if (entry->d_type != DT_REG) {
+      struct stat info {};
+      if (::fstatat(at, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+    }
+    names.emplace_back(name);
+  }
+}
+
 std::vector<std::string> expand_wildcards(const std::string& pattern) {
   auto [folder, name_pattern] = split_folder(pattern);
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
-  while (struct dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.' || !wildcard_match(name_pattern, name)) continue;
-    struct stat info {};
-    if (::stat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    names.push_back(folder + name);
-  }
-  ::closedir(dir);
+  matching_files(folder, name_pattern, names);
+  for (std::string& name : names) name.insert(0, folder);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -140,6 +153,25 @@ std::string temporary_beside(const std::string& target) {
     if (!exists(candidate)) return candidate;
   }
 }
+
+output_target output_target_for(const std::string& target) {
+  // As many links in a chain as the system itself follows.
+  constexpr int most_links = 40;
+  std::string path = target;
+  for (int links = 0; links < most_links; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {path, false};
+    if (!S_ISLNK(info.st_mode)) return {path, !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)};
+    std::string link(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length < 0 || std::size_t(length) >= link.size()) return {target, false};
+    link.resize(std::size_t(length));
+    path = link[0] == '/' ? link : split_folder(path).first + link;
+  }
+  return {target, false};
+}
+
+int open_in_place(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
 
 temporary_file::temporary_file(std::string path, at_end end) : path_(std::move(path)) {
   if (end == at_end::removed) removal_ = at_exit([path = path_] { ::unlink(path.c_str()); });

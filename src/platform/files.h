@@ -20,9 +20,18 @@ bool is_switch(std::string_view argument);
 
 bool has_wildcards(std::string_view name);
 
+// Whether the path names a folder (following links).
+bool is_folder(const std::string& path);
+
 // DOS wildcards: * and ?, case-insensitive; "NAME.*" also matches "NAME", so
 // that "*.*" matches every name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The names of the regular files that are not hidden (no leading dot) in
+// folder ("" the current one) that match the DOS pattern, without the
+// folder, in the folder's own order. 0, or the system's error number when the
+// folder cannot be read.
+int matching_files(const std::string& folder, std::string_view pattern, std::vector<std::string>& names);
 
 // The names of the regular files that are not hidden (no leading dot) in the
 // folder of the pattern and match its last part, each with the pattern's
@@ -32,6 +41,21 @@ std::vector<std::string> expand_wildcards(const std::string& pattern);
 // Where a new version of target is written before it replaces it: a name in
 // the same folder that no other file has.
 std::string temporary_beside(const std::string& target);
+
+// Where a program writes an output named target. A symbolic link is followed
+// (through any chain of links) to the file it names, which need not exist
+// yet: that file is replaced and the link stays. A target that exists and is
+// neither a regular file nor a folder (a device, a FIFO, a socket) is written
+// into directly, never replaced, so that it stays what it was.
+struct output_target {
+  std::string path;       // the file to replace (through temporary_beside), or to write into
+  bool in_place = false;  // true: open path with open_in_place and write into it
+};
+output_target output_target_for(const std::string& target);
+
+// Opens an output that is written in place, for writing only, without
+// creating or truncating it: its descriptor, or -1 with errno set.
+int open_in_place(const std::string& path);
 
 // A file written where it does not belong yet, such as a new version of a
 // file beside it (temporary_beside) or a work file: it is removed when the

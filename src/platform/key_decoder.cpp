@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -8,47 +9,20 @@
 namespace platform {
 namespace {
 
-enum class modifier { none, shift, alt, ctrl };
-
-// xterm's modifier parameter: 1 + (shift 1, alt 2, ctrl 4).
-modifier modifier_of(int parameter) {
-  int bits = parameter - 1;
-  if (bits & 4) return modifier::ctrl;
-  if (bits & 2) return modifier::alt;
-  if (bits & 1) return modifier::shift;
-  return modifier::none;
+// The modifier parameter of xterm's sequences and of CSI u: 1 + the sum of
+// Shift 1, Alt 2, Ctrl 4 and Meta 8 (kitty: Super 8 and Meta 32; its lock
+// keys, 64 and 128, change nothing). Meta counts as Alt. When several are
+// held the PC gives Ctrl before Alt before Shift.
+key_modifier modifier_of(int parameter) {
+  const int bits = parameter > 1 ? parameter - 1 : 0;
+  if (bits & 4) return key_modifier::ctrl;
+  if (bits & (2 | 8 | 32)) return key_modifier::alt;
+  if (bits & 1) return key_modifier::shift;
+  return key_modifier::none;
 }
 
-key_code with_modifier(key_code plain, modifier mod) {
-  struct combination {
-    key_code plain, shift, alt, ctrl;
-  };
-  static constexpr combination table[] = {
-      {key::up, key::up, 0x9800, key::ctrl_up},
-      {key::down, key::down, 0xA000, key::ctrl_down},
-      {key::left, key::left, 0x9B00, key::ctrl_left},
-      {key::right, key::right, 0x9D00, key::ctrl_right},
-      {key::home, key::home, 0x9700, key::ctrl_home},
-      {key::end, key::end, 0x9F00, key::ctrl_end},
-      {key::page_up, key::page_up, 0x9900, key::ctrl_page_up},
-      {key::page_down, key::page_down, 0xA100, key::ctrl_page_down},
-      {key::insert, key::insert, 0xA200, key::ctrl_insert},
-      {key::del, key::del, 0xA300, key::ctrl_delete},
-  };
-  if (mod == modifier::none) return plain;
-  for (const combination& c : table) {
-    if (c.plain == plain) return mod == modifier::shift ? c.shift : mod == modifier::alt ? c.alt : c.ctrl;
-  }
-  for (int n = 1; n <= 10; ++n) {
-    if (key::function(n) != plain) continue;
-    return mod == modifier::shift ? key::shift_function(n)
-           : mod == modifier::alt ? key::alt_function(n)
-                                  : key::ctrl_function(n);
-  }
-  return plain;
-}
-
-// The key of "ESC [ n ~".
+// The key of "ESC [ n ~" (VT220 numbers; 1 and 4 are Home and End for tmux,
+// screen and the Linux console, 7 and 8 for rxvt).
 key_code tilde_key(int n) {
   switch (n) {
     case 1:
@@ -78,25 +52,58 @@ key_code tilde_key(int n) {
 // The key of a final letter of "ESC [ ..." or "ESC O ...".
 key_code letter_key(char final) {
   switch (final) {
-    case 'A': return key::up;
-    case 'B': return key::down;
-    case 'C': return key::right;
-    case 'D': return key::left;
+    case 'A':
+    case 'a': return key::up;  // rxvt sends the small letters with Shift
+    case 'B':
+    case 'b': return key::down;
+    case 'C':
+    case 'c': return key::right;
+    case 'D':
+    case 'd': return key::left;
     case 'H': return key::home;
     case 'F': return key::end;
-    case 'E': return 0;  // keypad 5
     case 'P': return key::function(1);
     case 'Q': return key::function(2);
     case 'R': return key::function(3);
     case 'S': return key::function(4);
-    case 'M': return key::enter;  // keypad Enter in application mode
-    default: return 0;
+    default: return 0;  // E and G: the keypad's 5
   }
 }
 
-// rxvt marks Ctrl with a final '^' and Shift with '$' on "ESC [ n ~" keys.
+// A key that xterm's modifyOtherKeys ("ESC [ 27 ; m ; c ~") or a CSI u
+// sequence ("ESC [ c ; m u": xterm's formatOtherKeys, tmux's extended keys,
+// kitty) names by its character c.
+key_code other_key(int character, key_modifier mod) {
+  key_code plain = 0;
+  if (character == 0x08 || character == 0x7F) {
+    plain = key::backspace;
+  } else if (character < 0x80) {
+    plain = key_for_character(std::uint8_t(character));
+  } else if (std::optional<std::uint8_t> c = unicode_to_cp437(char32_t(character))) {
+    plain = key_for_character(*c);
+  }
+  return modified_key(plain, mod);
+}
+
+key_code csi_key(const int (&parameters)[4], int count, char final) {
+  const key_modifier mod = count >= 2 ? modifier_of(parameters[1]) : key_modifier::none;
+  switch (final) {
+    case '~':
+      if (parameters[0] == 27 && count >= 3) return other_key(parameters[2], modifier_of(parameters[1]));
+      return modified_key(tilde_key(parameters[0]), mod);
+    case 'u': return other_key(parameters[0], mod);
+    case '^':  // rxvt's Ctrl, and Ctrl with Shift
+    case '@': return modified_key(tilde_key(parameters[0]), key_modifier::ctrl);
+    case '$': return modified_key(tilde_key(parameters[0]), key_modifier::shift);  // rxvt's Shift
+    case 'Z': return key::shift_tab;
+    default: return modified_key(letter_key(final), mod);
+  }
+}
+
+// "ESC [", numbers separated by ';', a final byte. A ':' begins sub-parameters
+// (kitty's), which are passed over; a sequence with a private marker ('<' to
+// '?') is no key.
 decoded_key csi(std::string_view bytes, bool complete) {
-  // bytes starts with ESC [
   std::size_t i = 2;
   if (i < bytes.size() && bytes[i] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
     if (i + 1 >= bytes.size()) return {0, complete ? bytes.size() : 0};
@@ -106,21 +113,23 @@ decoded_key csi(std::string_view bytes, bool complete) {
   }
   int parameters[4] = {0, 0, 0, 0};
   int count = 0;
+  bool in_sub_parameter = false, private_marker = false;
   for (; i < bytes.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (std::isdigit(c)) {
       if (count == 0) count = 1;
-      if (count <= 4 && parameters[count - 1] < 10000) parameters[count - 1] = parameters[count - 1] * 10 + (c - '0');
+      int& parameter = parameters[std::min(count, 4) - 1];
+      if (!in_sub_parameter && count <= 4 && parameter < 100000) parameter = parameter * 10 + (c - '0');
     } else if (c == ';') {
       count = count == 0 ? 2 : count + 1;
-    } else if (c >= 0x40 && c <= 0x7E) {
-      modifier mod = count >= 2 ? modifier_of(parameters[1]) : modifier::none;
-      if (c == '~') return {with_modifier(tilde_key(parameters[0]), mod), i + 1};
-      if (c == '^') return {with_modifier(tilde_key(parameters[0]), modifier::ctrl), i + 1};
-      if (c == 'Z') return {key::shift_tab, i + 1};
-      return {with_modifier(letter_key(char(c)), mod), i + 1};
-    } else if (c == '$') {
-      return {with_modifier(tilde_key(parameters[0]), modifier::shift), i + 1};
+      in_sub_parameter = false;
+    } else if (c == ':') {
+      if (count == 0) count = 1;
+      in_sub_parameter = true;
+    } else if (c >= '<' && c <= '?') {
+      private_marker = true;
+    } else if (c == '$' || (c >= 0x40 && c <= 0x7E)) {
+      return {private_marker ? key_code(0) : csi_key(parameters, count, char(c)), i + 1};
     } else if (c < 0x20 || c > 0x7E) {
       return {0, i};  // broken sequence: drop what came before this byte
     }
@@ -131,18 +140,22 @@ decoded_key csi(std::string_view bytes, bool complete) {
 decoded_key ss3(std::string_view bytes, bool complete) {
   // bytes starts with ESC O; xterm may put a modifier digit before the letter.
   std::size_t i = 2;
-  modifier mod = modifier::none;
+  key_modifier mod = key_modifier::none;
   if (i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i]))) {
     mod = modifier_of(bytes[i] - '0');
     ++i;
   }
-  if (i >= bytes.size()) return {0, complete ? bytes.size() : 0};
+  if (i >= bytes.size()) {
+    if (!complete) return {0, 0};
+    return {i == 2 ? alt_key('O') : key_code(0), bytes.size()};  // Alt with O, when nothing follows
+  }
   char final = bytes[i];
   if (final >= 'a' && final <= 'd') {  // rxvt Ctrl with an arrow
     static constexpr key_code ctrl_arrows[] = {key::ctrl_up, key::ctrl_down, key::ctrl_right, key::ctrl_left};
     return {ctrl_arrows[final - 'a'], i + 1};
   }
-  return {with_modifier(letter_key(final), mod), i + 1};
+  if (final == 'M') return {key::enter, i + 1};  // keypad Enter in application mode
+  return {modified_key(letter_key(final), mod), i + 1};
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -167,13 +180,13 @@ decoded_key utf8_character(std::string_view bytes, bool complete) {
   return {character ? key_for_character(*character) : key_code(0), length};
 }
 
-key_code control_character(unsigned char c) {
+key_code control_character(unsigned char c, std::uint8_t erase) {
   switch (c) {
     case 0x0D:
     case 0x0A: return key::enter;
     case 0x09: return key::tab;
-    case 0x7F: return key::backspace;
-    case 0x08: return key::ctrl_backspace;  // what xterm sends for Ctrl with Backspace
+    case 0x7F:
+    case 0x08: return c == erase ? key::backspace : key::ctrl_backspace;
     case 0x1B: return key::escape;
     case 0x00: return 0x0300;  // Ctrl-@
     default: break;
@@ -182,22 +195,31 @@ key_code control_character(unsigned char c) {
   return key_for_character(c);
 }
 
+// Escape and what follows it: a sequence, or Alt with a key (xterm with
+// metaSendsEscape, tmux, the Linux console).
+decoded_key escape_sequence(std::string_view bytes, bool complete) {
+  if (bytes.size() == 1) return complete ? decoded_key{key::escape, 1} : decoded_key{0, 0};
+  unsigned char second = static_cast<unsigned char>(bytes[1]);
+  switch (second) {
+    case '[': return csi(bytes, complete);
+    case 'O': return ss3(bytes, complete);
+    case 0x1B: return {key::escape, 1};
+    case 0x7F:
+    case 0x08: return {key::alt_backspace, 2};
+    case 0x0D: return {key::alt_enter, 2};
+    case 0x09: return {key::alt_tab, 2};  // the Linux console's Alt-Tab (its terminfo entry calls it back tab)
+    default: break;
+  }
+  if (std::isalnum(second)) return {alt_key(char(second)), 2};
+  return {key::escape, 1};
+}
+
 }  // namespace
 
-decoded_key decode_key(std::string_view bytes, bool complete) {
+decoded_key decode_key(std::string_view bytes, bool complete, std::uint8_t erase) {
   unsigned char first = static_cast<unsigned char>(bytes[0]);
-  if (first == 0x1B) {
-    if (bytes.size() == 1) return complete ? decoded_key{key::escape, 1} : decoded_key{0, 0};
-    unsigned char second = static_cast<unsigned char>(bytes[1]);
-    if (second == '[') return csi(bytes, complete);
-    if (second == 'O') return ss3(bytes, complete);
-    if (second == 0x1B) return {key::escape, 1};
-    if (std::isalnum(second)) return {alt_key(char(second)), 2};
-    if (second == 0x7F || second == 0x08) return {0x0E00, 2};  // Alt with Backspace
-    if (second == 0x0D) return {0x1C00, 2};
-    return {key::escape, 1};
-  }
-  if (first < 0x20 || first == 0x7F) return {control_character(first), 1};
+  if (first == 0x1B) return escape_sequence(bytes, complete);
+  if (first < 0x20 || first == 0x7F) return {control_character(first, erase == 0x08 ? 0x08 : 0x7F), 1};
   if (first < 0x80) return {key_for_character(first), 1};
   return utf8_character(bytes, complete);
 }

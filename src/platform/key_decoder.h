@@ -1,8 +1,10 @@
 #pragma once
-// Decoding of the byte sequences that terminals send for keys (xterm, VT220,
-// the Linux console, rxvt) into BIOS key codes. Pure code over bytes.
+// Decoding of the byte sequences that terminals send for keys (xterm and the
+// terminals that follow it, tmux and screen, the Linux console, rxvt) into
+// BIOS key codes. Pure code over bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -17,7 +19,10 @@ struct decoded_key {
 };
 
 // Decodes the first key of bytes (which must not be empty). With complete set,
-// no more bytes will follow soon, so a lone Escape is the Escape key.
-decoded_key decode_key(std::string_view bytes, bool complete);
+// no more bytes will follow soon, so a lone Escape is the Escape key. erase is
+// the byte that the terminal's Backspace key sends (DEL or Ctrl-H, see
+// terminal::erase_character); terminals send the other one for Ctrl with
+// Backspace.
+decoded_key decode_key(std::string_view bytes, bool complete, std::uint8_t erase = 0x7F);
 
 }  // namespace platform

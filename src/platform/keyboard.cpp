@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,30 +17,61 @@
 namespace platform {
 namespace {
 
-// Keys typed at the controlling terminal.
+// How long the rest of a key's sequence may take to come after its first
+// bytes, in milliseconds. A terminal sends a sequence at once, but a busy
+// machine or a slow link can split it. vim waits 100 ms, tmux 500 and ncurses
+// 1000; a wait is felt from about 200 ms on, and every lone Escape waits it
+// out, so 150 ms: half as long again as vim, and still not felt.
+constexpr int default_escape_delay_ms = 150;
+constexpr long longest_escape_delay_ms = 10000;
+
+// STEMMA_ESCDELAY, in milliseconds; anything but a number of 0 or more gives the default.
+int escape_delay_ms() {
+  const char* text = std::getenv("STEMMA_ESCDELAY");
+  if (!text || *text == 0) return default_escape_delay_ms;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (*end != 0 || value < 0 || errno != 0) return default_escape_delay_ms;
+  return int(std::min(value, longest_escape_delay_ms));
+}
+
+// Keys typed at the controlling terminal. From the first key on the terminal
+// stays in raw mode until the program ends (or gives it to a command for a
+// while), so keys typed ahead are neither echoed nor lost between reads.
 class terminal_keys : public key_source {
  public:
-  explicit terminal_keys(terminal& tty) : tty_(tty) {}
+  explicit terminal_keys(terminal& tty) : tty_(tty), escape_delay_ms_(escape_delay_ms()) {}
 
   std::optional<key_code> next_key() override {
-    tty_.enter_raw_mode();
+    hold_raw_mode();
+    tty_.begin_key_read();
     std::optional<key_code> key = decode_next();
-    tty_.leave_raw_mode();
+    tty_.end_key_read();
     return key;
   }
 
   bool key_waiting() override {
+    hold_raw_mode();
     fill(0);
     return !pending_.empty();
   }
 
   void discard_waiting() override {
+    hold_raw_mode();
     fill(0);
     pending_.clear();
   }
 
  private:
   enum class fill_result { more, timeout, gone };
+
+  void hold_raw_mode() {
+    if (holds_raw_mode_) return;
+    tty_.enter_raw_mode();
+    holds_raw_mode_ = true;
+    erase_ = tty_.erase_character();
+  }
 
   fill_result fill(int timeout_ms) {
     if (!tty_.wait_for_input(timeout_ms)) return fill_result::timeout;
@@ -49,14 +81,15 @@ class terminal_keys : public key_source {
     return fill_result::more;
   }
 
+  // What has come is decoded first; only the start of a longer sequence waits
+  // for its rest, and after the wait is taken as it is.
   std::optional<key_code> decode_next() {
     for (;;) {
       if (pending_.empty() && fill(-1) != fill_result::more) return std::nullopt;
-      decoded_key decoded = decode_key(pending_, false);
+      decoded_key decoded = decode_key(pending_, false, erase_);
       if (decoded.consumed == 0) {
-        // The start of a longer sequence: its rest arrives at once or not at all.
-        if (fill(60) == fill_result::more) continue;
-        decoded = decode_key(pending_, true);
+        if (fill(escape_delay_ms_) == fill_result::more) continue;
+        decoded = decode_key(pending_, true, erase_);
       }
       pending_.erase(0, decoded.consumed);
       if (decoded.code != 0) return decoded.code;
@@ -64,6 +97,9 @@ class terminal_keys : public key_source {
   }
 
   terminal& tty_;
+  const int escape_delay_ms_;
+  bool holds_raw_mode_ = false;
+  std::uint8_t erase_ = 0x7F;
   std::string pending_;
 };
 

@@ -12,12 +12,17 @@ using key_code = std::uint16_t;
 
 namespace key {
 inline constexpr key_code escape = 0x011B;
+inline constexpr key_code alt_escape = 0x0100;
 inline constexpr key_code enter = 0x1C0D;
 inline constexpr key_code ctrl_enter = 0x1C0A;
+inline constexpr key_code alt_enter = 0x1C00;
 inline constexpr key_code tab = 0x0F09;
 inline constexpr key_code shift_tab = 0x0F00;
+inline constexpr key_code ctrl_tab = 0x9400;
+inline constexpr key_code alt_tab = 0xA500;
 inline constexpr key_code backspace = 0x0E08;
 inline constexpr key_code ctrl_backspace = 0x0E7F;
+inline constexpr key_code alt_backspace = 0x0E00;
 inline constexpr key_code space = 0x3920;
 inline constexpr key_code up = 0x4800;
 inline constexpr key_code down = 0x5000;
@@ -67,11 +72,19 @@ key_code ctrl_letter_key(char letter);
 // Alt with a letter or a digit (character 0); 0 for anything else.
 key_code alt_key(char letter_or_digit);
 
+enum class key_modifier { none, shift, ctrl, alt };
+
+// The key typed with a modifier held, as the PC gives it: Shift leaves the
+// cursor keys as they are and makes letters capitals; 0 where the PC has no
+// code for the combination (Ctrl with a digit).
+key_code modified_key(key_code plain, key_modifier modifier);
+
 // A key name of the key scripts: "Enter", "Esc", "Down", "F10", "Ctrl-PgUp",
 // "Alt-X", "Shift-Tab", a single printable character; case does not matter.
 std::optional<key_code> key_from_name(std::string_view name);
 
-// A readable name of the key, for messages.
+// The name of the key as a key script writes it ("Ctrl-PgUp", "Alt-R", "F4",
+// "a"), or its code ("0x0E00") when it has none.
 std::string key_name(key_code code);
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/exit_actions.h"
 
@@ -17,9 +19,31 @@ namespace {
 // The mode to restore; a plain struct so that a signal handler can use it.
 struct termios normal_mode;
 
+// xterm's "send Escape when Meta modifies a key" (mode 1036), saved and set
+// for raw mode, and put back as it was when raw mode ends.
+constexpr char alt_sends_escape[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char alt_as_before[] = "\x1b[?1036r";
+volatile sig_atomic_t alt_escape_asked = 0;
+
 volatile sig_atomic_t size_changed = 0;
 
 extern "C" void on_size_change(int) { size_changed = 1; }
+
+// Async-signal-safe: only write(2).
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t done = ::write(fd, bytes, length);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes += done;
+    length -= std::size_t(done);
+  }
+}
+
+bool is_xterm() {
+  const char* type = std::getenv("TERM");
+  return type && std::strncmp(type, "xterm", 5) == 0;
+}
 
 }  // namespace
 
@@ -36,30 +60,85 @@ terminal* terminal::controlling() {
   return the_terminal;
 }
 
-terminal::terminal(int fd) : fd_(fd) {}
+terminal::terminal(int fd) : fd_(fd), asks_alt_escape_(is_xterm()) {}
 
 void terminal::enter_raw_mode() {
-  if (raw_depth_++ > 0) return;
-  if (!saved_) {
-    if (::tcgetattr(fd_, &normal_mode) != 0) return;
-    saved_ = true;
-    at_exit([this] { restore(); });
-  }
-  struct termios raw = normal_mode;
-  raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-  raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C still interrupts
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd_, TCSANOW, &raw);  // keys typed ahead stay to be read
+  ++raw_depth_;
+  apply_mode();
 }
 
 void terminal::leave_raw_mode() {
-  if (raw_depth_ == 0 || --raw_depth_ > 0) return;
-  restore();
+  if (raw_depth_ > 0) --raw_depth_;
+  apply_mode();
 }
 
+void terminal::suspend_raw_mode() {
+  ++suspended_;
+  apply_mode();
+}
+
+void terminal::resume_raw_mode() {
+  if (suspended_ > 0) --suspended_;
+  apply_mode();
+}
+
+void terminal::begin_key_read() {
+  reading_keys_ = true;
+  apply_mode();
+}
+
+void terminal::end_key_read() {
+  reading_keys_ = false;
+  apply_mode();
+}
+
+std::uint8_t terminal::erase_character() {
+  struct termios mode {};
+  if (saved_) {
+    mode = normal_mode;
+  } else if (::tcgetattr(fd_, &mode) != 0) {
+    return 0x7F;
+  }
+  return mode.c_cc[VERASE] == 0x08 ? 0x08 : 0x7F;
+}
+
+bool terminal::save_normal_mode() {
+  if (saved_) return true;
+  if (::tcgetattr(fd_, &normal_mode) != 0) return false;
+  saved_ = true;
+  at_exit([this] { restore(); });
+  return true;
+}
+
+void terminal::apply_mode() {
+  const bool raw = reading_keys_ || (raw_depth_ > 0 && suspended_ == 0);
+  if (raw == raw_now_) return;
+  if (!raw) {
+    restore();
+    return;
+  }
+  if (!save_normal_mode()) return;
+  struct termios mode = normal_mode;
+  mode.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  mode.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C still interrupts
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  ::tcsetattr(fd_, TCSANOW, &mode);  // keys typed ahead stay to be read
+  if (asks_alt_escape_) {
+    write_all(fd_, alt_sends_escape, sizeof alt_sends_escape - 1);
+    alt_escape_asked = 1;
+  }
+  raw_now_ = true;
+}
+
+// Async-signal-safe: it also runs when a signal ends the program.
 void terminal::restore() {
+  if (alt_escape_asked) {
+    alt_escape_asked = 0;
+    write_all(fd_, alt_as_before, sizeof alt_as_before - 1);
+  }
   if (saved_) ::tcsetattr(fd_, TCSANOW, &normal_mode);
+  raw_now_ = false;
 }
 
 bool terminal::wait_for_input(int timeout_ms) {
@@ -87,14 +166,7 @@ std::string terminal::read_available() {
   return bytes;
 }
 
-void terminal::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd_, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    bytes.remove_prefix(std::size_t(done));
-  }
-}
+void terminal::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
 
 void terminal::beep() { write("\a"); }
 
@@ -138,6 +210,14 @@ void terminal::size(int& rows, int& columns) const {
   } else {
     rows = columns = 0;
   }
+}
+
+normal_terminal_mode::normal_terminal_mode() : tty_(terminal::controlling()) {
+  if (tty_) tty_->suspend_raw_mode();
+}
+
+normal_terminal_mode::~normal_terminal_mode() {
+  if (tty_) tty_->resume_raw_mode();
 }
 
 }  // namespace platform

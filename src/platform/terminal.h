@@ -3,6 +3,7 @@
 // switches the terminal into raw mode and back (back on every exit path),
 // reads the bytes of keys and writes to the terminal.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,26 @@ class terminal {
 
   // Raw mode nests: the terminal returns to its normal mode when every
   // enter_raw_mode has been matched by leave_raw_mode, or when the process ends.
+  // In raw mode an xterm is also asked to send Escape before a key typed with
+  // Alt (its own default sets the eighth bit instead) and, afterwards, to go
+  // back to what it did before.
   void enter_raw_mode();
   void leave_raw_mode();
+
+  // The terminal in its normal mode for a while, whoever holds raw mode: a
+  // command runs there, or a line is read through the standard input. Nests;
+  // raw mode comes back with the last resume.
+  void suspend_raw_mode();
+  void resume_raw_mode();
+
+  // Keys are read in raw mode, also while raw mode is suspended.
+  void begin_key_read();
+  void end_key_read();
+
+  // The byte the terminal's Backspace key sends: its erase character in the
+  // normal mode, Ctrl-H (8) or DEL (127, also when the erase character is
+  // anything else).
+  std::uint8_t erase_character();
 
   // Waits up to timeout_ms (-1: without end) for input; true when some is there.
   bool wait_for_input(int timeout_ms);
@@ -51,6 +70,9 @@ class terminal {
 
  private:
   explicit terminal(int fd);
+  // Puts the terminal in raw mode or in its normal mode, whichever is due now.
+  void apply_mode();
+  bool save_normal_mode();
   void restore();
 
   int fd_;
@@ -59,7 +81,24 @@ class terminal {
   std::function<void()> step_aside_, come_back_;
   std::vector<std::pair<int, std::function<void()>>> resize_hooks_;
   int raw_depth_ = 0;
+  int suspended_ = 0;
+  bool reading_keys_ = false;
+  bool raw_now_ = false;
   bool saved_ = false;
+  bool asks_alt_escape_ = false;
+};
+
+// While it lives, the controlling terminal (when there is one) is in its
+// normal mode, as a line read through the standard input needs it.
+class normal_terminal_mode {
+ public:
+  normal_terminal_mode();
+  ~normal_terminal_mode();
+  normal_terminal_mode(const normal_terminal_mode&) = delete;
+  normal_terminal_mode& operator=(const normal_terminal_mode&) = delete;
+
+ private:
+  terminal* tty_;
 };
 
 }  // namespace platform

@@ -110,7 +110,8 @@ class terminal_presenter : public text_presenter {
     restore.needed = 0;
     delscreen(screen_);
     std::fclose(stream_);
-    if (!left_raw_mode_) tty_.leave_raw_mode();
+    if (in_normal_mode_) tty_.resume_raw_mode();
+    tty_.leave_raw_mode();
   }
 
   void present(const text_screen& screen) override {
@@ -142,8 +143,8 @@ class terminal_presenter : public text_presenter {
     restore.needed = 0;
     aside_ = true;
     if (normal_mode) {
-      tty_.leave_raw_mode();
-      left_raw_mode_ = true;
+      tty_.suspend_raw_mode();
+      in_normal_mode_ = true;
     }
   }
 
@@ -151,9 +152,9 @@ class terminal_presenter : public text_presenter {
     redraw_all_ = true;
     clearok(curscr, TRUE);
     if (!aside_) return;
-    if (left_raw_mode_) {
-      tty_.enter_raw_mode();
-      left_raw_mode_ = false;
+    if (in_normal_mode_) {
+      tty_.resume_raw_mode();
+      in_normal_mode_ = false;
     }
     aside_ = false;
     restore.needed = 1;
@@ -236,7 +237,7 @@ class terminal_presenter : public text_presenter {
   std::FILE* stream_;
   bool colours_ = false;
   bool aside_ = false;
-  bool left_raw_mode_ = false;
+  bool in_normal_mode_ = false;
   bool redraw_all_ = true;
   int rows_ = 0, columns_ = 0;
   int cursor_visibility_ = -1;

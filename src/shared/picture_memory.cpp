@@ -42,4 +42,13 @@ void release(std::size_t bytes) {
 
 std::size_t in_use() { return the_budget().used; }
 
+std::size_t left() {
+  const budget& b = the_budget();
+  return b.limit - b.used;
+}
+
+std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes) {
+  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]);
+}
+
 }  // namespace picture_memory

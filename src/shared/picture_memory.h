@@ -20,4 +20,11 @@ void release(std::size_t bytes);
 // Bytes that sprites hold now.
 std::size_t in_use();
 
+// Bytes that may still be taken (as good as unlimited without a budget).
+std::size_t left();
+
+// Allocates bytes (uninitialised) outside the budget, for work memory that is
+// no picture: none when the system has not that much left.
+std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes);
+
 }  // namespace picture_memory

@@ -19,7 +19,8 @@ inline constexpr const char* prompt_text = "Enter ID or flags, /M for menus, X t
 // applied, "?" shows the help text, a blank line chooses none, an
 // identifier not in the pedigree is shown as not found (run_mode 0), and
 // "X" or the end of input ends the run with status 0 (session.ending()).
-// In menu mode the choice from the member list is still to come: 0.
+// In menu mode the identifier is asked for in the input window, or chosen
+// from the member list, whose highlight starts at the start position.
 int choose_member(stemma_session& session, int start);
 
 // Links the pedigree if it changed, then lays out and draws each member

@@ -1,7 +1,9 @@
 #pragma once
 // What the parts of stemma's run share: its standard windows, the one
-// pedigree it works on and, once the user has asked to end the run (X or
-// the end of input at the prompt), the exit status.
+// pedigree it works on, the file name dialogue with the specification it
+// remembers, the name last loaded or saved from the menu and, once the user
+// has asked to end the run (X or the end of input at the prompt, Quit), the
+// exit status.
 
 #include <optional>
 #include <string>
@@ -10,10 +12,12 @@
 
 #include "pedigree/pedigree.h"
 #include "shell/standard_windows.h"
+#include "textui/choosers.h"
 
 class stemma_session {
  public:
-  stemma_session(standard_windows& windows, tab_pedigree& members) : windows(windows), members(members) {}
+  stemma_session(standard_windows& windows, tab_pedigree& members)
+      : windows(windows), members(members), file_names(windows.input_window, windows.list_menu) {}
   stemma_session(const stemma_session&) = delete;
   stemma_session& operator=(const stemma_session&) = delete;
 
@@ -34,6 +38,10 @@ class stemma_session {
 
   standard_windows& windows;
   tab_pedigree& members;
+  // Every command that asks for a file name asks through it.
+  textui::file_name_dialogue file_names;
+  // Load and Save share it: Load empties it before asking, Save offers what it holds.
+  std::string pedigree_file_name;
 
  private:
   std::optional<int> ending_;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 #include "textui/error_window.h"
@@ -17,14 +18,30 @@ const char* const text_editor_help =
     "F4 deletes a block   Control F4 undeletes\n\n"
     "Esc leaves editor";
 
+namespace {
+
+textui::help_hook editor_help(standard_windows& windows) {
+  return [&windows](int) { windows.show_in_error_window(text_editor_help); };
+}
+
+}  // namespace
+
 standard_windows::standard_windows()
     : message_window(message_stack, 0, 0, 4, 79, 0x70, 0),
       main_menu(shared_stack, 6, 5, 16, 35, 7, 0),
-      editor_window(shared_stack, 5, 0, 24, 79, 7, 0, -1, [this](int) { show_in_error_window(text_editor_help); }),
+      editor_window(shared_stack, 5, 0, 24, 79, 7, 0, -1, editor_help(*this)),
       input_window(shared_stack, 7, 6, 13, 73, 7, 0),
       list_menu(shared_stack, 8, 7, 24, 25, 7, 0),
-      error_window(shared_stack, 6, 2, 24, 77, 0x70, 0) {
+      error_window(shared_stack, 6, 2, 24, 77, 0x70, 0),
+      editor(6, 1, 23, 78, 7, editor_help(*this)) {
   message_window.set_title(" STEMMA  v1.3 ");
+}
+
+void clear_text_screen() {
+  platform::text_screen& screen = platform::text_screen::get();
+  screen.set_attribute(platform::attribute::normal);
+  screen.move_cursor(0, 0);
+  screen.clear_screen();
 }
 
 int standard_windows::print_message(const char* format, ...) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "textui/menu.h"
+#include "textui/text_editor.h"
 #include "textui/window.h"
 
 class standard_windows {
@@ -28,7 +29,12 @@ class standard_windows {
   textui::window input_window;    // 7, 6, 13, 73: typed answers
   textui::menu list_menu;         // 8, 7, 24, 25: lists of IDs and file names
   textui::window error_window;    // 6, 2, 24, 77, reverse video
+  // In the editor window's writing area; cleared after each use.
+  textui::text_editor editor;
 };
+
+// Clears the whole text screen in the normal attribute, the cursor at the top left.
+void clear_text_screen();
 
 // The help text of the full-screen text editor.
 extern const char* const text_editor_help;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shell/display.h"
 #include "shell/load_pedigree.h"
@@ -14,13 +13,6 @@
 #include "textui/error_window.h"
 
 namespace {
-
-void clear_text_screen() {
-  platform::text_screen& screen = platform::text_screen::get();
-  screen.set_attribute(platform::attribute::normal);
-  screen.move_cursor(0, 0);
-  screen.clear_screen();
-}
 
 void decide_run_mode(stemma_session& session, const std::string& pedigree_file) {
   if (format_of_name(pedigree_file) && parms.run_mode == pedparms::run_mode_undecided) parms.run_mode = 1;

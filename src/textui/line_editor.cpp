@@ -9,7 +9,13 @@
 namespace textui {
 namespace {
 
-// Tab, vertical tab and form feed are shown as the PC glyphs 2, 3 and 1.
+// A word starts where a character that is not a blank follows a blank.
+bool starts_word(const std::string& text, int position) {
+  return text[std::size_t(position)] != ' ' && text[std::size_t(position) - 1] == ' ';
+}
+
+}  // namespace
+
 std::uint8_t shown_character(unsigned char character) {
   switch (character) {
     case 9: return 2;
@@ -18,13 +24,6 @@ std::uint8_t shown_character(unsigned char character) {
     default: return character;
   }
 }
-
-// A word starts where a character that is not a blank follows a blank.
-bool starts_word(const std::string& text, int position) {
-  return text[std::size_t(position)] != ' ' && text[std::size_t(position) - 1] == ' ';
-}
-
-}  // namespace
 
 struct line_editor::edit_state {
   std::string& text;

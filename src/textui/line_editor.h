@@ -3,6 +3,7 @@
 // sideways when the text is wider than its space, and ends with a result code
 // that says which key ended the edit.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "textui/error_hook.h"
 
 namespace textui {
+
+// The glyph a character of a text is shown with: Tab, vertical tab and form
+// feed as the PC glyphs 2, 3 and 1, every other code as itself.
+std::uint8_t shown_character(unsigned char character);
 
 // Called by F1; a line editor passes 0, a menu the selected item.
 using help_hook = std::function<void(int)>;

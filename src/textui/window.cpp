@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdarg>
 #include <new>
+#include <optional>
 
+#include "platform/terminal.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
@@ -281,13 +283,17 @@ int window::read_line(std::string& text, int max_length) {
 
 bool window::read_line_from(std::string& text, int max_length, std::FILE* stream) {
   show();
-  bool typed = ::isatty(::fileno(stream)) == 1 && screen().in_terminal() && built();
+  const bool at_terminal = ::isatty(::fileno(stream)) == 1;
+  bool typed = at_terminal && screen().in_terminal() && built();
   bool got;
   if (typed) {
     got = read_typed_line(text, max_length < 0 ? longest_typed_line : std::max(max_length - 1, 0));
   } else {
     place_hardware_cursor();
     screen().present();
+    // The standard line input needs the terminal as it normally is: echo and line editing.
+    std::optional<platform::normal_terminal_mode> normal_mode;
+    if (at_terminal) normal_mode.emplace();
     got = read_stream_line(stream, text, max_length < 0 ? INT_MAX : std::max(max_length - 1, 0));
   }
   put_character('\n');

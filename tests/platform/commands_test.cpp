@@ -58,5 +58,30 @@ TEST(on_path, finds_a_program_in_the_folders_of_path) {
   ::setenv("PATH", saved.c_str(), 1);
 }
 
+// Ctrl-C at the terminal goes to every program in the foreground: here the
+// command sends SIGINT to this program and then to itself.
+TEST(run_at_terminal, the_interrupt_ends_the_command_and_not_this_program) {
+  int interrupted = 0;
+  static int* seen = nullptr;
+  seen = &interrupted;
+  struct sigaction counting {
+  }, before{};
+  counting.sa_handler = [](int) { ++*seen; };
+  sigemptyset(&counting.sa_mask);
+  ASSERT_EQ(::sigaction(SIGINT, &counting, &before), 0);
+
+  command_status status = run_at_terminal("/bin/sh", {"-c", "kill -INT $PPID; kill -INT $$; sleep 5"});
+  EXPECT_EQ(status.start_error, 0);
+  EXPECT_EQ(status.signal, SIGINT) << "the command gets the interrupt as by default";
+  EXPECT_EQ(interrupted, 0) << "this program ignored it while the command ran";
+  ::raise(SIGINT);
+  EXPECT_EQ(interrupted, 1) << "and has its own handling back afterwards";
+  ::sigaction(SIGINT, &before, nullptr);
+}
+
+TEST(run_at_terminal, a_command_processor_that_is_not_there_does_not_start) {
+  EXPECT_EQ(run_at_terminal("/no/such/COMMAND.COM", {"-c", "dir"}).start_error, ENOENT);
+}
+
 }  // namespace
 }  // namespace platform

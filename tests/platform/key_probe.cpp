@@ -1,6 +1,8 @@
 // A small program over the keyboard layer for the tests: each argument is an
-// action ("read" a key and print its code, "wait" for any key, "raw" to put
+// action ("read" a key and print its code, "wait" for any key, "ready" to take
+// the terminal for keys and say so, "pause" until SIGUSR1 comes, "raw" to put
 // the terminal in raw mode and wait to be ended by a signal).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +12,10 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
+  sigset_t resume;
+  sigemptyset(&resume);
+  sigaddset(&resume, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &resume, nullptr);  // a SIGUSR1 sent early waits for the pause
   platform::keyboard& keyboard = platform::keyboard::get();
   for (int i = 1; i < argc; ++i) {
     std::string action = argv[i];
@@ -18,6 +24,14 @@ int main(int argc, char** argv) {
     } else if (action == "wait") {
       keyboard.wait_any_key("Press any key\n");
       std::printf("waited\n");
+    } else if (action == "ready") {
+      keyboard.key_waiting();
+      std::printf("ready\n");
+    } else if (action == "pause") {
+      std::printf("paused\n");
+      std::fflush(stdout);
+      int signal_number = 0;
+      sigwait(&resume, &signal_number);
     } else if (action == "raw") {
       if (platform::terminal* tty = platform::terminal::controlling()) tty->enter_raw_mode();
       std::printf("raw\n");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 namespace {
 
+using test_support::output_of;
 using test_support::run;
 using test_support::run_options;
 
@@ -74,7 +76,7 @@ TEST(keyboard, a_bad_script_is_refused_with_the_token_named) {
 // A program on a pseudo-terminal, as it runs in a user's terminal window.
 class on_terminal {
  public:
-  explicit on_terminal(std::vector<std::string> arguments) {
+  explicit on_terminal(std::vector<std::string> arguments, std::map<std::string, std::string> environment = {}) {
     struct termios normal {};
     ::cfmakeraw(&normal);
     normal.c_lflag |= ECHO | ICANON | ISIG;
@@ -82,6 +84,7 @@ class on_terminal {
     pid_ = ::forkpty(&master_, nullptr, &normal, nullptr);
     if (pid_ == 0) {
       ::unsetenv("STEMMA_KEYS");
+      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv{const_cast<char*>(KEY_PROBE)};
       for (auto& a : arguments) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -124,6 +127,10 @@ class on_terminal {
     return status;
   }
   void signal(int number) { ::kill(pid_, number); }
+  bool ended_normally() {
+    int status = wait_for_end();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   bool in_normal_mode() const {
     struct termios now {};
     ::tcgetattr(master_, &now);
@@ -162,6 +169,93 @@ TEST(keyboard, a_terminal_left_in_raw_mode_is_restored_when_a_signal_ends_the_pr
   int status = program.wait_for_end();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
   EXPECT_TRUE(program.in_normal_mode());
+}
+
+TEST(keyboard, keys_typed_ahead_between_reads_are_neither_echoed_nor_lost) {
+  on_terminal program({"ready", "read", "pause", "read", "read"});
+  program.output_until("ready");
+  program.type("\x1b[A");
+  program.output_until("paused");
+  EXPECT_FALSE(program.in_normal_mode()) << "between two reads the terminal stays in raw mode";
+  program.type("\x1b[5;5~x");
+  program.signal(SIGUSR1);
+  std::string output = program.output_until("2D78");
+  std::erase(output, '\r');
+  EXPECT_NE(output.find("4800\npaused\n8400\n2D78\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("5;5~"), std::string::npos) << "echoed:\n" << output;
+  EXPECT_TRUE(program.ended_normally());
+  EXPECT_TRUE(program.in_normal_mode());
+}
+
+// xterm sets the eighth bit of a key typed with Alt unless asked to send Escape before it.
+TEST(keyboard, xterm_is_asked_for_escape_before_alt_keys_and_put_back_as_it_was) {
+  const std::string ask = "\x1b[?1036s\x1b[?1036h", put_back = "\x1b[?1036r";
+  on_terminal program({"ready", "read"}, {{"TERM", "xterm-256color"}});
+  EXPECT_NE(program.output_until("ready").find(ask), std::string::npos);
+  program.type("\x1bR");
+  std::string output = program.output_until("1300\n" + put_back);
+  EXPECT_NE(output.find("1300\n" + put_back), std::string::npos) << output;
+  EXPECT_TRUE(program.ended_normally());
+
+  on_terminal ended_by_a_signal({"raw"}, {{"TERM", "xterm"}});
+  ended_by_a_signal.output_until("raw");
+  ended_by_a_signal.signal(SIGTERM);
+  ended_by_a_signal.wait_for_end();
+  EXPECT_NE(ended_by_a_signal.output_until(put_back).find(put_back), std::string::npos);
+
+  on_terminal console({"ready", "read"}, {{"TERM", "linux"}});
+  console.output_until("ready");
+  console.type("\x1br");
+  EXPECT_EQ(console.output_until("1300").find("1036"), std::string::npos) << "only xterm is asked";
+}
+
+// The file once it holds the text (or after five seconds).
+std::string file_with(const std::string& file, const std::string& text) {
+  std::string content;
+  for (int tries = 0; tries < 100; ++tries) {
+    content = test_support::file_exists(file) ? test_support::read_file(file) : "";
+    if (content.find(text) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return content;
+}
+
+// tmux as the terminal, typing the keys of the menus and editors as its key
+// table sends them, all at once: each is decoded from what has come.
+TEST(keyboard, decodes_the_keys_of_menus_and_editors_as_tmux_sends_them) {
+  struct typed {
+    const char* tmux_key;
+    const char* code;
+  } keys[] = {
+      {"Up", "4800"},      {"Down", "5000"},    {"Left", "4B00"},   {"Right", "4D00"}, {"PPage", "4900"},
+      {"NPage", "5100"},   {"Home", "4700"},    {"End", "4F00"},    {"IC", "5200"},    {"DC", "5300"},
+      {"BSpace", "0E08"},  {"Tab", "0F09"},     {"Enter", "1C0D"},  {"F1", "3B00"},    {"F2", "3C00"},
+      {"F3", "3D00"},      {"F4", "3E00"},      {"F5", "3F00"},     {"F6", "4000"},    {"F10", "4400"},
+      {"C-Left", "7300"},  {"C-Right", "7400"}, {"C-Home", "7700"}, {"C-End", "7500"}, {"C-PPage", "8400"},
+      {"C-NPage", "7600"}, {"C-F4", "6100"},    {"M-r", "1300"},    {"M-R", "1300"},   {"M-s", "1F00"},
+      {"M-x", "2D00"},     {"C-h", "0E7F"},
+  };
+  test_support::scratch_folder folder;
+  const std::string socket = "stemma-keys-" + std::to_string(::getpid());
+  const std::string tmux = "env -u TMUX tmux -L " + socket + " ";
+  std::string command = "env -u STEMMA_KEYS " + std::string(KEY_PROBE) + " ready";
+  for (std::size_t i = 0; i < std::size(keys) + 2; ++i) command += " read";
+  // With its extended keys tmux also sends Ctrl with Backspace (as CSI u); the other keys stay as they are.
+  test_support::write_file(folder / "tmux.conf",
+                           "set -g status off\nset -g default-terminal screen\nset -s extended-keys always\n");
+  output_of(tmux + "-f " + folder / "tmux.conf" + " new-session -d -x 80 -y 25 \"" + command + " > " +
+            folder / "out.txt" + "; sleep 60\"");
+  ASSERT_NE(file_with(folder / "out.txt", "ready").find("ready"), std::string::npos);
+  std::string names, expected = "ready\n";
+  for (const typed& k : keys) {
+    names += std::string(" ") + k.tmux_key;
+    expected += std::string(k.code) + "\n";
+  }
+  // Escape comes last, alone: Alt with a key begins with it too.
+  output_of(tmux + "send-keys" + names + " C-BSpace Escape");
+  expected += "0E7F\n011B\n";
+  EXPECT_EQ(file_with(folder / "out.txt", "011B"), expected);
+  output_of(tmux + "kill-server");
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ void expect_same(const hardpic_settings& a, const hardpic_settings& b, const std
 }
 
 TEST(arguments, each_switch_sets_its_setting_by_its_case_rules) {
+  test_support::scratch_folder folder;
+  const std::string picture = folder / "pic.msp", output = folder / "new.ps";
+  // No file can have a name this long, so it is a switch on any machine.
+  const std::string unknown_switch = "/x" + std::string(300, 'x');
   const switch_case cases[] = {
       {{}, {}},
       {{"/PS"}, with([](hardpic_settings& s) { s.postscript = 1; })},
@@ -65,7 +69,7 @@ TEST(arguments, each_switch_sets_its_setting_by_its_case_rules) {
       {{"/S -3"}, with([](hardpic_settings& s) { s.margin = -3; })},
       {{"/L12"}, with([](hardpic_settings& s) { s.line_spacing = 12; })},
       {{"/Ox5"}, {}},
-      {{"/x"}, {}},
+      {{unknown_switch}, {}},
       {{"/OX10"}, with([](hardpic_settings& s) { s.x_offset = 10; })},
       {{"/ox-2.5"}, with([](hardpic_settings& s) { s.x_offset = -2.5f; })},
       {{"/OY1.5e2"}, with([](hardpic_settings& s) { s.y_offset = 150; })},
@@ -82,8 +86,12 @@ TEST(arguments, each_switch_sets_its_setting_by_its_case_rules) {
        with([](hardpic_settings& s) { s.picture = "pic.msp", s.output = "out.ps", s.portrait = s.postscript = 1; })},
       {{"a", "b", "c"}, with([](hardpic_settings& s) { s.picture = "a", s.output = "c"; })},
       // A name that begins with "/" in an existing folder is a path.
-      {{"/tmp/pic.msp", "/tmp/new.ps"},
-       with([](hardpic_settings& s) { s.picture = "/tmp/pic.msp", s.output = "/tmp/new.ps"; })},
+      {{picture, output},
+       [&] {
+         hardpic_settings s;
+         s.picture = picture, s.output = output;
+         return s;
+       }()},
   };
   for (const switch_case& c : cases) {
     std::string where;

@@ -2,34 +2,31 @@
 // found, it leaves them as they were.
 #include "shell/start_up.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
 #include "test_support.h"
 
 namespace {
 
-// stemma reads STEMMA.CFG from the current folder: the run is made in a scratch folder.
-class in_folder {
+// Keys given in turn, where none stands for a wait that finds no key.
+class keys_with_gaps : public platform::key_source {
  public:
-  explicit in_folder(const std::string& folder) {
-    char* here = ::getcwd(nullptr, 0);
-    home_ = here;
-    std::free(here);
-    EXPECT_EQ(::chdir(folder.c_str()), 0);
-  }
-  ~in_folder() { EXPECT_EQ(::chdir(home_.c_str()), 0); }
-  in_folder(const in_folder&) = delete;
-  in_folder& operator=(const in_folder&) = delete;
+  explicit keys_with_gaps(std::vector<std::optional<platform::key_code>> keys) : keys_(std::move(keys)) {}
+  std::optional<platform::key_code> next_key() override { return next_ < keys_.size() ? keys_[next_++] : std::nullopt; }
+  bool key_waiting() override { return false; }
+  void discard_waiting() override {}
 
  private:
-  std::string home_;
+  std::vector<std::optional<platform::key_code>> keys_;
+  std::size_t next_ = 0;
 };
 
 TEST(run_stemma, leaves_the_error_reporters_exiting_printing_and_handler_as_it_found_them) {
@@ -41,14 +38,21 @@ TEST(run_stemma, leaves_the_error_reporters_exiting_printing_and_handler_as_it_f
     test_support::scratch_folder folder;
     // A STEMMA.CFG cut short: its message is reported while stemma runs.
     test_support::write_file(folder / "STEMMA.CFG", "1.2");
-    in_folder here(folder.path());
+    // stemma reads STEMMA.CFG from the current folder.
+    test_support::current_folder here(folder.path());
     const pedparms settings = parms;
     int handled = 0;
     error_modes outside;
     outside.exiting(before.exiting).printing(before.printing).handler([&](const std::string&) { ++handled; });
 
+    // The message finds no key, so that it goes to standard error; then Quit from the main menu.
+    std::vector<std::optional<platform::key_code>> keys = {platform::key_code('q'), platform::key::enter};
+    if (before.printing) keys.insert(keys.begin(), std::nullopt);
+    platform::keyboard::get().replace_source(std::make_unique<keys_with_gaps>(keys));
+
     testing::internal::CaptureStderr();
     int status = run_stemma({"stemma"});
+    platform::keyboard::get().replace_source(nullptr);
     std::string standard_error = testing::internal::GetCapturedStderr();
     parms = settings;
     errors.clear_code();

@@ -2,6 +2,7 @@
 // terminal, the text diagrams compared byte for byte with hand-made ones.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,10 @@ using stemma_runs::run;
 using stemma_runs::sample_path;
 using test_support::file_exists;
 using test_support::scratch_folder;
+
+// What a run that reaches the main menu with no keyboard ends with (status 2).
+const std::string no_keyboard =
+    "stemma: a key is needed, but no keyboard can give one (no terminal, or the key script has run out)\n";
 
 const std::vector<std::string> sample_switches = {"/p0", "/e0", "/l-4/l-5"};
 
@@ -118,6 +123,7 @@ struct prompt_case {
   std::vector<std::string> more_switches;
   std::vector<std::string> files;  // what the run leaves
   std::vector<std::string> in_error_output;
+  int status = 0;  // 2: the main menu follows, and there is no keyboard
 };
 
 TEST(stemma_prompt, lines_typed_at_the_prompt) {
@@ -129,8 +135,8 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
       {"blank lines prompt again", "\n   \nSUSAN\n", {}, {"SUSAN.TRE"}, {}},
       {"? shows the help and prompts again", "?\nSUSAN\n", {}, {"SUSAN.TRE"}, {help_text}},
       {"the word ends at a blank", "  SUSAN and more\n", {}, {"SUSAN.TRE"}, {}},
-      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n"}},
-      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, "main menu"}},
+      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n", no_keyboard}, 2},
+      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, no_keyboard}, 2},
       {"a switch line is applied", "/fNEW.TRE\nSUSAN\n", {}, {"NEW.TRE"}, {}},
       {"a bad switch at the prompt is shown, the prompt goes on",
        "/q\nSUSAN\n",
@@ -138,20 +144,21 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
        {"SUSAN.TRE"},
        {"\nBad switch: /Q\n"}},
       {"the switches before a bad one are taken", "/fNEW.TRE/q\nSUSAN\n", {}, {"NEW.TRE"}, {"Bad switch: /Q"}},
-      {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {"main menu"}},
-      {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {"main menu"}},
+      {"/m at the prompt ends it", "/m\nSUSAN\n", {}, {}, {no_keyboard}, 2},
+      {"/m on the command line: no prompt", "SUSAN\n", {"/m"}, {}, {no_keyboard}, 2},
       {"CR LF lines", "SUSAN\r\nX\r\n", {}, {"SUSAN.TRE"}, {}},
       {"a line longer than the prompt takes",
        std::string(1000, 'A') + "\nSUSAN\n",
        {},
        {},
-       {std::string(20, 'A') + " not found in pedigree"}},
+       {std::string(20, 'A') + " not found in pedigree", no_keyboard},
+       2},
   };
   for (const prompt_case& c : cases) {
     SCOPED_TRACE(c.what);
     sample_folder folder;
     auto result = run(folder, sample_arguments(c.more_switches), c.input);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, c.status) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
     for (const std::string& part : c.in_error_output) EXPECT_TRUE(contains(result.err, part)) << result.err;
     if (c.in_error_output.empty()) {
@@ -237,19 +244,26 @@ TEST(stemma_command_line, ends_in_the_main_menu) {
     test_support::write_file(folder / "EMPTY.DAT", "\n\n");
     test_support::write_file(folder / "BAD.DAT",
                              stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("B1", "U,0"));
-    auto result = run(folder, c.arguments, "SUSAN\n");
-    EXPECT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
-    EXPECT_TRUE(contains(result.err, "main menu")) << result.err;
+    auto result = run(folder, c.arguments, "SUSAN\n", "", {{"STEMMA_SNAPSHOT", folder.path()}});
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(result.err, c.in_error_output + no_keyboard);
     EXPECT_FALSE(file_exists(folder / "SUSAN.TRE"));
+    // The last wait for a key was the main menu's.
+    std::vector<std::string> snapshots;
+    for (const std::string& name : test_support::folder_names(folder.path()))
+      if (name.ends_with(".txt")) snapshots.push_back(name);
+    ASSERT_FALSE(snapshots.empty());
+    std::string last = test_support::read_file(folder / snapshots.back());
+    EXPECT_TRUE(contains(last, "║Use cursor keys and ENTER to select")) << last;
+    EXPECT_TRUE(contains(last, "     ║Load pedigree file           ║")) << last;
   }
 }
 
 TEST(stemma_command_line, a_switch_before_the_file_name_is_taken_as_the_file) {
   sample_folder folder;
-  // "/g3" has no known extension, so its format is asked for: Esc gives up.
+  // "/g3" has no known extension, so its format is asked for: Esc gives up, and the main menu follows.
   auto result = run(folder, {"/g3", "FAMILY.DAT", "/p0"}, "SUSAN\n", "Esc");
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 2) << result.err;
   EXPECT_FALSE(contains(result.err, "Could not open")) << result.err;
   EXPECT_EQ(written_files(folder), std::vector<std::string>{});
 }
@@ -299,11 +313,12 @@ TEST(stemma_command_line, table_sizes_out_of_range) {
     SCOPED_TRACE(c.size);
     sample_folder folder;
     auto result = run(folder, sample_arguments({c.size}), "SUSAN\nGEORGE\n");
-    EXPECT_EQ(result.exit_status, 0) << result.err;
     if (*c.in_error_output) {
-      EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
+      EXPECT_EQ(result.exit_status, 2) << "the main menu follows the error";
+      EXPECT_EQ(result.err, c.in_error_output + std::string("\n") + no_keyboard);
       EXPECT_EQ(written_files(folder), std::vector<std::string>{}) << "the error ends the prompt";
     } else {
+      EXPECT_EQ(result.exit_status, 0) << result.err;
       EXPECT_EQ(result.err, "");
       expect_file(folder, "SUSAN.TRE", "susan.tre");
       expect_file(folder, "GEORGE.TRE", "george.tre");
@@ -333,7 +348,7 @@ TEST(stemma_drawing, pictures_are_drawn_by_default) {
 TEST(stemma_drawing, picture_widths_must_total_a_multiple_of_8_only_for_pictures) {
   sample_folder folder;
   auto picture = run(folder, {"FAMILY.DAT", "/sw24", "/gw12"}, "SUSAN\n");
-  EXPECT_EQ(picture.exit_status, 0) << picture.err;
+  EXPECT_EQ(picture.exit_status, 2) << "the main menu follows the error: " << picture.err;
   EXPECT_TRUE(contains(picture.err, "Symbol and gap width must total a multiple of 8")) << picture.err;
   EXPECT_FALSE(contains(picture.err, "fg_init")) << "nothing is drawn";
   auto text = run(folder, sample_arguments({"/sw24", "/gw12"}), "SUSAN\n");
@@ -350,7 +365,7 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     const char* blocked;
     const char* message;
     std::vector<std::string> files;
-    bool main_menu;
+    bool main_menu;  // the main menu follows, and with no keyboard the run ends with status 2
   } cases[] = {
       {"a picture not saved",
        {"FAMILY.DAT"},
@@ -379,9 +394,9 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     sample_folder folder;
     std::filesystem::create_directory(folder / c.blocked);
     auto result = run(folder, c.arguments, c.input);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 0) << result.err;
     EXPECT_TRUE(contains(result.err, c.message)) << result.err;
-    EXPECT_EQ(contains(result.err, "main menu"), c.main_menu) << result.err;
+    EXPECT_EQ(result.err.ends_with(no_keyboard), c.main_menu) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
   }
 }
@@ -416,12 +431,12 @@ TEST(stemma_format_menu, an_unknown_extension_asks_for_the_format_then_goes_to_t
     test_support::write_file(folder / "FAMILY.TXT",
                              stemma_runs::dat_record("1", "M,0") + stemma_runs::dat_record("2", "U,0"));
     auto result = run(folder, {"FAMILY.TXT", "/p0"}, "1\n", c.keys);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.exit_status, 2) << result.err;
     if (*c.in_error_output) {
       EXPECT_TRUE(contains(result.err, c.in_error_output)) << result.err;
     }
     EXPECT_FALSE(contains(result.err, "Bad gender") && std::string(c.keys) != "Enter") << result.err;
-    EXPECT_TRUE(contains(result.err, "main menu")) << "never the prompt: " << result.err;
+    EXPECT_TRUE(result.err.ends_with(no_keyboard)) << "never the prompt: " << result.err;
     EXPECT_FALSE(file_exists(folder / "1.TRE"));
   }
 }
@@ -430,7 +445,7 @@ TEST(stemma_format_menu, shows_the_question_and_the_four_formats) {
   scratch_folder folder;
   test_support::write_file(folder / "FAMILY.TXT", "1\nM,0\n,\n");
   auto result = run(folder, {"FAMILY.TXT"}, "", "Esc", {{"STEMMA_SNAPSHOT", folder.path()}});
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 2) << result.err;
   std::string screen = test_support::read_file(folder / "0001.txt");
   EXPECT_TRUE(contains(screen, "║Indicate format of file")) << screen;
   EXPECT_TRUE(contains(screen,
@@ -549,6 +564,90 @@ TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_draw
   EXPECT_EQ(stemma_runs::shown(test_support::read_file(folder / "LINE.TRE")),
             stemma_runs::shown(wives.substr(0, 240) + "\r\n" + marriages.substr(0, 240) + "\r\n" + sons.substr(0, 240) +
                                "\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// Use DOS from the main menu, with the keys of a script and no terminal: the
+// command's output goes to standard output as it would to the terminal.
+struct use_dos_folder : scratch_folder {
+  use_dos_folder() {
+    // A command processor that shows how it was called.
+    test_support::write_file(*this / "processor", "#!/bin/sh\necho \"$0 [$1] [$2]\"\n");
+    ::chmod((*this / "processor").c_str(), 0755);
+  }
+};
+
+// Then the line ends, after the key.
+const std::string press_any_key = "\nPress any key to return to STEMMA\n";
+
+TEST(stemma_use_dos, runs_the_line_with_comspec_else_shell_else_bin_sh_as_program_dash_c_line) {
+  use_dos_folder folder;
+  const std::string keys = "u Enter \"dir *.dat\" Enter Space q Enter";
+  const std::string processor = folder / "processor";
+  auto with_comspec = run(folder, {}, "", keys, {{"COMSPEC", processor}, {"SHELL", "/bin/false"}});
+  EXPECT_EQ(with_comspec.exit_status, 0) << with_comspec.err;
+  EXPECT_EQ(with_comspec.out, processor + " [-c] [dir *.dat]\n" + press_any_key);
+  auto with_shell = run(folder, {}, "", keys, {{"COMSPEC", ""}, {"SHELL", processor}});
+  EXPECT_EQ(with_shell.out, processor + " [-c] [dir *.dat]\n" + press_any_key);
+  auto with_neither =
+      run(folder, {}, "", "u Enter \"echo $0 ran\" Enter Space q Enter", {{"COMSPEC", ""}, {"SHELL", ""}});
+  EXPECT_EQ(with_neither.exit_status, 0) << with_neither.err;
+  EXPECT_EQ(with_neither.out, "/bin/sh ran\n" + press_any_key);
+}
+
+TEST(stemma_use_dos, a_command_that_fails_or_is_not_there_has_still_been_run) {
+  use_dos_folder folder;
+  auto result =
+      run(folder, {}, "", "u Enter \"echo before; exit 3\" Enter Space u Enter \"no-such-command\" Enter Space q Enter",
+          {{"COMSPEC", "/bin/sh"}, {"STEMMA_SNAPSHOT", folder.path()}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "before\n" + press_any_key + press_any_key);
+  EXPECT_TRUE(contains(result.err, "no-such-command: not found")) << result.err;
+  EXPECT_FALSE(contains(result.err, "Could not run")) << result.err;
+}
+
+TEST(stemma_use_dos, a_command_processor_that_cannot_be_run_is_reported_after_the_screen_is_back) {
+  use_dos_folder folder;
+  auto result = run(folder, {}, "", "u Enter \"dir\" Enter Space q Enter",
+                    {{"COMSPEC", folder / "COMMAND.COM"}, {"STEMMA_SNAPSHOT", folder.path()}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "") << "nothing ran, and nothing waited for a key";
+  // The waits: the menu (u, Enter), the command (d, i, r, Enter), the error window.
+  std::string error = test_support::read_file(folder / "0007.txt");
+  EXPECT_TRUE(contains(error, "  ║Could not run COMMAND.COM    ")) << error;
+  EXPECT_TRUE(contains(error, "║Use MSDOS operating system commands")) << "the screen is back first\n" << error;
+  std::string menu = test_support::read_file(folder / "0008.txt");
+  EXPECT_TRUE(contains(menu, "     ║Load pedigree file           ║")) << menu;
+  EXPECT_FALSE(contains(menu, "COMMAND.COM")) << menu;
+}
+
+TEST(stemma_use_dos, esc_at_the_command_runs_nothing) {
+  use_dos_folder folder;
+  auto result = run(folder, {}, "", "u Enter \"dir\" Esc q Enter", {{"COMSPEC", folder / "processor"}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(stemma_edit_file, a_record_copied_as_a_block_and_saved_is_a_member_once_the_file_is_loaded) {
+  test_support::scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  std::string family = test_support::read_file(folder / "FAMILY.DAT");
+  // Edit a file, Edit old file; GEORGE's 14 lines marked as a block, copied
+  // to the empty last line and renamed; saved under its own name.
+  std::string edit = "e Enter Enter \"FAMILY.DAT\" Enter F6 ";
+  for (int k = 0; k < 14; ++k) edit += "Down ";
+  edit += "F6 Ctrl-PgDn F3 \"NEW\" Esc Enter Enter ";
+  // Load pedigree file, then Save pedigree file as NEW.DAT, and Quit.
+  std::string load_and_save = "l Enter \"FAMILY.DAT\" Enter s Enter End Ctrl-Home \"NEW.DAT\" Enter q Enter";
+  auto result = run(folder, {}, "", edit + load_and_save);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  std::string george = family.substr(0, family.find("MARY\n"));
+  EXPECT_EQ(test_support::read_file(folder / "FAMILY.DAT"), family + "NEW" + george) << "LF line ends kept";
+  std::string saved = test_support::read_file(folder / "NEW.DAT");
+  EXPECT_TRUE(contains(saved, "\r\nNEWGEORGE\r\nM,0\r\n")) << saved;
 }
 
 }  // namespace

@@ -5,106 +5,21 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "tmux_session.h"
 
 namespace {
 
-std::string shell_quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-// A detached tmux session of 80 x 25 cells with no status line, running one
-// command under sh; after the command the shell records its exit status and
-// the terminal's mode in a file.
-class tmux_session {
- public:
-  explicit tmux_session(const std::string& program_command) {
-    test_support::write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
-    socket_ = "stemma-textui-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions_);
-    // The shell outlives a Ctrl-C that ends the program (the program still gets the default).
-    std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() +
-                         ".part; stty -a >> " + after_file() + ".part; mv " + after_file() + ".part " + after_file() +
-                         "; sleep 60";
-    tmux("-f " + folder_ / "tmux.conf" + " new-session -d -x 80 -y 25 " +
-         shell_quoted("sh -c " + shell_quoted(script)));
-  }
-  ~tmux_session() { tmux("kill-server"); }
-
-  std::string tmux(const std::string& arguments) const {
-    return output_of("env -u TMUX tmux -u -L " + socket_ + " " + arguments + " 2>&1");
-  }
-  std::string screen() const { return tmux("capture-pane -p"); }
-  // What the terminal shows once it holds the text (or after ten seconds).
-  std::string screen_with(const std::string& text) const {
-    std::string shown;
-    for (int tries = 0; tries < 200; ++tries) {
-      shown = screen();
-      if (shown.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return shown;
-  }
-  void keys(const std::string& names) const { tmux("send-keys " + names); }
-  // The exit status line and the terminal's mode after the program ended.
-  std::string after() const {
-    for (int tries = 0; tries < 200 && !test_support::file_exists(after_file()); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return test_support::file_exists(after_file()) ? test_support::read_file(after_file()) : "";
-  }
-  bool alternate_screen_on() const {
-    return tmux("display-message -p '#{alternate_on}'").find('1') != std::string::npos;
-  }
-  std::string file(const std::string& name) const { return folder_ / name; }
-
- private:
-  std::string after_file() const { return folder_ / "after.txt"; }
-
-  test_support::scratch_folder folder_;
-  std::string socket_;
-  static inline int sessions_ = 0;
-};
+using test_support::normal_mode;
+using test_support::tmux_session;
 
 std::string demo(const std::string& arguments) {
   return "env -u STEMMA_KEYS -u STEMMA_SNAPSHOT STEMMA_SCREEN=terminal " + std::string(TEXTUI_DEMO) + " " + arguments;
-}
-
-// The flags of `stty -a`: the terminal's normal mode has canonical input with echo.
-bool normal_mode(const std::string& stty) {
-  std::set<std::string> flags;
-  std::istringstream words(stty);
-  for (std::string word; words >> word;) flags.insert(word);
-  for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost", "onlcr"}) {
-    if (!flags.count(flag)) return false;
-  }
-  return true;
 }
 
 int pid_in(const std::string& file) {

@@ -34,6 +34,10 @@ struct run_options {
 // Runs a program in a new session with no controlling terminal.
 run_result run(const std::string& program, const std::vector<std::string>& arguments, const run_options& options = {});
 
+// What a shell command line writes to its standard output (and, with 2>&1 in
+// it, to its standard error), as tmux's commands answer.
+std::string output_of(const std::string& command);
+
 // A fresh empty folder, removed with its contents when the object goes.
 class scratch_folder {
  public:
@@ -46,6 +50,18 @@ class scratch_folder {
 
  private:
   std::string path_;
+};
+
+// Makes the folder the current one while it lives; the one before comes back after.
+class current_folder {
+ public:
+  explicit current_folder(const std::string& folder);
+  ~current_folder();
+  current_folder(const current_folder&) = delete;
+  current_folder& operator=(const current_folder&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 std::string read_file(const std::string& path);

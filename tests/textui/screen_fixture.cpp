@@ -1,6 +1,7 @@
 #include "screen_fixture.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <variant>
 
 #include "platform/key_script.h"
@@ -19,7 +20,10 @@ std::vector<platform::key_code> keys(const std::string& script) {
 
 std::optional<platform::key_code> watched_keys::next_key() {
   if (watcher_) watcher_();
-  if (next_ >= keys_.size()) return std::nullopt;
+  if (next_ >= keys_.size()) {
+    if (run_out_throws_) throw std::runtime_error("the key script ran out");
+    return std::nullopt;
+  }
   return keys_[next_++];
 }
 

@@ -19,10 +19,13 @@ namespace textui_test {
 std::vector<platform::key_code> keys(const std::string& script);
 
 // Keys from a script; before each key it calls the watcher (to look at the screen while the program waits).
+// With run_out_throws, a wait after the last key throws std::runtime_error, so
+// that a script too short for a program that would end at a missing key fails
+// the test instead of ending the test program.
 class watched_keys : public platform::key_source {
  public:
-  watched_keys(std::vector<platform::key_code> keys, std::function<void()> watcher)
-      : keys_(std::move(keys)), watcher_(std::move(watcher)) {}
+  watched_keys(std::vector<platform::key_code> keys, std::function<void()> watcher, bool run_out_throws = false)
+      : keys_(std::move(keys)), watcher_(std::move(watcher)), run_out_throws_(run_out_throws) {}
   std::optional<platform::key_code> next_key() override;
   bool key_waiting() override { return false; }
   void discard_waiting() override {}
@@ -31,6 +34,7 @@ class watched_keys : public platform::key_source {
   std::vector<platform::key_code> keys_;
   std::size_t next_ = 0;
   std::function<void()> watcher_;
+  bool run_out_throws_;
 };
 
 class screen_test : public testing::Test {

@@ -1,0 +1,74 @@
+#include "platform/replacement_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t block_size = 1 << 16;
+
+// The file a chain of symbolic links leads to; the name itself when it is none or leads nowhere.
+std::string followed(const std::string& name) {
+  struct stat link {};
+  if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (!resolved) return name;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+}  // namespace
+
+replacement_file::~replacement_file() { discard(); }
+
+void replacement_file::discard() {
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+  temporary_.reset();
+}
+
+int replacement_file::open(const std::string& name) {
+  discard();
+  target_ = followed(name);
+  struct stat info {};
+  bool exists = ::stat(target_.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return EISDIR;
+  if (exists && S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0))
+    return EACCES;
+  if (exists && !S_ISREG(info.st_mode)) {
+    stream_ = std::fopen(target_.c_str(), "wb");
+  } else {
+    temporary_.emplace(temporary_beside(target_));
+    stream_ = temporary_->create_stream();
+  }
+  if (!stream_) {
+    int error = errno;
+    temporary_.reset();
+    return error;
+  }
+  std::setvbuf(stream_, nullptr, _IOFBF, block_size);
+  return 0;
+}
+
+int replacement_file::commit() {
+  if (!stream_) return EBADF;
+  int error = temporary_ ? sync_to_disk(stream_) : (std::fflush(stream_) == 0 ? 0 : errno);
+  if (error == 0 && std::ferror(stream_)) error = EIO;
+  int closed = std::fclose(stream_);
+  stream_ = nullptr;
+  if (error == 0 && closed != 0) error = errno;
+  if (error != 0 || !temporary_) {
+    discard();
+    return error;
+  }
+  error = temporary_->put_in_place(target_);
+  temporary_.reset();
+  return error;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// A new version of a file, written so that the old content is never lost: a
+// temporary file beside it takes the writing and is renamed over it only
+// when it is whole and on the disk, keeping the file's permissions; however
+// the program ends before that, the temporary goes. A
+// symbolic link keeps leading to the file it names, which is the one
+// replaced. A name that is not a regular file (a device such as /dev/full, a
+// pipe) is written in place, as nothing could be renamed over it.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
+namespace platform {
+
+class replacement_file {
+ public:
+  replacement_file() = default;
+  replacement_file(const replacement_file&) = delete;
+  replacement_file& operator=(const replacement_file&) = delete;
+  // Without commit the temporary goes and the file stays as it was.
+  ~replacement_file();
+
+  // 0, or the system's error number: a folder, a file that may not be written
+  // (without permission, or with no write permission bit at all: a file marked
+  // read-only stays so, even for root), a temporary that cannot be made.
+  int open(const std::string& name);
+  std::FILE* stream() const { return stream_; }
+  // Writes everything through to the disk and puts the new version in the
+  // file's place. 0, or the system's error number; the file is then as it was.
+  int commit();
+
+ private:
+  void discard();
+
+  std::FILE* stream_ = nullptr;
+  std::string target_;
+  std::optional<temporary_file> temporary_;  // none when written in place
+};
+
+}  // namespace platform

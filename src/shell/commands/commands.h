@@ -1,0 +1,41 @@
+#pragma once
+// The commands of stemma's main menu, one file each, and the table that
+// names them in the order of the menu. A command runs its dialogue in the
+// standard windows and returns to the menu; Quit ends the run through the
+// session.
+
+#include <span>
+#include <string_view>
+
+#include "shell/session.h"
+#include "textui/menu.h"
+
+// One item of the main menu and the command it runs.
+struct main_menu_command {
+  const char* item;
+  void (*run)(stemma_session& session);
+};
+
+// The commands in the order of the main menu.
+std::span<const main_menu_command> main_menu_commands();
+
+// The commands, in the order of the menu. Display pedigree is display_pedigree (shell/display.h).
+void load_pedigree_file(stemma_session& session);
+// Edit a file: a text file (or a new text) in the full-screen editor, then saved or abandoned.
+void edit_file(stemma_session& session);
+void save_pedigree_file(stemma_session& session);
+// Adjust pedigree: still to come.
+void configure(stemma_session& session);
+// Make key: still to come.
+void use_dos(stemma_session& session);
+void quit_program(stemma_session& session);
+
+// What a menu item whose command is still to come does: "This command is not
+// available yet" (code 2) in the error window, then the menu again.
+void not_available_yet(stemma_session& session);
+
+// A command's own menu: at row 6, column 7 of the shared stack, sized to its
+// items, for as long as the command runs.
+inline constexpr int command_menu_top = 6;
+inline constexpr int command_menu_left = 7;
+textui::menu command_menu(stemma_session& session, std::string_view items);

@@ -1,0 +1,65 @@
+#include "shared/error_reporter.h"
+#include "shell/commands/commands.h"
+#include "shell/pedparms.h"
+#include "shell/switches.h"
+
+namespace {
+
+const char* const configure_items = "Change configuration^Load old configuration^Save configuration";
+enum configure_item { change = 1, load_old = 2, save = 3 };
+
+// What an empty line of Change configuration opens: the settings form, with
+// "Press F10 to accept edit , ESC to abort" shown, editing parms; its result
+// is the command's. Until the form is there, 0: the configuration menu again.
+int edit_settings(stemma_session&) { return 0; }
+
+// 0 sends the user back to the configuration menu.
+int change_configuration(stemma_session& session) {
+  session.windows.print_message("Enter ? for help");
+  std::string line;
+  for (;;) {
+    line.clear();
+    if (!textui::ask(session.windows.input_window, "Enter flags or press Enter to use window-editor:\n", line))
+      return 0;
+    if (line != "?") break;
+    session.windows.show_in_error_window(help_text);
+  }
+  if (!line.empty()) return parse_switches(line);
+  return edit_settings(session);
+}
+
+// The configuration read from a file never decides between the prompt and the menus.
+int load_configuration(const std::string& name) {
+  const unsigned char run_mode = parms.run_mode;
+  int loaded = parms.load(configuration_version, name);
+  parms.run_mode = run_mode;
+  return loaded;
+}
+
+// Whether the command has done its work.
+bool carry_out(stemma_session& session, int item, std::string& name) {
+  standard_windows& windows = session.windows;
+  switch (item) {
+    case change: return change_configuration(session) != 0;
+    case load_old:
+      windows.print_message("Select file to load");
+      return session.file_names.ask(name) && load_configuration(name);
+    case save:
+      windows.print_message("Select file to save to\n(Use STEMMA.CFG for new default configuration)");
+      return session.file_names.ask(name) && parms.save(configuration_version, name);
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void configure(stemma_session& session) {
+  textui::menu options = command_menu(session, configure_items);
+  std::string name;
+  int chosen = 0;
+  do {
+    session.windows.print_message("Select option");
+    chosen = options.select(chosen);
+    if (chosen == 0) return;
+  } while (!carry_out(session, chosen, name));
+}

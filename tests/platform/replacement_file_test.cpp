@@ -1,0 +1,89 @@
+// A new version of a file replaces the old one only when it is whole; until
+// then, and on any failure, the old file is as it was and no temporary stays.
+#include "platform/replacement_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace platform {
+namespace {
+
+void put(replacement_file& file, const std::string& text) {
+  ASSERT_NE(file.stream(), nullptr);
+  std::fwrite(text.data(), 1, text.size(), file.stream());
+}
+
+unsigned mode_of(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(replacement_file, replaces_the_file_on_commit_keeping_its_permissions) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "a.txt", "old");
+  ::chmod((folder / "a.txt").c_str(), 0640);
+  replacement_file file;
+  ASSERT_EQ(file.open(folder / "a.txt"), 0);
+  put(file, "new");
+  EXPECT_EQ(test_support::read_file(folder / "a.txt"), "old") << "before the commit";
+  EXPECT_EQ(file.commit(), 0);
+  EXPECT_EQ(test_support::read_file(folder / "a.txt"), "new");
+  EXPECT_EQ(mode_of(folder / "a.txt"), 0640u);
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(replacement_file, without_commit_leaves_the_file_and_no_temporary) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "a.txt", "old");
+  {
+    replacement_file file;
+    ASSERT_EQ(file.open(folder / "a.txt"), 0);
+    put(file, "new");
+  }
+  EXPECT_EQ(test_support::read_file(folder / "a.txt"), "old");
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(replacement_file, refuses_folders_read_only_files_and_missing_folders) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "locked.txt", "old");
+  ::chmod((folder / "locked.txt").c_str(), 0444);
+  std::filesystem::create_directory(folder / "sub");
+  replacement_file file;
+  EXPECT_EQ(file.open(folder / "locked.txt"), EACCES) << "even for root, a file marked read-only stays so";
+  EXPECT_EQ(file.open(folder / "sub"), EISDIR);
+  EXPECT_EQ(file.open(folder / "nowhere/a.txt"), ENOENT);
+  EXPECT_EQ(test_support::read_file(folder / "locked.txt"), "old");
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"locked.txt", "sub"}));
+}
+
+TEST(replacement_file, a_link_keeps_leading_to_the_file_it_names) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "real.txt", "old");
+  std::filesystem::create_symlink("real.txt", folder / "link.txt");
+  replacement_file file;
+  ASSERT_EQ(file.open(folder / "link.txt"), 0);
+  put(file, "new");
+  ASSERT_EQ(file.commit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(test_support::read_file(folder / "real.txt"), "new");
+}
+
+TEST(replacement_file, a_device_is_written_in_place_and_a_full_one_fails) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  replacement_file file;
+  ASSERT_EQ(file.open("/dev/full"), 0);
+  put(file, "text");
+  EXPECT_EQ(file.commit(), ENOSPC);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,231 @@
+// stemma itself in a real terminal (tmux), used as a user uses it: the keys
+// typed there, the screen read back, the files it leaves and the terminal's
+// mode after it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "shell/switches.h"
+#include "stemma_runs.h"
+#include "test_support.h"
+#include "tmux_session.h"
+
+namespace {
+
+using test_support::normal_mode;
+using test_support::shell_quoted;
+using test_support::tmux_session;
+
+// stemma in the folder, at the terminal, with its arguments.
+// The graphics screen is the CGA's 640 x 200, so that a picture of the sample
+// family is taller than the screen and scrolls.
+std::string stemma_in(const test_support::scratch_folder& folder, const std::string& arguments) {
+  return "cd " + shell_quoted(folder.path()) +
+         " && env -u STEMMA_KEYS -u STEMMA_SNAPSHOT -u DISPLAY -u WAYLAND_DISPLAY STEMMA_SCREEN=terminal "
+         "STEMMA_DISPLAY=terminal FG_DISPLAY=CGAHIRES " +
+         shell_quoted(test_support::program_path("stemma")) + " " + arguments;
+}
+
+TEST(stemma_terminal, a_message_taller_than_the_error_window_is_shown_a_windowful_at_a_time) {
+  test_support::scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  tmux_session session(stemma_in(folder, "FAMILY.DAT /q"));
+  // "Bad switch: /Q" and the help text: 19 lines in a window of 17.
+  std::string shown = session.screen_with("Bad switch: /Q");
+  EXPECT_NE(shown.find("  ║                                                                          ║\n"
+                       "  ║Bad switch: /Q                                                            ║\n"
+                       "  ║/p or /p1       Pictures - change to graphics mode                        ║\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("  ║/c#   /r#       maximum number of Columns and Rows in table               ║\n"
+                       "  ╚══"),
+            std::string::npos)
+      << "the first windowful: a blank line, the bad switch and 15 lines of the help\n"
+      << shown;
+  session.keys("Enter");
+  shown = session.screen_with("Gap Height, Gap Width");
+  EXPECT_NE(shown.find("  ╔══════════════════════════════════════════════════════════════════════════╗\n"
+                       "  ║/sh#  /sw#      Symbol Height and Symbol Width                            ║\n"
+                       "  ║/gh#  /gw# /h#  Gap Height, Gap Width, extra line Height                  ║\n"
+                       "  ║                                                                          ║\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Bad switch"), std::string::npos) << shown;
+  session.keys("Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=1"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+}
+
+// Sends the keys (as tmux send-keys takes them) and returns the screen once it shows the text.
+std::string after_keys(const tmux_session& session, const std::string& keys, const std::string& awaited) {
+  session.keys(keys);
+  return session.screen_with(awaited);
+}
+
+// The lines of a file with CR LF ends, as stemma writes text files.
+std::string with_dos_line_ends(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+bool braille_shown(const std::string& screen) { return screen.find("\xE2\xA3\xBF") != std::string::npos; }  // ⣿
+
+// A piece of work from the menus, as a new user does it: no file on the
+// command line, a pedigree loaded from the list of files, a member drawn as
+// text and as a picture, the pedigree and the settings saved, a command run.
+TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_from_the_menus) {
+  test_support::scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  stemma_runs::put(folder, "OTHER.PED", stemma_runs::data_path("small.ped"));
+  stemma_runs::put(folder, "SMALL.DAT", stemma_runs::data_path("small.dat"));
+  tmux_session session(stemma_in(folder, ""));
+  std::string shown = session.screen_with("Quit program");
+  ASSERT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
+
+  // Load: a blank name, the specification *.*, the first file of the list.
+  after_keys(session, "Enter", "Enter filename or leave blank");
+  after_keys(session, "Enter", "Enter filespec for list");
+  shown = after_keys(session, "Enter", "║║║SMALL.DAT");
+  EXPECT_NE(shown.find("     ║║║FAMILY.DAT       ║ all files in subdirectory)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("     ║║║OTHER.PED        ║"), std::string::npos) << shown;
+  shown = after_keys(session, "Enter", "ENTER to select");
+
+  // Text diagrams, chosen in Change configuration; SUSAN from the member list.
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
+  session.keys("-l '/p0 /e0 /l-4/l-5'");
+  after_keys(session, "Enter", "ENTER to select");
+  after_keys(session, "d Enter", "Enter ID of member");
+  after_keys(session, "Enter", "║║║GEORGE");
+  shown = after_keys(session, "Down Down Down Down Enter", "SUSAN F");
+  EXPECT_NE(shown.find("║Select an individual whose descendants will be displayed"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("└─LUCY F"), std::string::npos) << "the echo of the diagram\n" << shown;
+  after_keys(session, "Escape", "ENTER to select");
+
+  // Pictures again; GEORGE typed, his picture scrolled and left with Escape.
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
+  session.keys("-l '/p /e /l4/l5'");
+  after_keys(session, "Enter", "ENTER to select");
+  after_keys(session, "d Enter", "Enter ID of member");
+  session.keys("-l GEORGE");
+  shown = after_keys(session, "Enter", "\xE2\xA3\xBF");
+  EXPECT_TRUE(braille_shown(shown)) << "the picture in the terminal\n" << shown;
+  EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
+  // The viewer drops keys typed while it draws: each waits for the picture to move.
+  for (const char* key : {"Down", "Up"}) {
+    session.keys(key);
+    std::string moved = shown;
+    for (int tries = 0; tries < 200 && moved == shown; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      moved = session.screen();
+    }
+    EXPECT_NE(moved, shown) << key << " moves the picture";
+    shown = moved;
+  }
+  shown = after_keys(session, "Escape", "Select an individual");
+  EXPECT_FALSE(braille_shown(shown)) << shown;
+  after_keys(session, "Escape", "ENTER to select");
+
+  // Save under a new name: the name loaded is offered, and replaced.
+  shown = after_keys(session, "s Enter", "Select the file to save the pedigree to");
+  EXPECT_NE(shown.find("     ║║FAMILY.DAT      "), std::string::npos) << shown;
+  session.keys("C-Home");
+  session.keys("-l COPY.DAT");
+  after_keys(session, "Enter", "ENTER to select");
+
+  // Save configuration as STEMMA.CFG.
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "s Enter", "Use STEMMA.CFG for new default configuration");
+  session.keys("-l STEMMA.CFG");
+  after_keys(session, "Enter", "ENTER to select");
+
+  // Use DOS with ls, in the terminal in its normal mode.
+  after_keys(session, "u Enter", "Enter DOS command");
+  session.keys("-l ls");
+  shown = after_keys(session, "Enter", "Press any key to return to STEMMA");
+  EXPECT_NE(shown.find("COPY.DAT"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("STEMMA.CFG"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("STEMMA  v1.3"), std::string::npos) << shown;
+  EXPECT_FALSE(session.alternate_screen_on()) << "the terminal's own screen";
+  shown = after_keys(session, "Space", "ENTER to select");
+  EXPECT_NE(shown.find("     ║Quit program                 ║"), std::string::npos) << shown;
+  EXPECT_TRUE(session.alternate_screen_on());
+
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  EXPECT_FALSE(session.alternate_screen_on());
+
+  stemma_runs::expect_file(folder, "SUSAN.TRE", "susan.tre");
+  // The picture is the one the command prompt draws on the same screen.
+  test_support::scratch_folder prompt;
+  stemma_runs::put(prompt, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  auto drawn = stemma_runs::run(prompt, {"FAMILY.DAT"}, "GEORGE\n", "", {{"FG_DISPLAY", "CGAHIRES"}});
+  ASSERT_EQ(drawn.exit_status, 0) << drawn.err;
+  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(test_support::read_file(prompt / "GEORGE.MSP")),
+                                     test_support::pixels_from_msp(test_support::read_file(folder / "GEORGE.MSP"))),
+            "");
+  EXPECT_EQ(test_support::read_file(folder / "COPY.DAT"),
+            with_dos_line_ends(test_support::read_file(stemma_runs::sample_path("FAMILY.DAT"))));
+  EXPECT_EQ(test_support::read_file(folder / "STEMMA.CFG"), stemma_runs::data("defaults.cfg"));
+}
+
+TEST(stemma_terminal, ctrl_c_ends_the_command_of_use_dos_and_not_stemma) {
+  test_support::scratch_folder folder;
+  tmux_session session(stemma_in(folder, ""));
+  session.screen_with("Quit program");
+  after_keys(session, "u Enter", "Enter DOS command");
+  session.keys("-l 'echo started; sleep 30'");
+  after_keys(session, "Enter", "started");
+  session.keys("C-c");
+  std::string shown = session.screen_with("Press any key to return to STEMMA");
+  EXPECT_NE(shown.find("Press any key to return to STEMMA"), std::string::npos) << shown;
+  shown = after_keys(session, "Space", "ENTER to select");
+  EXPECT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+}
+
+TEST(stemma_terminal, edit_a_file_takes_the_block_undelete_and_line_keys_as_the_terminal_sends_them_and_saves) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "fam.dat", "alpha\nbravo\ncharlie\ndelta\n");
+  tmux_session session(stemma_in(folder, ""));
+  session.screen_with("Quit program");
+  session.keys("e Enter");
+  session.screen_with("Create new file");
+  session.keys("Enter");
+  session.screen_with("Enter filename");
+  session.keys("-l fam.dat");
+  session.keys("Enter");
+  std::string shown = session.screen_with("Press ESC to finish editing");
+  EXPECT_NE(shown.find("║charlie "), std::string::npos) << shown;
+  // Ctrl-Backspace arrives as the byte xterm and tmux send for it, C-h.
+  session.keys("F6 Down F6 C-PageDown F3 F5 C-PageUp Down C-h M-r F4 C-F4 C-PageDown F2");
+  std::string moved;
+  for (std::string line : {"alpha", "charlie", "delta", "alpha", "bravo"}) {
+    moved += "║" + line + std::string(78 - line.size(), ' ') + "║\n";
+  }
+  shown = session.screen_with(moved);
+  EXPECT_NE(shown.find(moved), std::string::npos) << shown;
+  session.keys("Escape");
+  session.screen_with("Abandon edit");
+  session.keys("Enter");
+  session.screen_with("Select file to save to");
+  session.keys("Enter");
+  session.screen_with("Quit program");
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  EXPECT_EQ(test_support::read_file(folder / "fam.dat"), "alpha\ncharlie\ndelta\nalpha\nbravo\n");
+}
+
+}  // namespace
