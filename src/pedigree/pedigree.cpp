@@ -1,7 +1,6 @@
 #include "pedigree/pedigree.h"
 
 #include <new>
-#include <utility>
 
 #include "shared/error_reporter.h"
 
@@ -15,14 +14,20 @@ std::unique_ptr<data_object> tab_pedigree::new_member() {
   return std::unique_ptr<data_object>(new (std::nothrow) tab_person);
 }
 
-int tab_pedigree::add_member(tab_person&& record) {
-  void* room = nullptr;
+tab_person* tab_pedigree::make_member() {
   try {
-    room = member_room().room(sizeof(tab_person), alignof(tab_person));
+    return new (member_room().room(sizeof(tab_person), alignof(tab_person))) tab_person;
   } catch (const std::bad_alloc&) {
-    return errors.report(8, nullptr);
+    errors.report(8, nullptr);
+    return nullptr;
   }
-  return add_made_in_place(new (room) tab_person(std::move(record)));
+}
+
+int tab_pedigree::add_made(tab_person* made) { return add_made_in_place(made); }
+
+void tab_pedigree::drop_made(tab_person* made) {
+  made->~tab_person();
+  member_room().give_back(made, sizeof(tab_person));
 }
 
 void pedigree::unlink_all() {

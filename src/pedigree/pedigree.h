@@ -91,9 +91,14 @@ class tab_pedigree : public pedigree {
   int add(std::unique_ptr<record_type>& record) {
     return persongarray::add(record);
   }
-  // Appends a new member that takes over everything of the record, made in
-  // the pedigree's own room: 1, or 0 after a report of code 8.
-  int add_member(tab_person&& record);
+  // A new empty record made in the pedigree's own room, for the caller to
+  // fill and then either add (add_made) or drop (drop_made) before it makes
+  // the next; none after a report of code 8.
+  tab_person* make_member();
+  // Appends the record made last: 1, or 0 after a report of code 8 (the
+  // record is then dropped).
+  int add_made(tab_person* made);
+  void drop_made(tab_person* made);
 };
 
 // Writes the pedigree as a DAT file: into a new file beside the named one,

@@ -64,10 +64,9 @@ bool member_reader::read_into(tab_person& member, text_store* texts) {
   return false;
 }
 
-bool member_reader::read_next(text_store* texts) {
+bool member_reader::read_next(tab_person& member, text_store* texts) {
   if (!ready_ || ended_) return false;
-  scratch_.emplace();
-  if (!read_into(*scratch_, texts)) {
+  if (!read_into(member, texts)) {
     ended_ = true;
     if (errors.code() == 0) note_no_records();
     return false;
@@ -77,16 +76,26 @@ bool member_reader::read_next(text_store* texts) {
 }
 
 std::unique_ptr<tab_person> member_reader::next() {
-  if (!read_next(nullptr)) return nullptr;
-  std::unique_ptr<tab_person> member(new (std::nothrow) tab_person(std::move(*scratch_)));
-  if (!member) errors.report(8, "Out of memory making temp tab_person");
+  if (!ready_ || ended_) return nullptr;
+  std::unique_ptr<tab_person> member(new (std::nothrow) tab_person);
+  if (!member) {
+    errors.report(8, "Out of memory making temp tab_person");
+    return nullptr;
+  }
+  if (!read_next(*member, nullptr)) return nullptr;
   return member;
 }
 
 bool member_reader::add_next(tab_pedigree& members) {
-  if (!read_next(&members.texts()) || errors.code() != 0) return false;
-  if (is_linkage(format_)) note_repeated_identifier(members, *scratch_);
-  return members.add_member(std::move(*scratch_)) != 0;
+  if (!ready_ || ended_) return false;
+  tab_person* member = members.make_member();
+  if (!member) return false;
+  if (!read_next(*member, &members.texts()) || errors.code() != 0) {
+    members.drop_made(member);
+    return false;
+  }
+  if (is_linkage(format_)) note_repeated_identifier(members, *member);
+  return members.add_made(member) != 0;
 }
 
 // The member will take the next position. The table is kept at most half

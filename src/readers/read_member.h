@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,9 @@ class member_reader {
   std::unique_ptr<tab_person> next();
 
  private:
-  // Into the scratch record, its texts kept in texts when a store is given,
-  // else copies of their own.
-  bool read_next(text_store* texts);
+  // Into the member, its texts kept in texts when a store is given, else
+  // copies of their own.
+  bool read_next(tab_person& member, text_store* texts);
   bool read_into(tab_person& member, text_store* texts);
   void note_repeated_identifier(const tab_pedigree& members, const tab_person& member);
   void note_no_records();
@@ -63,7 +62,6 @@ class member_reader {
   std::unique_ptr<ppd_person> ppd_;
   std::unique_ptr<fambase_person> sdf_;
   bool ready_ = false;
-  std::optional<tab_person> scratch_;
   long members_given_ = 0;
   bool ended_ = false;
   // PED and PPD: an open table from identifier to the position that first

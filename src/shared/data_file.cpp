@@ -21,7 +21,7 @@ constexpr int ctrl_z = 0x1A;
 // bytes at a time, each word tested at once for a byte that is 0 or '\n'.
 std::size_t line_end(const char* start, std::size_t window, std::size_t& nul) {
   constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, line_feeds = ones * '\n';
-  auto zero_bytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+  auto zero_bytes = [&](std::uint64_t word) { return (word - ones) & ~word & highs; };
   nul = std::string_view::npos;
   std::size_t at = 0;
   for (; at + 8 <= window; at += 8) {
@@ -137,7 +137,7 @@ void data_file::fill(std::size_t wanted) {
 // one line end, and a Ctrl-Z with nothing after it ends the file. The line
 // is the characters up to its line end or its first buffer_size - 1, cut at
 // a NUL byte; CR LF becomes LF in the buffer itself.
-bool data_file::next_line(std::string_view& line, std::size_t buffer_size) {
+bool data_file::take_line(std::string_view& line, std::size_t buffer_size) {
   if (buffer_size < 2) return false;
   std::size_t limit = buffer_size - 1;
   // The line and the byte after it, which may finish a CR LF.

@@ -3,8 +3,11 @@
 // with LF or CR LF ends (a Ctrl-Z that ends the file is not read) and written
 // with CR LF, so that files stay exchangeable with DOS.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +51,28 @@ class data_file {
   // the end of the file.
   bool read_line(std::string& line, std::size_t buffer_size);
   // The same line as a view into the file's own buffer, valid until the next
-  // read or close.
-  bool next_line(std::string_view& line, std::size_t buffer_size);
+  // read or close. Most lines of a pedigree file are short: a line that
+  // ends within the next eight bytes is taken here.
+  bool next_line(std::string_view& line, std::size_t buffer_size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (block_end_ - block_position_ >= 8 && buffer_size > 9) {
+        char* start = block_.data() + block_position_;
+        std::uint64_t word;
+        std::memcpy(&word, start, 8);
+        std::uint64_t ends = zero_bytes(word) | zero_bytes(word ^ (ones * '\n'));
+        std::size_t at = std::size_t(std::countr_zero(ends)) / 8;
+        if (ends && start[at] == '\n') {
+          std::size_t length = at + 1;
+          if (at > 0 && start[at - 1] == '\r') start[at - 1] = '\n', length = at;
+          block_position_ += at + 1;
+          ++line_number_;
+          line = std::string_view(start, length);
+          return true;
+        }
+      }
+    }
+    return take_line(line, buffer_size);
+  }
   // How many reads of read_line have given a line.
   long line_number() const { return line_number_; }
 
@@ -60,6 +83,11 @@ class data_file {
   bool has_write_error() const;
 
  private:
+  static constexpr std::uint64_t ones = 0x0101010101010101;
+  // The high bit of each byte of the word that is 0 (and of none before the first).
+  static constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ones) & ~word & (ones << 7); }
+
+  bool take_line(std::string_view& line, std::size_t buffer_size);
   int take_name(const std::string& name);
   int start(std::FILE* stream);
   // Reads on until the buffer holds at least wanted bytes or the file has ended.
