@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -497,6 +498,19 @@ TEST(stemma_configuration, the_switches_of_the_command_line_follow_the_file) {
   auto result = run(folder, sample_arguments({"/f"}), "SUSAN\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"STEMMA.CFG", "SUSAN.TRE"}));
+}
+
+TEST(stemma_configuration, a_save_file_name_with_a_folder_in_it_is_dropped_and_the_diagram_named_as_by_default) {
+  sample_folder folder;
+  ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
+  std::string configuration = stemma_runs::data("named.cfg");
+  configuration.replace(configuration.size() - 8, 8, std::string("\x0a\x00", 2) + "sub/A.TRE" + '\0');
+  test_support::write_file(folder / "STEMMA.CFG", configuration);
+  auto result = run(folder, sample_arguments(), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "Save-file name in STEMMA.CFG is not a plain file name\n");
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+  EXPECT_EQ(test_support::folder_names(folder / "sub"), std::vector<std::string>{});
 }
 
 TEST(stemma_configuration, a_file_of_another_version_is_refused) {
