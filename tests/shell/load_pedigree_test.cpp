@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "settings_testing.h"
 #include "test_support.h"
+#include "textui/error_window.h"
 
 namespace {
 
@@ -70,6 +72,26 @@ TEST_F(load_pedigree_test, replaces_the_members_and_shows_the_count_read) {
   EXPECT_EQ(session.find_member("1003"), 3);
   EXPECT_EQ(platform::text_screen::get().rows_text({1, 0, 1, 12})[0], "║4 read OK   ");
   EXPECT_TRUE(reported.list.empty());
+}
+
+// The count is written only when something will show it: whatever waits for
+// a key while the file is read finds the count of the members read so far.
+TEST_F(load_pedigree_test, whatever_waits_for_a_key_while_reading_sees_the_count_of_the_members_before_it) {
+  platform::text_screen& screen = platform::text_screen::get();
+  std::vector<std::string> counts;
+  const int hook = platform::keyboard::get().add_wait_hook([&] {
+    counts.push_back(screen.rows_text({1, 1, 1, 20})[0]);
+  });
+  error_modes shown;
+  shown.handler(textui::text_mode_error_handler(windows.error_window));
+  // Lines 3 and 5 give 11001 again; line 7 has a letter for the father.
+  test_support::write_file(folder / "DUP.PED",
+                           "1 1001 0 0 1\n1 2 0 0 2\n11 1 0 0 2\n1 3 0 0 1\n1 1001 0 0 1\n1 4 0 0 1\n1 5 X\n");
+  EXPECT_EQ(load_pedigree(session, folder / "DUP.PED"), 0);
+  platform::keyboard::get().remove_wait_hook(hook);
+  EXPECT_EQ(counts, (std::vector<std::string>{"2 read OK           ", "4 read OK           ", "6 read OK           "}));
+  EXPECT_EQ(members.count(), 6);
+  EXPECT_EQ(screen.rows_text({1, 1, 1, 20})[0], "6 read OK           ");
 }
 
 TEST_F(load_pedigree_test, a_file_that_cannot_be_opened_leaves_the_pedigree_as_it_was) {
