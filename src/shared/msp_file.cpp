@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
+#include "shared/picture_memory.h"
 #include "shared/sprite.h"
 
 namespace {
@@ -194,6 +196,26 @@ std::int64_t msp_file::file_size() const {
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
   return info.st_size;
+}
+
+std::unique_ptr<msp_mapping> msp_file::map_rows() const {
+  const std::size_t bytes = std::size_t(height()) * std::size_t(width() / 8), length = header_bytes + bytes;
+  if (fd_ < 0 || !holds_all_rows() || !picture_memory::take(bytes)) return nullptr;
+  void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+  if (address == MAP_FAILED) {
+    picture_memory::release(bytes);
+    return nullptr;
+  }
+  return std::unique_ptr<msp_mapping>(new msp_mapping(address, length, bytes, height(), width()));
+}
+
+msp_mapping::~msp_mapping() {
+  ::munmap(address_, length_);
+  picture_memory::release(held_);
+}
+
+picture_rows msp_mapping::rows() const {
+  return picture_rows(static_cast<const std::uint8_t*>(address_) + msp_file::header_bytes, height_, width_, true);
 }
 
 bool msp_file::holds_all_rows() const { return file_size() >= header_bytes + std::int64_t(height()) * (width() / 8); }

@@ -8,10 +8,35 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shared/bitmap.h"
+#include "shared/picture_rows.h"
+
+// A picture file's rows mapped into memory for reading, in the file's sense
+// (a set bit is white). It counts against the picture memory budget as a copy
+// of the rows would, so that a picture too large for the budget is not mapped.
+class msp_mapping {
+ public:
+  ~msp_mapping();
+  msp_mapping(const msp_mapping&) = delete;
+  msp_mapping& operator=(const msp_mapping&) = delete;
+
+  picture_rows rows() const;
+
+ private:
+  friend class msp_file;
+  msp_mapping(void* address, std::size_t length, std::size_t held, int height, int width)
+      : address_(address), length_(length), held_(held), height_(height), width_(width) {}
+
+  void* address_;
+  std::size_t length_;
+  std::size_t held_;  // taken from the picture memory budget
+  int height_;
+  int width_;
+};
 
 class msp_file : public bitmap {
  public:
@@ -67,6 +92,11 @@ class msp_file : public bitmap {
   int peek(sprite& destination, int x1, int y1, int x2, int y2) override;
   int height() const override { return header_[3]; }
   int width() const override { return header_[2]; }
+
+  // The rows mapped for reading, every page read in at once; none (and
+  // nothing reported) when the budget has no room for them, the file is
+  // shorter than its header says or it cannot be mapped.
+  std::unique_ptr<msp_mapping> map_rows() const;
 
   const std::array<std::uint16_t, 16>& header() const { return header_; }
   // Whether the file is long enough for every row its header promises.

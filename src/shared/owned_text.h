@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ class stored_text {
   operator std::string() const { return std::string(view()); }
 
   friend bool operator==(const stored_text& text, std::string_view other) { return text.view() == other; }
+  friend std::string operator+(std::string_view before, const stored_text& text) {
+    return std::string(before).append(text.view());
+  }
+  friend std::string operator+(const stored_text& text, std::string_view after) {
+    return std::string(text.view()).append(after);
+  }
+  friend std::string operator+(const stored_text& text, const stored_text& after) { return text + after.view(); }
 
   // The room that a text of size characters takes.
   static constexpr std::size_t footprint(std::size_t size) { return sizeof(stored_text) + size + 1; }
@@ -72,6 +80,12 @@ class owned_text {
   const stored_text* operator->() const noexcept { return text(); }
   // The text, or other for none.
   std::string value_or(std::string_view other) const { return std::string(has_value() ? text()->view() : other); }
+  // As an optional text compares: none equals none only, a text its equal.
+  friend bool operator==(const owned_text& text, std::nullopt_t) { return !text; }
+  friend bool operator==(const owned_text& text, std::string_view other) { return text && *text == other; }
+  friend bool operator==(const owned_text& text, const owned_text& other) {
+    return other ? text == other->view() : !text;
+  }
   // None.
   void reset() noexcept;
   // Refers to a text kept elsewhere, in a store that outlives this text and

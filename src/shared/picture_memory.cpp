@@ -28,11 +28,17 @@ budget& the_budget() {
 }  // namespace
 
 std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes) {
-  budget& b = the_budget();
-  if (bytes > b.limit - b.used) return nullptr;
+  if (!take(bytes)) return nullptr;
   std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]);
-  if (block) b.used += bytes;
+  if (!block) release(bytes);
   return block;
+}
+
+bool take(std::size_t bytes) {
+  budget& b = the_budget();
+  if (bytes > b.limit - b.used) return false;
+  b.used += bytes;
+  return true;
 }
 
 void release(std::size_t bytes) {

@@ -14,6 +14,10 @@ namespace picture_memory {
 // the budget or the system has not that much left.
 std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes);
 
+// Takes bytes from the budget for memory got otherwise (a picture file mapped
+// into memory); false when the budget has not that much left.
+bool take(std::size_t bytes);
+
 // Gives bytes back to the budget when their block is freed.
 void release(std::size_t bytes);
 

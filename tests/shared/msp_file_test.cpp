@@ -132,6 +132,28 @@ TEST_F(msp_file_test, a_file_shorter_than_its_header_fails_before_memory_is_take
   EXPECT_EQ(picture.peek(destination, 0, 0, 65527, 65534), 0);
   EXPECT_EQ(errors.code(), 1);
   EXPECT_EQ(destination.height(), 0) << "nothing was allocated";
+  EXPECT_EQ(picture.map_rows(), nullptr) << "nor mapped";
+}
+
+TEST_F(msp_file_test, mapped_rows_are_the_rows_of_the_file_a_set_bit_white) {
+  test_support::pixels p = test_support::pattern_pixels(24, 5, 8);
+  const std::string bytes = test_support::msp_bytes(p);
+  write_file(folder / "in.msp", bytes);
+  msp_file picture(folder / "in.msp");
+  std::unique_ptr<msp_mapping> mapping = picture.map_rows();
+  ASSERT_NE(mapping, nullptr);
+  const picture_rows rows = mapping->rows();
+  EXPECT_EQ(rows.height(), 5);
+  EXPECT_EQ(rows.width(), 24);
+  EXPECT_EQ(rows.to_ink(), 0xFF);
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.row(k)), 3), bytes.substr(32 + 3 * std::size_t(k), 3))
+        << k;
+  sprite ink;
+  ASSERT_EQ(picture.peek(ink, 0, 0, 23, 4), 1);
+  const picture_rows sprite_rows(ink);
+  EXPECT_EQ(sprite_rows.to_ink(), 0);
+  EXPECT_EQ(sprite_rows.row(2)[1], std::uint8_t(rows.row(2)[1] ^ 0xFF));
 }
 
 TEST_F(msp_file_test, sizes_that_do_not_fit_a_file_are_refused) {
