@@ -95,8 +95,12 @@ for members in sizes:
         dat += [pid(number), "%s,%d" % (gender, number % 3), (pid(father) + "," + pid(mother)) if father else ","]
         dat += ["born %d" % (1900 + number % 100), "generation text"] + [""] * 9
         ped.append("%d %d %d %d %d  %d  1 2" % (family, number, father, mother, sex, 1 + number % 2))
-        parents = "%4d%4d" % (father, mother) if father else " " * 8
-        sdf.append("%-8d%4d %-48s%-6s%s%s%-4s%-8s%-4s%-8s" % (
+        # Individuals with four digits, so that each identifier (the family's
+        # word and the individual's) is one person's: with blanks in front,
+        # family 1's individual 16 and family 11's individual 6 would both be
+        # 116, and the run would time thousands of notes about them.
+        parents = "%04d%04d" % (father, mother) if father else " " * 8
+        sdf.append("%-8d%04d %-48s%-6s%s%s%-4s%-8s%-4s%-8s" % (
             family, number, "NAME OF PERSON", "190001", gender, parents, "AFF", 1 + number % 2, "D1S7", "12"))
     write("p%d.dat" % members, dat, "\r\n")
     write("p%d.ped" % members, ped, "\n")
