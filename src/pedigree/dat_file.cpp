@@ -75,13 +75,15 @@ int tab_person::read(data_file& file, text_store* texts) {
     }
   }
 
-  for (owned_text& text : text_lines) {
-    if (!file.next_line(line, line_buffer)) return 1;
+  // At the end of the file the lines read so far are the record's.
+  text_line_filling filling(text_lines, texts);
+  for (std::size_t k = 0; k < text_line_list::line_count && file.next_line(line, line_buffer); ++k) {
     if (!line.empty() && line[0] == '\n') continue;
     std::string_view content(line);
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-    if (!set_text(text, content.substr(0, text_limit), texts)) return out_of_memory();
+    if (!filling.set(k, content.substr(0, text_limit))) return out_of_memory();
   }
+  if (!filling.finish()) return out_of_memory();
   return 1;
 }
 

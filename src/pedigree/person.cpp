@@ -95,6 +95,90 @@ void member_links::release() noexcept {
   if (capacity_ != 0) delete[] first_;
 }
 
+namespace {
+
+const owned_text& no_text() {
+  static const owned_text none;
+  return none;
+}
+
+}  // namespace
+
+text_line_list& text_line_list::operator=(text_line_list&& other) noexcept {
+  if (this != &other) {
+    release();
+    bits_ = std::exchange(other.bits_, 0);
+  }
+  return *this;
+}
+
+const owned_text& text_line_list::operator[](std::size_t line) const {
+  return line < lines_held() ? lines()[line] : no_text();
+}
+
+owned_text& text_line_list::operator[](std::size_t line) {
+  if (!(bits_ & own_block)) {
+    void* room = ::operator new(sizeof(header) + line_count * sizeof(owned_text));
+    auto* own = new (room) header{line_count};
+    auto* own_lines = reinterpret_cast<owned_text*>(own + 1);
+    // Lines kept in a store are the same texts in the block of its own.
+    for (std::size_t k = 0; k < line_count; ++k) {
+      new (own_lines + k) owned_text;
+      if (k < lines_held() && lines()[k]) own_lines[k].refer_to(*lines()[k]);
+    }
+    bits_ = reinterpret_cast<std::uintptr_t>(own) | own_block;
+  }
+  return lines()[line];
+}
+
+void text_line_list::clear() noexcept {
+  release();
+  bits_ = 0;
+}
+
+void text_line_list::keep(const stored_text* const* kept, std::size_t count, text_store& texts) {
+  clear();
+  if (count == 0) return;
+  void* room = texts.room(sizeof(header) + count * sizeof(owned_text), alignof(header));
+  auto* kept_block = new (room) header{count};
+  auto* kept_lines = reinterpret_cast<owned_text*>(kept_block + 1);
+  for (std::size_t k = 0; k < count; ++k) {
+    new (kept_lines + k) owned_text;
+    if (kept[k]) kept_lines[k].refer_to(*kept[k]);
+  }
+  bits_ = reinterpret_cast<std::uintptr_t>(kept_block);
+}
+
+void text_line_list::release() noexcept {
+  if (!(bits_ & own_block)) return;
+  for (std::size_t k = 0; k < line_count; ++k) lines()[k].~owned_text();
+  ::operator delete(block());
+}
+
+bool text_line_filling::set(std::size_t line, std::string_view text) {
+  try {
+    if (!texts_) {
+      lines_[line] = text;
+      return true;
+    }
+    kept_[line] = &texts_->keep(text);
+    present_ = line + 1;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool text_line_filling::finish() {
+  if (!texts_ || present_ == 0) return true;
+  try {
+    lines_.keep(kept_.data(), present_, *texts_);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 person& person::operator=(const person& source) {
   if (this == &source) return *this;
   diagnosis = source.diagnosis;
@@ -126,8 +210,14 @@ tab_person& tab_person::operator=(const tab_person& source) {
   person::operator=(source);
   column = source.column;
   row = source.row;
-  for (int k = 0; k < text_line_count; ++k)
-    if (!copy_text(text_lines[k], source.text_lines[k])) errors.report(1, "Out of memory in tab_person::operator=()");
+  for (std::size_t k = 0; k < text_line_list::line_count; ++k) {
+    bool copied = false;
+    try {
+      copied = copy_text(text_lines[k], source.text_lines[k]);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!copied) errors.report(1, "Out of memory in tab_person::operator=()");
+  }
   return *this;
 }
 

@@ -119,9 +119,97 @@ class person : public data_object {
   int diagnosis = 0;      // class 0 to 9, plus 100 when dead
 };
 
+// The ten text lines of a member, kept out of the record so that a member
+// with few costs little: read from a file, as many as the last one present
+// needs, kept in the pedigree's text store; once a line is to be changed, all
+// ten in a block of the list's own. A line that is not there reads as none.
+class text_line_list {
+ public:
+  static constexpr std::size_t line_count = 10;
+
+  class const_iterator {
+   public:
+    using value_type = owned_text;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const text_line_list* list, std::size_t line) : list_(list), line_(line) {}
+    const owned_text& operator*() const { return (*list_)[line_]; }
+    const_iterator& operator++() {
+      ++line_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++line_;
+      return before;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    const text_line_list* list_ = nullptr;
+    std::size_t line_ = 0;
+  };
+
+  text_line_list() noexcept = default;
+  text_line_list(const text_line_list&) = delete;
+  text_line_list& operator=(const text_line_list&) = delete;
+  text_line_list(text_line_list&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
+  text_line_list& operator=(text_line_list&& other) noexcept;
+  ~text_line_list() { release(); }
+
+  std::size_t size() const { return line_count; }
+  const owned_text& operator[](std::size_t line) const;
+  // The line to change: the list takes lines of its own first. std::bad_alloc
+  // when there is no memory for them; the lines are then as they were.
+  owned_text& operator[](std::size_t line);
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, line_count}; }
+
+  // Every line none.
+  void clear() noexcept;
+  // Lines 1 to count are the texts kept (none for a null), the lines after
+  // them none; the list itself is kept in the same store as the texts.
+  // std::bad_alloc when there is no memory.
+  void keep(const stored_text* const* kept, std::size_t count, text_store& texts);
+
+ private:
+  // The low bit marks a block of the list's own.
+  static constexpr std::uintptr_t own_block = 1;
+  // A block: the number of lines in it, then the lines.
+  struct header {
+    std::size_t lines;
+  };
+
+  header* block() const { return reinterpret_cast<header*>(bits_ & ~own_block); }
+  owned_text* lines() const { return reinterpret_cast<owned_text*>(block() + 1); }
+  std::size_t lines_held() const { return bits_ ? block()->lines : 0; }
+  void release() noexcept;
+
+  std::uintptr_t bits_ = 0;
+};
+
+// Fills a list of text lines as a record is read: set the lines present, in
+// order, then finish. With a store (one that outlives the list) the texts and
+// the list are kept there, else the lines are copies of the list's own.
+class text_line_filling {
+ public:
+  // The list starts with every line none.
+  text_line_filling(text_line_list& lines, text_store* texts) : lines_(lines), texts_(texts) { lines.clear(); }
+  // False when there is no memory for it; the line is then none.
+  bool set(std::size_t line, std::string_view text);
+  // False when there is no memory for the list; its lines are then none.
+  bool finish();
+
+ private:
+  text_line_list& lines_;
+  text_store* texts_;
+  std::array<const stored_text*, text_line_list::line_count> kept_{};
+  std::size_t present_ = 0;
+};
+
 class tab_person : public person {
  public:
-  static constexpr int text_line_count = 10;
+  static constexpr int text_line_count = int(text_line_list::line_count);
   static constexpr std::size_t text_limit = 20;
 
   tab_person() = default;
@@ -154,5 +242,5 @@ class tab_person : public person {
   int row = 0;      // generation level in the current layout, 0 at the top
   int placed = 0;   // 0 not yet met, 1 laid out, 3 met again and repeated
   // Numbered line k + 2 under the symbol is text_lines[k]; line 1 is the id.
-  std::array<owned_text, text_line_count> text_lines;
+  text_line_list text_lines;
 };

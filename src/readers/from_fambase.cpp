@@ -9,10 +9,6 @@
 
 namespace {
 
-void clear_texts(tab_person& target) {
-  for (owned_text& text : target.text_lines) text.reset();
-}
-
 // The first character of the first text minus '1' when that is above 0
 // (a text 2 gives 1; 1, 0 and 12 give 0).
 int linkage_diagnosis(std::string_view first_text) {
@@ -42,23 +38,28 @@ void move_person_part(person& target, person& source) {
   target.mother_id = std::move(source.mother_id);
 }
 
+constexpr const char* filling_message = "Out of memory in tab_person::from_fambase()";
+
 void take_phenotypes(tab_person& target, const ped_person& source, text_store* texts) {
-  clear_texts(target);
+  text_line_filling filling(target.text_lines, texts);
   int taken = std::min(source.phenotype_count, tab_person::text_line_count);
   for (int k = 0; k < taken; ++k)
-    if (!set_text(target.text_lines[k], source.phenotypes[k], texts))
-      errors.report(8, "Out of memory in tab_person::from_fambase()");
-  if (target.text_lines[0]) target.diagnosis = linkage_diagnosis(*target.text_lines[0]);
+    if (!filling.set(std::size_t(k), source.phenotypes[std::size_t(k)])) errors.report(8, "%s", filling_message);
+  if (!filling.finish()) errors.report(8, "%s", filling_message);
+  const tab_person& filled = target;
+  if (filled.text_lines[0]) target.diagnosis = linkage_diagnosis(*filled.text_lines[0]);
 }
 
 void take_locus_values(tab_person& target, const fambase_person& source, text_store* texts) {
-  clear_texts(target);
+  text_line_filling filling(target.text_lines, texts);
   for (int k = 0; k < tab_person::text_line_count; ++k) {
-    const std::string& value = source.loci[k].value;
+    const std::string& value = source.loci[std::size_t(k)].value;
     if (value.empty()) continue;
-    if (!set_text(target.text_lines[k], value, texts)) errors.report(1, "Out of memory in tab_person::from_fambase()");
+    if (!filling.set(std::size_t(k), value)) errors.report(1, "%s", filling_message);
   }
-  if (target.text_lines[0]) target.diagnosis = fambase_diagnosis(*target.text_lines[0]);
+  if (!filling.finish()) errors.report(1, "%s", filling_message);
+  const tab_person& filled = target;
+  if (filled.text_lines[0]) target.diagnosis = fambase_diagnosis(*filled.text_lines[0]);
 }
 
 }  // namespace

@@ -5,16 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "platform/memory.h"
-
 namespace {
 
 constexpr std::size_t first_block = 64 << 10;
 constexpr std::size_t largest_block = 4 << 20;
-// Blocks of a large page or more start on one.
-constexpr std::size_t large_page = 2 << 20;
-
-std::size_t alignment_of(std::size_t size) { return size >= large_page ? large_page : alignof(std::max_align_t); }
 
 }  // namespace
 
@@ -40,8 +34,7 @@ void block_store::add_block(std::size_t at_least) {
   std::size_t size = blocks_.empty() ? first_block : std::min(largest_block, 2 * blocks_.back().size);
   size = std::max(size, at_least);
   blocks_.reserve(blocks_.size() + 1);
-  auto* start = static_cast<char*>(::operator new(size, std::align_val_t(alignment_of(size))));
-  platform::prefer_large_pages(start, size);
+  auto* start = static_cast<char*>(::operator new(size));
   blocks_.push_back({start, size});
   next_ = start;
   end_ = start + size;
@@ -65,7 +58,7 @@ void block_store::give_back(void* last, std::size_t bytes) {
 }
 
 void block_store::clear() {
-  for (const block& each : blocks_) ::operator delete(each.start, std::align_val_t(alignment_of(each.size)));
+  for (const block& each : blocks_) ::operator delete(each.start);
   blocks_.clear();
   next_ = end_ = nullptr;
 }

@@ -2,9 +2,7 @@
 // Room for many small things that are dropped all at once (the texts and the
 // member records of a pedigree): taken from blocks in turn, at no cost of its
 // own per thing. The blocks grow with what the store holds, so that a small
-// store takes little room and a large one few blocks; large blocks lie on
-// the system's large pages where it has them, so that filling them takes
-// far fewer page faults.
+// store takes little room and a large one few blocks.
 
 #include <cstddef>
 #include <vector>

@@ -88,8 +88,30 @@ void owned_text::release() noexcept {
   if (bits_ & own_block) ::operator delete(const_cast<stored_text*>(text()));
 }
 
+text_store::text_store(text_store&& other) noexcept
+    : room_(std::move(other.room_)), recent_(std::exchange(other.recent_, {})) {}
+
+text_store& text_store::operator=(text_store&& other) noexcept {
+  if (this != &other) {
+    room_ = std::move(other.room_);
+    recent_ = std::exchange(other.recent_, {});
+  }
+  return *this;
+}
+
 const stored_text& text_store::keep(std::string_view text) {
   if (text.empty()) return stored_text::empty_text();
+  // FNV-1a: texts here are short.
+  std::uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  const stored_text*& recent = recent_[hash & (recent_count - 1)];
+  if (recent && *recent == text) return *recent;
   std::size_t bytes = stored_text::footprint(checked_size(text));
-  return *stored_text::make(room_.room(bytes, alignof(stored_text)), text);
+  recent = stored_text::make(room_.room(bytes, alignof(stored_text)), text);
+  return *recent;
+}
+
+void text_store::clear() {
+  room_.clear();
+  recent_.fill(nullptr);
 }

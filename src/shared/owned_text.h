@@ -6,6 +6,7 @@
 // outlives it (the texts of the records read from one file, kept together
 // at a cost of a few bytes each). The empty text takes no memory at all.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -103,15 +104,28 @@ class owned_text {
 };
 
 // Texts kept together until the store is cleared or goes, each at the cost
-// of its characters, its length and a zero byte.
+// of its characters, its length and a zero byte. A text equal to one kept
+// lately is that one again: the records of a file repeat many of their texts
+// (the parents of siblings, the same text line in record after record).
 class text_store {
  public:
-  // A copy of the text (at most stored_text::max_size characters), kept
-  // here; the empty text takes no room. std::bad_alloc when there is no memory.
+  text_store() = default;
+  text_store(text_store&& other) noexcept;
+  text_store& operator=(text_store&& other) noexcept;
+
+  // The text (at most stored_text::max_size characters) kept here: a copy,
+  // or a text equal to it kept before; the empty text takes no room.
+  // std::bad_alloc when there is no memory.
   const stored_text& keep(std::string_view text);
   // Drops every text kept: whatever refers to them must be gone first.
-  void clear() { room_.clear(); }
+  void clear();
+  // Room for what lives as long as the texts (lists of them), as block_store::room.
+  void* room(std::size_t bytes, std::size_t alignment) { return room_.room(bytes, alignment); }
 
  private:
+  static constexpr std::size_t recent_count = 1024;
+
   block_store room_;
+  // Texts kept lately, each in the place its characters give it.
+  std::array<const stored_text*, recent_count> recent_{};
 };
