@@ -63,7 +63,7 @@ class identifier_index {
     int first = 0;  // 0: the slot is free
   };
 
-  static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(std::hash<std::string_view>()(id)); }
+  static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
 
   slot& find(std::string_view id, std::uint32_t hash) {
     std::size_t mask = slots_.size() - 1;

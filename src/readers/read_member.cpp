@@ -22,7 +22,7 @@ std::unique_ptr<record_type> temporary(const char* message) {
 
 bool is_linkage(pedigree_format format) { return format == pedigree_format::ped || format == pedigree_format::ppd; }
 
-std::uint32_t hash_of(std::string_view id) { return std::uint32_t(std::hash<std::string_view>()(id)); }
+std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
 
 }  // namespace
 

@@ -40,6 +40,27 @@ const stored_text& stored_text::empty_text() {
 
 std::ostream& operator<<(std::ostream& out, const stored_text& text) { return out << text.view(); }
 
+// Eight characters at a time, each word multiplied into the hash and folded.
+std::uint64_t hash_of_text(std::string_view text) {
+  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = text.size() * multiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    hash = (hash ^ word) * multiplier;
+    hash ^= hash >> 29;
+  }
+  if (at < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    hash = (hash ^ word) * multiplier;
+    hash ^= hash >> 29;
+  }
+  hash *= 0xC2B2AE3D27D4EB4Fu;
+  return hash ^ (hash >> 32);
+}
+
 owned_text::owned_text(const owned_text& other) : owned_text() {
   if (other) *this = other->view();
 }
@@ -101,10 +122,7 @@ text_store& text_store::operator=(text_store&& other) noexcept {
 
 const stored_text& text_store::keep(std::string_view text) {
   if (text.empty()) return stored_text::empty_text();
-  // FNV-1a: texts here are short.
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  const stored_text*& recent = recent_[hash & (recent_count - 1)];
+  const stored_text*& recent = recent_[hash_of_text(text) >> (64 - recent_bits)];
   if (recent && *recent == text) return *recent;
   std::size_t bytes = stored_text::footprint(checked_size(text));
   recent = stored_text::make(room_.room(bytes, alignof(stored_text)), text);

@@ -59,6 +59,10 @@ class stored_text {
 
 std::ostream& operator<<(std::ostream& out, const stored_text& text);
 
+// A hash of a text for tables of texts (identifiers, texts kept): quick for
+// the short texts of records, every character counted.
+std::uint64_t hash_of_text(std::string_view text);
+
 class owned_text {
  public:
   owned_text() noexcept = default;
@@ -123,7 +127,8 @@ class text_store {
   void* room(std::size_t bytes, std::size_t alignment) { return room_.room(bytes, alignment); }
 
  private:
-  static constexpr std::size_t recent_count = 1024;
+  static constexpr int recent_bits = 10;
+  static constexpr std::size_t recent_count = std::size_t(1) << recent_bits;
 
   block_store room_;
   // Texts kept lately, each in the place its characters give it.
