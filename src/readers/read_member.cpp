@@ -1,5 +1,6 @@
 #include "readers/read_member.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -94,43 +95,50 @@ bool member_reader::add_next(tab_pedigree& members) {
     members.drop_made(member);
     return false;
   }
-  if (is_linkage(format_)) note_repeated_identifier(members, *member);
+  if (is_linkage(format_) && member->id) {
+    std::size_t position = std::size_t(members.count()) + 1;
+    identifiers_.push_back(std::uint64_t(hash_of(*member->id)) << 32 | position);
+    if (lines_.size() <= position) lines_.resize(position + 1);
+    lines_[position] = file_.line_number();
+  }
   return members.add_made(member) != 0;
 }
 
-// The member will take the next position. The table is kept at most half
-// full, so that a search ends soon.
-void member_reader::note_repeated_identifier(const tab_pedigree& members, const tab_person& member) {
-  if (!member.id) return;
-  int position = members.count() + 1;
-  lines_.resize(std::size_t(position) + 1);
-  lines_[std::size_t(position)] = file_.line_number();
-  if (2 * (identifiers_used_ + 1) > identifiers_.size()) {
-    std::vector<identifier_slot> old(std::max<std::size_t>(64, 2 * identifiers_.size()));
-    old.swap(identifiers_);
-    for (const identifier_slot& slot : old) {
-      if (!slot.position) continue;
-      std::size_t at = slot.hash & (identifiers_.size() - 1);
-      while (identifiers_[at].position) at = (at + 1) & (identifiers_.size() - 1);
-      identifiers_[at] = slot;
-    }
+// The identifiers in the order of their hashes, each run of one hash in the
+// order of the positions: the records that repeat an identifier follow the
+// one that gave it first. Sorted rather than looked up in a table, so that
+// the memory is gone through in order however large the pedigree.
+void member_reader::note_repeated_identifiers(const tab_pedigree& members) {
+  std::vector<std::uint64_t>& keys = identifiers_;
+  std::vector<std::uint64_t> other(keys.size());
+  // Stable, by the hash alone, a byte at a time: the positions stay in order.
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::size_t starts[257] = {};
+    for (std::uint64_t key : keys) ++starts[((key >> shift) & 0xFF) + 1];
+    for (std::size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
+    for (std::uint64_t key : keys) other[starts[(key >> shift) & 0xFF]++] = key;
+    keys.swap(other);
   }
-  std::uint32_t hash = hash_of(*member.id);
-  std::size_t mask = identifiers_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    identifier_slot& slot = identifiers_[at];
-    if (!slot.position) {
-      slot = {hash, position};
-      ++identifiers_used_;
-      return;
-    }
-    if (slot.hash == hash && *members.member(slot.position)->id == *member.id) {
-      if (notes_)
-        notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", lines_[std::size_t(slot.position)],
-                           file_.line_number(), file_.name().c_str(), member.id->c_str()));
-      return;
-    }
+  // (record, record that gave its identifier first)
+  std::vector<std::pair<int, int>> repeats;
+  auto identifier = [&](std::uint64_t key) -> const stored_text& { return *members.member(int(key & 0xFFFFFFFF))->id; };
+  for (std::size_t run = 0; run < keys.size();) {
+    std::size_t end = run + 1;
+    while (end < keys.size() && keys[end] >> 32 == keys[run] >> 32) ++end;
+    for (std::size_t later = run + 1; later < end; ++later)
+      for (std::size_t first = run; first < later; ++first)
+        if (identifier(keys[first]) == identifier(keys[later])) {
+          repeats.push_back({int(keys[later] & 0xFFFFFFFF), int(keys[first] & 0xFFFFFFFF)});
+          break;
+        }
+    run = end;
   }
+  std::vector<std::uint64_t>().swap(keys);
+  if (!notes_) return;
+  std::sort(repeats.begin(), repeats.end());
+  for (const auto& [later, first] : repeats)
+    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", lines_[std::size_t(first)],
+                       lines_[std::size_t(later)], file_.name().c_str(), members.member(later)->id->c_str()));
 }
 
 void member_reader::note_no_records() {

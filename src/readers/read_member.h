@@ -24,8 +24,9 @@ using reader_note = std::function<void(const std::string& note)>;
 
 // Reads the members of one open pedigree file in turn, through one temporary
 // record of the format's reader for the whole file. Of a PED or PPD file it
-// notes two records that give the same identifier (each once, with both line
-// numbers), and a file with lines of text that gave no member at all.
+// notes a file with lines of text that gave no member at all and, once the
+// reading is over, the records that give an identifier given before (each
+// once, with its line and the line that gave it first).
 class member_reader {
  public:
   // Makes the temporary record: code 8 "Out of memory making temp ..." when
@@ -46,13 +47,15 @@ class member_reader {
   // reported (the member may then be given all the same, and is to be
   // dropped) is for the caller to ask the error reporter.
   std::unique_ptr<tab_person> next();
+  // Once reading is over: the notes of the records appended to the pedigree
+  // that give an identifier given before.
+  void note_repeated_identifiers(const tab_pedigree& members);
 
  private:
   // Into the member, its texts kept in texts when a store is given, else
   // copies of their own.
   bool read_next(tab_person& member, text_store* texts);
   bool read_into(tab_person& member, text_store* texts);
-  void note_repeated_identifier(const tab_pedigree& members, const tab_person& member);
   void note_no_records();
 
   data_file& file_;
@@ -64,14 +67,9 @@ class member_reader {
   bool ready_ = false;
   long members_given_ = 0;
   bool ended_ = false;
-  // PED and PPD: an open table from identifier to the position that first
-  // gave it, and the line of each position's record.
-  struct identifier_slot {
-    std::uint32_t hash = 0;
-    int position = 0;  // 0: the slot is free
-  };
-  std::vector<identifier_slot> identifiers_;
-  std::size_t identifiers_used_ = 0;
+  // PED and PPD: for each member appended, the hash of its identifier (the
+  // high half) and its position, and the line of its record.
+  std::vector<std::uint64_t> identifiers_;
   std::vector<long> lines_;
 };
 

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     member_reader reader(file, format);
     while (reader.add_next(members)) {
     }
+    reader.note_repeated_identifiers(members);
     load = std::min(load, seconds_since(start));
     loaded = members.count();
     start = std::chrono::steady_clock::now();
