@@ -55,16 +55,19 @@ class data_file {
   bool read_line(std::string& line, std::size_t buffer_size);
   // The same line as a view into the file's own buffer, valid until the next
   // read or close. Most lines of a pedigree file are short: a line that
-  // ends within the next eight bytes is taken here.
+  // ends within the next short_line bytes, with no NUL byte, is taken here,
+  // eight bytes at a time.
   bool next_line(std::string_view& line, std::size_t buffer_size) {
     if constexpr (std::endian::native == std::endian::little) {
-      if (block_end_ - block_position_ >= 8 && buffer_size > 9) {
+      if (block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
         char* start = block_.data() + block_position_;
-        std::uint64_t word;
-        std::memcpy(&word, start, 8);
-        std::uint64_t ends = zero_bytes(word) | zero_bytes(word ^ (ones * '\n'));
-        std::size_t at = std::size_t(std::countr_zero(ends)) / 8;
-        if (ends && start[at] == '\n') {
+        for (std::size_t word_at = 0; word_at < short_line; word_at += 8) {
+          std::uint64_t word;
+          std::memcpy(&word, start + word_at, 8);
+          std::uint64_t ends = zero_bytes(word) | zero_bytes(word ^ (ones * '\n'));
+          if (!ends) continue;
+          std::size_t at = word_at + std::size_t(std::countr_zero(ends)) / 8;
+          if (start[at] != '\n') break;
           std::size_t length = at + 1;
           if (at > 0 && start[at - 1] == '\r') start[at - 1] = '\n', length = at;
           block_position_ += at + 1;
@@ -86,6 +89,7 @@ class data_file {
   bool has_write_error() const;
 
  private:
+  static constexpr std::size_t short_line = 32;
   static constexpr std::uint64_t ones = 0x0101010101010101;
   // The high bit of each byte of the word that is 0 (and of none before the first).
   static constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ones) & ~word & (ones << 7); }

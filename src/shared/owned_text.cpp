@@ -122,7 +122,14 @@ text_store& text_store::operator=(text_store&& other) noexcept {
 
 const stored_text& text_store::keep(std::string_view text) {
   if (text.empty()) return stored_text::empty_text();
-  const stored_text*& recent = recent_[hash_of_text(text) >> (64 - recent_bits)];
+  // The place among the recent texts from the length and the first and last
+  // eight characters: texts that differ differ there, nearly always.
+  std::uint64_t front = 0, back = 0;
+  std::size_t part = std::min<std::size_t>(text.size(), 8);
+  std::memcpy(&front, text.data(), part);
+  std::memcpy(&back, text.data() + text.size() - part, part);
+  std::uint64_t place = (front ^ (back + text.size()) * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
+  const stored_text*& recent = recent_[place >> (64 - recent_bits)];
   if (recent && *recent == text) return *recent;
   std::size_t bytes = stored_text::footprint(checked_size(text));
   recent = stored_text::make(room_.room(bytes, alignof(stored_text)), text);
