@@ -61,6 +61,15 @@ class data_file {
     if constexpr (std::endian::native == std::endian::little) {
       if (block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
         char* start = block_.data() + block_position_;
+        // An empty line (LF or CR LF): the text lines that a record does not use.
+        std::size_t empty = start[0] == '\n' ? 1 : start[0] == '\r' && start[1] == '\n' ? 2 : 0;
+        if (empty) {
+          start[0] = '\n';
+          block_position_ += empty;
+          ++line_number_;
+          line = std::string_view(start, 1);
+          return true;
+        }
         for (std::size_t word_at = 0; word_at < short_line; word_at += 8) {
           std::uint64_t word;
           std::memcpy(&word, start + word_at, 8);
