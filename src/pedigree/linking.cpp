@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pedigree/pedigree.h"
+#include "platform/memory.h"
 #include "shared/error_reporter.h"
 
 namespace {
@@ -54,6 +55,11 @@ class identifier_index {
 
   // The first position that carries the identifier, 0 for none.
   int first(std::string_view id) { return find(id, hash_of(id)).first; }
+  // Asks for the place of the identifier to be fetched from memory ahead of
+  // its use: the index is too large to stay in the caches.
+  void fetch_ahead(const owned_text& id) const {
+    if (id) platform::prefetch(&slots_[hash_of(*id) & (slots_.size() - 1)]);
+  }
   // The next position with the same identifier, 0 after the last.
   int next(int position) const { return next_[std::size_t(position)]; }
 
@@ -100,9 +106,17 @@ class pedigree_linker {
 
   // False when linking had to stop for want of memory.
   bool link_parents() {
-    for (int i = 1; i <= members_.count(); ++i) index_.add(i);
+    for (int i = 1; i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) index_.fetch_ahead(members_.member(i + ahead)->id);
+      index_.add(i);
+    }
     bool complete = true;
     for (int i = 1; complete && i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) {
+        const person& later = *members_.member(i + ahead);
+        index_.fetch_ahead(later.father_id);
+        index_.fetch_ahead(later.mother_id);
+      }
       person* child = members_.member(i);
       if (!child->father_id || !child->mother_id) continue;
       link_to_existing(i, *child);
@@ -147,6 +161,8 @@ class pedigree_linker {
   // gets a set of its entries, so that no one with many partners costs time
   // in proportion to their square.
   static constexpr std::size_t short_list = 16;
+  // How many members ahead the places of their identifiers are fetched.
+  static constexpr int ahead = 16;
 
   // Every member but the child itself whose identifier is the father's gets
   // the child, and the link ends on the last of them; likewise the mother's,

@@ -9,4 +9,14 @@ namespace platform {
 // that filling it takes far fewer page faults. Changes nothing else.
 void prefer_large_pages(void* block, std::size_t bytes);
 
+// Asks for the memory at the address to be fetched ahead of its use: a hint
+// that changes nothing else.
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 }  // namespace platform
