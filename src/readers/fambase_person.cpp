@@ -10,10 +10,9 @@
 namespace {
 
 // The characters of the columns [start, start + width) of the line, ending
-// early at the line end.
+// early at the line end (a line as read ends at its first, if it has one).
 std::string_view columns(std::string_view line, std::size_t start, std::size_t width) {
-  std::size_t end = line.find('\n');
-  if (end == std::string_view::npos) end = line.size();
+  std::size_t end = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
   if (start >= end) return {};
   return line.substr(start, std::min(width, end - start));
 }
