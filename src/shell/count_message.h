@@ -7,6 +7,8 @@
 // time would show. The message window is opened for it once; while a count
 // message lives nothing else writes in that window.
 
+#include <cstddef>
+
 #include "shell/standard_windows.h"
 
 class count_message {
