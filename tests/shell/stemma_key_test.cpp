@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "stemma_runs.h"
 #include "peer_pictures.h"
+#include "stemma_runs.h"
 #include "test_support.h"
 
 namespace {
