@@ -213,8 +213,8 @@ int svg_tre_file::save() {
 
 void svg_tre_file::flush_strokes() {
   if (strokes_.empty()) return;
-  write("<path d=\"");
-  write(strokes_);
+  buffer_ += "<path d=\"";
+  buffer_ += strokes_;
   write("\"/>\n");
   strokes_.clear();
 }
@@ -282,16 +282,15 @@ void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&
   if (first == std::string_view::npos) return;
   const std::string_view shown = text.substr(first, text.find_last_not_of(' ') + 1 - first);
   const int cw = sizes().character_width, ch = sizes().character_height;
-  std::string t = "<text x=\"";
-  append_number(t, picture_x(lower_left.x) + std::int64_t(first) * cw);
-  t += "\" y=\"";
-  append_number(t, picture_row(lower_left.y) + 1 - ch / 4);
-  t += "\" textLength=\"";
-  append_number(t, std::int64_t(shown.size()) * cw);
-  t += "\" lengthAdjust=\"spacingAndGlyphs\">";
-  append_escaped(t, shown);
-  t += "</text>\n";
-  texts_ += t;
+  texts_ += "<text x=\"";
+  append_number(texts_, picture_x(lower_left.x) + std::int64_t(first) * cw);
+  texts_ += "\" y=\"";
+  append_number(texts_, picture_row(lower_left.y) + 1 - ch / 4);
+  texts_ += "\" textLength=\"";
+  append_number(texts_, std::int64_t(shown.size()) * cw);
+  texts_ += "\" lengthAdjust=\"spacingAndGlyphs\">";
+  append_escaped(texts_, shown);
+  texts_ += "</text>\n";
 }
 
 // Person symbols.
@@ -309,12 +308,13 @@ void svg_tre_file::draw_symbol(shape kind, int diagnosis) {
   if (!writing_) return;
   flush_strokes();
   const std::string name = define_symbol(kind, is_shaded(diagnosis) ? shading_of(diagnosis) : 0, is_dead(diagnosis));
-  std::string use = "<use xlink:href=\"#" + name + "\" x=\"";
-  append_number(use, picture_x(cell().x));
-  use += "\" y=\"";
-  append_number(use, picture_row(cell().y + cell().height - 1));
-  use += "\"/>\n";
-  write(use);
+  buffer_ += "<use xlink:href=\"#";
+  buffer_ += name;
+  buffer_ += "\" x=\"";
+  append_number(buffer_, picture_x(cell().x));
+  buffer_ += "\" y=\"";
+  append_number(buffer_, picture_row(cell().y + cell().height - 1));
+  write("\"/>\n");
 }
 
 // A symbol's own coordinates have its cell's top-left corner at (0, 0) and
@@ -477,7 +477,7 @@ void svg_tre_file::define_shape_regions(shape kind) {
 
 std::string svg_tre_file::define_symbol(shape kind, int shading, bool dead) {
   const std::string letter = letter_of(kind);
-  std::string name = letter + std::to_string(shading) + (dead ? "d" : "");
+  std::string name = letter + char('0' + shading) + (dead ? "d" : "");
   if (defined_.count(name)) return name;
   if (shading >= 3) define_pattern(shading);
   if (dead && shading > 0) define_shape_regions(kind);

@@ -87,6 +87,8 @@ class svg_tre_file : public picture_device {
   // The symbol's own coordinates of a point of the current cell.
   platform::graphics::point in_symbol(platform::graphics::point p) const;
 
+  // Adds text to what is written (which other pieces may have been added
+  // to directly), and writes it out once there is enough.
   void write(std::string_view text);
   void write_out();
 
