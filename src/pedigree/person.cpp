@@ -35,7 +35,7 @@ member_links::member_links(member_links&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)) {}
 
-member_links& member_links::operator=(const member_links& other) {
+member_links& member_links::assign(const member_links& other) {
   if (this == &other) return *this;
   if (other.capacity_ == 0) {
     refer_to(other.first_, other.size_);

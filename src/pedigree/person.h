@@ -60,7 +60,15 @@ class member_links {
   member_links() noexcept = default;
   member_links(const member_links& other);
   member_links(member_links&& other) noexcept;
-  member_links& operator=(const member_links& other);
+  member_links& operator=(const member_links& other) {
+    // A view given to a view: the readers' records and the members they fill.
+    if (capacity_ == 0 && other.capacity_ == 0) {
+      first_ = other.first_;
+      size_ = other.size_;
+      return *this;
+    }
+    return assign(other);
+  }
   member_links& operator=(member_links&& other) noexcept;
   member_links& operator=(std::initializer_list<person*> links);
   ~member_links() { release(); }
@@ -78,6 +86,7 @@ class member_links {
   void refer_to(person* const* first, std::size_t count) noexcept;
 
  private:
+  member_links& assign(const member_links& other);
   void release() noexcept;
   void take_copy(const_iterator first, std::size_t count, std::size_t capacity);
 

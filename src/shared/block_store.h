@@ -5,7 +5,33 @@
 // store takes little room and a large one few blocks.
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <vector>
+
+// Room of that many bytes for things that are filled in order, such as the
+// records of a large pedigree: room of a large page and more lies on large
+// pages where the system has them, so that filling it takes a page fault
+// for each large page instead of one for each small one. std::bad_alloc
+// when there is no memory. Given back with the same number of bytes.
+void* large_room(std::size_t bytes);
+void give_back_large_room(void* room, std::size_t bytes) noexcept;
+
+// An allocator for large tables (std::vector<T, large_room_allocator<T>>)
+// that takes their room with large_room.
+template <class T>
+struct large_room_allocator {
+  using value_type = T;
+  large_room_allocator() = default;
+  template <class U>
+  large_room_allocator(const large_room_allocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(large_room(count * sizeof(T))); }
+  void deallocate(T* room, std::size_t count) noexcept { give_back_large_room(room, count * sizeof(T)); }
+  template <class U>
+  bool operator==(const large_room_allocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 class block_store {
  public:
@@ -18,7 +44,14 @@ class block_store {
 
   // Uninitialised room for bytes, aligned to alignment (at most that of
   // std::max_align_t). std::bad_alloc when there is no memory.
-  void* room(std::size_t bytes, std::size_t alignment);
+  void* room(std::size_t bytes, std::size_t alignment) {
+    auto at = (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
+    if (next_ && at + bytes <= reinterpret_cast<std::uintptr_t>(end_)) {
+      next_ = reinterpret_cast<char*>(at + bytes);
+      return reinterpret_cast<char*>(at);
+    }
+    return room_in_new_block(bytes);
+  }
   // Gives back the room taken last, of that many bytes.
   void give_back(void* last, std::size_t bytes);
   // Frees every block: whatever lives in them must be gone first.
@@ -29,7 +62,7 @@ class block_store {
     char* start;
     std::size_t size;
   };
-  void add_block(std::size_t at_least);
+  void* room_in_new_block(std::size_t bytes);
 
   std::vector<block> blocks_;
   char* next_ = nullptr;
