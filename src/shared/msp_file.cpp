@@ -35,10 +35,12 @@ bool read_fully(int fd, void* data, std::size_t size, std::int64_t offset) {
   return true;
 }
 
+// Writes all of data at offset, or, with offset -1, where the file stands
+// (a pipe or a device written in order).
 bool write_fully(int fd, const void* data, std::size_t size, std::int64_t offset) {
   auto* at = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
-    ssize_t put = ::pwrite(fd, at, size, offset);
+    ssize_t put = offset < 0 ? ::write(fd, at, size) : ::pwrite(fd, at, size, offset);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = EIO;
@@ -46,7 +48,7 @@ bool write_fully(int fd, const void* data, std::size_t size, std::int64_t offset
     }
     at += put;
     size -= std::size_t(put);
-    offset += put;
+    if (offset >= 0) offset += put;
   }
   return true;
 }
@@ -141,18 +143,8 @@ bool msp_file::write_at(const void* data, std::size_t size, std::int64_t offset)
     errno = ESPIPE;
     return false;
   }
-  auto* at = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    ssize_t put = ::write(fd_, at, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = EIO;
-      return false;
-    }
-    at += put;
-    size -= std::size_t(put);
-    next_write_ += put;
-  }
+  if (!write_fully(fd_, data, size, -1)) return false;
+  next_write_ += std::int64_t(size);
   return true;
 }
 
