@@ -44,14 +44,17 @@ class identifier_index {
     std::size_t room = expected + expected / 16 + 2;
     next_.reserve(room);
     ids_.reserve(room);
+    genders_.reserve(room);
     next_.push_back(0);
     ids_.push_back(nullptr);
+    genders_.push_back(0);
   }
 
   // Positions must come in increasing order, each once.
-  void add(int position, const owned_text& id) {
+  void add(int position, const owned_text& id, char gender) {
     next_.push_back(position);
     ids_.push_back(id ? &*id : nullptr);
+    genders_.push_back(gender);
     if (!id) return;
     if (4 * (used_ + 1) > 3 * slots_.size()) grow();
     std::uint32_t hash = hash_of(*id);
@@ -75,6 +78,9 @@ class identifier_index {
   int next(int position, const positions& list) const {
     return position == list.last ? 0 : next_[std::size_t(position)];
   }
+  // The gender of the member at the position, without going to the member:
+  // the members are too many to stay in the caches.
+  char gender(int position) const { return genders_[std::size_t(position)]; }
   // Asks for the place of the identifier to be fetched from memory ahead of
   // its use: the index is too large to stay in the caches.
   void fetch_ahead(const owned_text& id) const {
@@ -88,6 +94,10 @@ class identifier_index {
   };
 
   static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+  static bool same_text(const stored_text& text, const stored_text& other) {
+    if (text.size() != other.size()) return false;
+    return text.size() <= short_text ? short_texts_equal(text, other) : text.view() == other.view();
+  }
 
   // A text kept once for the records of a file is often the same for a
   // member's identifier and its child's parent: then it is found at once.
@@ -97,7 +107,7 @@ class identifier_index {
       slot& candidate = slots_[at];
       if (!candidate.last) return candidate;
       const stored_text* carried = ids_[std::size_t(candidate.last)];
-      if (carried == &id || (candidate.hash == hash && *carried == id.view())) return candidate;
+      if (carried == &id || (candidate.hash == hash && same_text(*carried, id))) return candidate;
     }
   }
 
@@ -116,8 +126,9 @@ class identifier_index {
   large_table<slot> slots_;
   std::size_t used_ = 0;
   large_table<int> next_;
-  // The identifier of each position, none for a member without one.
+  // The identifier of each position, none for a member without one, and its gender.
   large_table<const stored_text*> ids_;
+  large_table<char> genders_;
 };
 
 }  // namespace
@@ -178,7 +189,7 @@ class pedigree_linker {
     for (int i = 1; i <= members_.count(); ++i) {
       if (i + ahead <= members_.count()) index.fetch_ahead(members_.member(i + ahead)->id);
       const person& member = *members_.member(i);
-      index.add(i, member.id);
+      index.add(i, member.id, member.gender);
       if (member.father_id && member.mother_id) named_most += 2;
     }
     named_.reserve(named_most);
@@ -221,10 +232,11 @@ class pedigree_linker {
       person* parent = members_.member(position);
       if (take_father) {
         child.father = parent;
-        if (parent->gender == 'F') errors.report(1, "\n%s%s\n", text_or_empty(child.id), " has a female father");
+        if (index.gender(position) == 'F')
+          errors.report(1, "\n%s%s\n", text_or_empty(child.id), " has a female father");
       } else {
         child.mother = parent;
-        if (parent->gender == 'M') errors.report(1, "%s%s\n", text_or_empty(child.id), " has a male mother");
+        if (index.gender(position) == 'M') errors.report(1, "%s%s\n", text_or_empty(child.id), " has a male mother");
       }
       named_.push_back({child_position, position});
     }
@@ -249,7 +261,7 @@ class pedigree_linker {
     std::unique_ptr<person> added(static_cast<person*>(record.release()));
     if (!members_.add(added)) return false;
     (gender == 'M' ? child.father : child.mother) = parent;
-    index.add(members_.count(), parent->id);
+    index.add(members_.count(), parent->id, parent->gender);
     named_.push_back({child_position, members_.count()});
     return true;
   }

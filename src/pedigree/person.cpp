@@ -84,17 +84,6 @@ void member_links::clear() noexcept {
   size_ = capacity_ = 0;
 }
 
-void member_links::refer_to(person* const* first, std::size_t count) noexcept {
-  release();
-  first_ = const_cast<person**>(first);
-  size_ = std::uint32_t(count);
-  capacity_ = 0;
-}
-
-void member_links::release() noexcept {
-  if (capacity_ != 0) delete[] first_;
-}
-
 namespace {
 
 const owned_text& no_text() {

@@ -83,11 +83,18 @@ class member_links {
   void push_back(person* link);
   void clear() noexcept;
   // Refers to count links kept in a table that outlives the view.
-  void refer_to(person* const* first, std::size_t count) noexcept;
+  void refer_to(person* const* first, std::size_t count) noexcept {
+    release();
+    first_ = const_cast<person**>(first);
+    size_ = std::uint32_t(count);
+    capacity_ = 0;
+  }
 
  private:
   member_links& assign(const member_links& other);
-  void release() noexcept;
+  void release() noexcept {
+    if (capacity_ != 0) delete[] first_;
+  }
   void take_copy(const_iterator first, std::size_t count, std::size_t capacity);
 
   person** first_ = nullptr;

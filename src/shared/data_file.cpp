@@ -16,6 +16,32 @@ namespace {
 constexpr std::size_t block_size = 1 << 16;
 constexpr int ctrl_z = 0x1A;
 
+// Where the line end is among the first window bytes (window if it is not
+// there), and where the first NUL byte before it is (npos for none). In a
+// block without NUL bytes the C library's search finds the line end; else
+// eight bytes at a time, each word tested at once for a byte that is 0 or
+// '\n'. Eight bytes after the window may be read.
+std::size_t line_end(const char* start, std::size_t window, bool nul_free, std::size_t& nul) {
+  nul = std::string_view::npos;
+  if (nul_free) {
+    const void* found = std::memchr(start, '\n', window);
+    return found ? std::size_t(static_cast<const char*>(found) - start) : window;
+  }
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, line_feeds = ones * '\n';
+  auto zero_bytes = [&](std::uint64_t word) { return (word - ones) & ~word & highs; };
+  std::size_t at = 0;
+  for (; at + 8 <= window; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, start + at, 8);
+    if (zero_bytes(word) | zero_bytes(word ^ line_feeds)) break;
+  }
+  for (; at < window; ++at) {
+    if (start[at] == '\n') return at;
+    if (start[at] == '\0' && nul == std::string_view::npos) nul = at;
+  }
+  return window;
+}
+
 bool is_standard(std::FILE* stream) { return stream == stdin || stream == stdout || stream == stderr; }
 
 bool is_folder(const std::string& path) {
@@ -125,16 +151,21 @@ bool data_file::take_line(std::string_view& line, std::size_t buffer_size) {
   std::size_t available = block_end_ - block_position_;
   if (available == 0) return false;
   std::size_t window = std::min(available, limit + 1);
-  std::size_t end = line_feed_in(start, window);
-  std::size_t nul = std::string_view(start, end).find('\0');
-  std::size_t length;
-  if (end < window) {
-    length = taken(start, end, limit);
+  std::size_t nul;
+  std::size_t end = line_end(start, window, nul_free_, nul);
+  std::size_t length;    // characters of the line
+  std::size_t consumed;  // bytes of the file they take
+  if (end < window && end > 0 && start[end - 1] == '\r') {
+    start[end - 1] = '\n';
+    length = end;
+    consumed = length + 1;
+  } else if (end < window && end < limit) {
+    length = consumed = end + 1;
   } else {
-    length = std::min(window, limit);
-    block_position_ += length;
-    ++line_number_;
+    length = consumed = std::min(window, limit);
   }
+  block_position_ += consumed;
+  ++line_number_;
   line = std::string_view(start, std::min(nul, length));
   return true;
 }

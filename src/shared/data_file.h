@@ -3,7 +3,6 @@
 // with LF or CR LF ends (a Ctrl-Z that ends the file is not read) and written
 // with CR LF, so that files stay exchangeable with DOS.
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -55,18 +54,35 @@ class data_file {
   // the end of the file.
   bool read_line(std::string& line, std::size_t buffer_size);
   // The same line as a view into the file's own buffer, valid until the next
-  // read or close. Inline for the usual case: a line that ends within the
-  // bytes already read, in a block without NUL bytes.
+  // read or close. Most lines of a pedigree file are short: in a block with
+  // no NUL byte, a line that ends within the next short_line bytes is taken
+  // here, eight bytes at a time.
   bool next_line(std::string_view& line, std::size_t buffer_size) {
-    if (nul_free_ && buffer_size >= 2) {
-      char* start = block_.data() + block_position_;
-      // The line and the byte after it, which may finish a CR LF.
-      std::size_t window = std::min(block_end_ - block_position_, buffer_size);
-      // Nearly every other line of a DAT file is empty.
-      std::size_t end = window > 0 && start[0] == '\n' ? 0 : line_feed_in(start, window);
-      if (end < window) {
-        line = std::string_view(start, taken(start, end, buffer_size - 1));
-        return true;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (nul_free_ && block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
+        char* start = block_.data() + block_position_;
+        // An empty line (LF or CR LF): the text lines that a record does not use.
+        std::size_t empty = start[0] == '\n' ? 1 : start[0] == '\r' && start[1] == '\n' ? 2 : 0;
+        if (empty) {
+          start[0] = '\n';
+          block_position_ += empty;
+          ++line_number_;
+          line = std::string_view(start, 1);
+          return true;
+        }
+        for (std::size_t word_at = 0; word_at < short_line; word_at += 8) {
+          std::uint64_t word;
+          std::memcpy(&word, start + word_at, 8);
+          std::uint64_t feeds = zero_bytes(word ^ (ones * '\n'));
+          if (!feeds) continue;
+          std::size_t at = word_at + std::size_t(std::countr_zero(feeds)) / 8;
+          std::size_t length = at + 1;
+          if (at > 0 && start[at - 1] == '\r') start[at - 1] = '\n', length = at;
+          block_position_ += at + 1;
+          ++line_number_;
+          line = std::string_view(start, length);
+          return true;
+        }
       }
     }
     return take_line(line, buffer_size);
@@ -81,46 +97,13 @@ class data_file {
   bool has_write_error() const;
 
  private:
-  // Bytes kept after the end of what is read, so that the first words of a
-  // line may be read whole however near the end it is.
-  static constexpr std::size_t slack = 16;
+  static constexpr std::size_t short_line = 32;
   static constexpr std::uint64_t ones = 0x0101010101010101;
-
-  // The position of the first line feed among the window bytes at start
-  // (window when there is none): the first sixteen bytes a word at a time,
-  // as most lines of a pedigree file are short, then the C library's search.
-  static std::size_t line_feed_in(const char* start, std::size_t window) {
-    for (std::size_t at = 0; at < slack; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, start + at, 8);
-      word ^= ones * '\n';
-      // The lowest byte that is now 0 is the first line feed; later ones may
-      // be marked wrongly, and bytes after the window are ignored.
-      if (std::uint64_t zeros = (word - ones) & ~word & (ones << 7)) {
-        std::size_t found = at + std::size_t(std::countr_zero(zeros)) / 8;
-        return std::min(found, window);
-      }
-    }
-    if (window <= slack) return window;
-    const void* found = std::memchr(start + slack, '\n', window - slack);
-    return found ? std::size_t(static_cast<const char*>(found) - start) : window;
-  }
-  // Takes the line whose line feed is at end (or that is cut at limit
-  // characters when it does not fit) from the block: CR LF becomes LF in the
-  // block itself. The number of its characters.
-  std::size_t taken(char* start, std::size_t end, std::size_t limit) {
-    std::size_t length, consumed;
-    if (end > 0 && start[end - 1] == '\r') {
-      start[end - 1] = '\n';
-      length = end;
-      consumed = end + 1;
-    } else {
-      length = consumed = std::min(end + 1, limit);
-    }
-    block_position_ += consumed;
-    ++line_number_;
-    return length;
-  }
+  // The high bit of each byte of the word that is 0 (and of none before the first).
+  static constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ones) & ~word & (ones << 7); }
+  // Bytes kept after the end of what is read, so that a line near it may be
+  // looked through eight bytes at a time.
+  static constexpr std::size_t slack = 8;
 
   bool take_line(std::string_view& line, std::size_t buffer_size);
   int take_name(const std::string& name);
