@@ -1,0 +1,92 @@
+// Loads the fuzzer's bytes as a configuration file (STEMMA.CFG), as start-up
+// and Load old configuration do. Beside any crash, overrun or undefined
+// behaviour these are faults: a load that fails and still changes the
+// record; a load that succeeds with a record that the settings check refuses
+// or that cannot be saved; a saved record that does not load back the same.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz_support.h"
+#include "shared/error_reporter.h"
+#include "shell/pedparms.h"
+
+namespace {
+
+// A folder of the run's own for the saved file; removed at the end of the run.
+class scratch_folder {
+ public:
+  scratch_folder() {
+    const char* top = std::getenv("TMPDIR");
+    std::string pattern = std::string(top && *top ? top : "/tmp") + "/fuzz_settings.XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    path_ = pattern;
+  }
+  ~scratch_folder() {
+    std::remove(saved().c_str());
+    ::rmdir(path_.c_str());
+  }
+  std::string saved() const { return path_ + "/STEMMA.CFG"; }
+
+ private:
+  std::string path_;
+};
+
+// A record away from the defaults in every field, so that any field a failed
+// load touched shows.
+pedparms before_load() {
+  pedparms settings;
+  settings.show_all = 1;
+  settings.epson_codes = 0;
+  settings.generations = 3;
+  settings.max_columns = 77;
+  settings.save_file = "KEPT.MSP";
+  settings.symbol_width = 20;
+  settings.gap_width = 12;
+  settings.title = "kept";
+  settings.show_line = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  settings.rebuild_line_list();
+  return settings;
+}
+
+void ignore_message(const std::string&) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Reports are only recorded, for the whole run.
+  static error_modes quiet;
+  quiet.silent();
+  static memory_file input;
+  static scratch_folder folder;
+  static const pedparms original = before_load();
+
+  errors.clear_code();
+  input.hold(data, size);
+  pedparms settings = original;
+  if (!settings.load(configuration_version, input.path(), ignore_message)) {
+    FUZZ_CHECK(errors.code() == 1 || errors.code() == 2);
+    FUZZ_CHECK(settings == original);
+    return 0;
+  }
+  FUZZ_CHECK(errors.code() == 0);
+  FUZZ_CHECK(settings.title.size() <= pedparms::title_limit);
+  FUZZ_CHECK(settings.line_list.size() <= pedparms::line_list_limit);
+  FUZZ_CHECK(!settings.save_file || settings.save_file->find('\0') == std::string::npos);
+  pedparms working = settings;
+  FUZZ_CHECK(settings_check(working, ignore_message) == 0);
+  diagram_file_name(settings, "ID");
+
+  FUZZ_CHECK(settings.save(configuration_version, folder.saved()) == 1);
+  pedparms again = original;
+  FUZZ_CHECK(again.load(configuration_version, folder.saved(), ignore_message) == 1);
+  FUZZ_CHECK(again == settings);
+  return 0;
+}
