@@ -1,40 +1,87 @@
 #!/bin/sh
-# picshow over a 30 000 x 30 000 picture (112 MB) viewed straight from the
-# file: the time per scrolling move, from a key script of 50 moves.
-#   bench/picshow.sh [build/bin]
-set -eu
-bin=${1:-build/bin}
+# picshow's scrolling step over a 30 000 x 30 000 picture (112 MB): viewed
+# straight from the file (STEMMA_MEMORY_LIMIT leaves no room for a copy)
+# beside the same steps on the picture read into memory. Run by hand after a
+# build:
+#
+#   bench/picshow.sh [BUILD ...] [-- RUNS]
+#
+# Each BUILD is a build folder (holding bin/picshow), its bin folder or the
+# picshow program itself, relative or absolute; the default is build/. Whole
+# processes are timed, round after round through every command: a run of
+# 560 steps (across, down, back and up, twice) and a run that only starts
+# and ends, whose difference gives the time of a step. The table shows the
+# median of RUNS (9) and the ratio of a step from the file to a step in
+# memory, with the target of at most 1.5 x.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+runs=9
+programs=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --) runs=$2; shift 2 ;;
+    *)
+      if [ -x "$1/bin/picshow" ]; then program=$1/bin/picshow
+      elif [ -x "$1/picshow" ]; then program=$1/picshow
+      elif [ -x "$1" ] && [ ! -d "$1" ]; then program=$1
+      else echo "no picshow program at $1" >&2; exit 1
+      fi
+      programs="$programs $(realpath "$program")"
+      shift ;;
+  esac
+done
+[ -n "$programs" ] || programs=$(realpath "$here/build/bin/picshow")
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work/huge.msp" <<'PY'
-import struct, sys
-width = height = 30000
-words = [0x6144, 0x4D6E, width, height, 1, 1] + [0] * 10
-for word in words[:12]:
-    words[12] ^= word
-with open(sys.argv[1], "wb") as out:
-    out.write(struct.pack("<16H", *words))
-    row = bytes((0xFF if (b // 4) % 2 else 0x0F) for b in range(width // 8))
-    for y in range(height):
-        out.write(row if y % 64 else bytes(width // 8))
-PY
-moves="Right Right Right Right Right Right Right Right Right Right Down Down Down Down Down Down Down Down Down Down"
-moves="$moves $moves Left Left Left Left Left Up Up Up Up Up"
-printf '%s Esc\n' "$moves" > "$work/moves"
-printf 'Esc\n' > "$work/none"
-cat "$work/huge.msp" > /dev/null  # the file in the page cache for every run
+cd "$work"
+uptime
+python3 "$here/bench/make_random_picture.py" huge.msp 30000 30000 1
 
-run() {  # run KEYS: seconds for one picshow run from the file
-  start=$(date +%s.%N)
-  (cd "$work" && STEMMA_DISPLAY=none STEMMA_KEYS="$1" STEMMA_MEMORY_LIMIT=4000000 "$bin/picshow" huge.msp >/dev/null)
-  end=$(date +%s.%N)
-  awk "BEGIN { print $end - $start }"
-}
-best() {  # best KEYS: the fastest of five runs
-  for i in 1 2 3 4 5; do run "$1"; done | sort -n | head -n 1
-}
-case "$bin" in /*) ;; *) bin=$(pwd)/$bin ;; esac
-base=$(best "$work/none")
-moved=$(best "$work/moves")
-echo "picshow 30000 x 30000 from the file: start and Escape $base s; 50 moves $moved s"
-awk "BEGIN { printf \"per move: %.2f ms\\n\", ($moved - $base) * 1000 / 50 }"
+python3 - "$runs" $programs <<'PY'
+import os, statistics, subprocess, sys, time
+
+runs, programs = int(sys.argv[1]), sys.argv[2:]
+target = 1.5
+# 60 steps of 480 pixels across and 80 of 336 rows down stay inside the
+# picture, so that every step moves the view.
+one_round = ["Right"] * 60 + ["Down"] * 80 + ["Left"] * 60 + ["Up"] * 80
+steps = 2 * one_round
+with open("steps", "w") as keys:
+    keys.write(" ".join(steps) + " Esc\n")
+with open("none", "w") as keys:
+    keys.write("Esc\n")
+
+places = {"file": "4000000", "memory": ""}  # STEMMA_MEMORY_LIMIT: no room for a copy, or no limit
+
+def run(program, keys, place):
+    environment = dict(os.environ, STEMMA_DISPLAY="none", STEMMA_KEYS=keys)
+    environment.pop("STEMMA_MEMORY_LIMIT", None)
+    if places[place]:
+        environment["STEMMA_MEMORY_LIMIT"] = places[place]
+    start = time.perf_counter()
+    subprocess.run([program, "huge.msp"], env=environment, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+commands = [(p, keys, place) for p in programs for place in places for keys in ("steps", "none")]
+times = {c: [] for c in commands}
+for c in commands:  # warm-up, and the picture in the page cache
+    run(*c)
+for _ in range(runs):
+    for c in commands:
+        times[c].append(run(*c))
+median = {c: statistics.median(t) for c, t in times.items()}
+print("30000 x 30000 picture; %d runs of each command, medians; %d steps a run" % (runs, len(steps)))
+for p in programs:
+    print(p)
+    step = {}
+    for place in places:
+        start_and_end = median[(p, "none", place)]
+        step[place] = (median[(p, "steps", place)] - start_and_end) / len(steps)
+        print("  %-28s start and Escape %7.1f ms, a step %6.3f ms" % ("from " + place if place == "file" else "in " + place,
+                                                                     start_and_end * 1000, step[place] * 1000))
+    ratio = step["file"] / step["memory"]
+    print("  a step from the file         %5.2f x a step in memory  target %.1f x: %s" %
+          (ratio, target, "met" if ratio <= target else "missed"))
+PY
+uptime

@@ -1,43 +1,105 @@
 #!/bin/sh
-# Times sidejoin, stackpic and reframe beside netpbm and cp on large random
-# pictures. Run by hand: bench/picture_tools.sh [build/bin]
+# Times sidejoin, stackpic and reframe on random pictures of 8000 x 8000 and
+# 16000 x 16000 pixels beside cp of the same bytes (cp of the inputs for a
+# join, cp of the picture for reframe). Run by hand after a build:
+#
+#   bench/picture_tools.sh [BUILD ...] [-- RUNS]
+#
+# Each BUILD is a build folder (holding bin/), its bin folder, relative or
+# absolute; the default is build/. With several builds every command of every
+# build is timed in the same rounds, so that they meet the same load. Whole
+# processes are timed, round after round through every command; the table
+# shows the median and the best of RUNS (15) and the ratio of each median to
+# its cp, with the target of at most 1.3 x cp.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-bin=$(cd "${1:-$here/build/bin}" && pwd)
+runs=15
+folders=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --) runs=$2; shift 2 ;;
+    *)
+      if [ -x "$1/bin/sidejoin" ]; then folder=$1/bin
+      elif [ -x "$1/sidejoin" ]; then folder=$1
+      else echo "no picture tools in $1 or $1/bin" >&2; exit 1
+      fi
+      folders="$folders $(realpath "$folder")"
+      shift ;;
+  esac
+done
+[ -n "$folders" ] || folders=$(realpath "$here/build/bin")
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-for tool in hyperfine pamcut pnmpad pamcat; do
-  command -v $tool >/dev/null || { echo "needs $tool (Debian: hyperfine, netpbm)"; exit 1; }
+uptime
+for size in 8000 16000; do
+  python3 "$here/bench/make_random_picture.py" a$size.msp $size $size 1
+  python3 "$here/bench/make_random_picture.py" b$size.msp $size $size 2
 done
-
-python3 "$here/bench/make_random_picture.py" big.msp 16000 16000 1
-python3 "$here/bench/make_random_picture.py" left.msp 8000 8000 2
-python3 "$here/bench/make_random_picture.py" right.msp 8000 8000 3
-for p in big left right; do python3 "$here/scripts/msp_pbm.py" to-pbm $p.msp $p.pbm; done
 mkdir copies
 
-# Each case: a name, then the commands for cp, ours and netpbm. reframe
-# changes its file in place, so each of its runs starts from a fresh copy.
-run_case() {
-  name=$1 cp_command=$2 ours=$3 netpbm=$4 prepare=$5
-  hyperfine -N --warmup 2 --runs 10 --export-json "$name.json" \
-    --prepare "${prepare:-true}" -n cp "$cp_command" -n ours "$ours" \
-    -n netpbm "sh -c '$netpbm'" > /dev/null
-  python3 - "$name" "$name.json" <<'PY'
-import json, sys
-name, results = sys.argv[1], {r["command"]: r["mean"] for r in json.load(open(sys.argv[2]))["results"]}
-cp = results["cp"]
-print(f"{name:28s} cp {cp*1000:7.1f} ms  ours {results['ours']*1000:7.1f} ms ({results['ours']/cp:4.2f} x cp)"
-      f"  netpbm {results['netpbm']*1000:7.1f} ms ({results['netpbm']/cp:4.2f} x cp)")
-PY
-}
+python3 - "$runs" $folders <<'PY'
+import os, shutil, statistics, subprocess, sys, time
 
-run_case "reframe -16 0 0 -20" "cp big.msp copies/big.msp" "$bin/reframe work.msp -16 0 0 -20" \
-  "pamcut -cropleft=16 -cropbottom=20 big.pbm > out.pbm" "cp big.msp work.msp"
-run_case "reframe 8 8 10 10" "cp big.msp copies/big.msp" "$bin/reframe work.msp 8 8 10 10" \
-  "pnmpad -white -left=8 -right=8 -top=10 -bottom=10 big.pbm > out.pbm" "cp big.msp work.msp"
-run_case "sidejoin 8000x8000 x 2" "cp left.msp right.msp copies/" "$bin/sidejoin left.msp right.msp joined.msp" \
-  "pamcat -lr left.pbm right.pbm > out.pbm"
-run_case "stackpic 8000x8000 x 2" "cp left.msp right.msp copies/" "$bin/stackpic left.msp right.msp joined.msp" \
-  "pamcat -tb left.pbm right.pbm > out.pbm"
+runs, folders = int(sys.argv[1]), sys.argv[2:]
+target = 1.3
+# name, the tool and its arguments, the files cp copies for comparison, and
+# for reframe the picture that it changes in place: copied afresh before each
+# of its runs, and for its cp an old copy that cp replaces, as reframe
+# replaces its picture.
+cases = []
+for size in (8000, 16000):
+    a, b = "a%d.msp" % size, "b%d.msp" % size
+    cases += [
+        ("sidejoin %d x %d twice" % (size, size), ["sidejoin", a, b, "out.msp"], [a, b], None),
+        ("stackpic %d x %d twice" % (size, size), ["stackpic", a, b, "out.msp"], [a, b], None),
+        ("reframe %d x %d -16 0 0 -20" % (size, size), ["reframe", "work.msp", "-16", "0", "0", "-20"], [a], a),
+        ("reframe %d x %d 8 8 10 10" % (size, size), ["reframe", "work.msp", "8", "8", "10", "10"], [a], a),
+    ]
+
+def run(command, prepare):
+    for name in os.listdir("copies"):
+        os.remove(os.path.join("copies", name))
+    if os.path.exists("out.msp"):
+        os.remove("out.msp")
+    for source, copy in prepare:
+        shutil.copyfile(source, copy)
+    start = time.perf_counter()
+    subprocess.run(command, check=True)
+    return time.perf_counter() - start
+
+def cp_key(copied, fresh):
+    return ("cp", "over an old copy" if fresh else "") + tuple(copied)
+
+commands = {}
+for name, _, copied, fresh in cases:
+    prepare = [(fresh, "copies/" + fresh)] if fresh else []
+    commands.setdefault(cp_key(copied, fresh), (["cp"] + copied + ["copies/"], prepare))
+for b, folder in enumerate(folders):
+    for name, (tool, *arguments), _, fresh in cases:
+        commands[(b, name)] = ([os.path.join(folder, tool)] + arguments, [(fresh, "work.msp")] if fresh else [])
+
+times = {key: [] for key in commands}
+for key, (command, prepare) in commands.items():  # warm-up
+    run(command, prepare)
+for _ in range(runs):
+    for key, (command, prepare) in commands.items():
+        times[key].append(run(command, prepare))
+
+median = {key: statistics.median(t) for key, t in times.items()}
+best = {key: min(t) for key, t in times.items()}
+print("%d runs of each command, median and best, in ms; target at most %.1f x cp" % (runs, target))
+row = "  %-44s %8.1f %8.1f"
+for key in commands:
+    if key[0] == "cp":
+        print(row % ("cp " + " ".join(key[2:]) + (" " + key[1] if key[1] else ""), median[key] * 1000,
+                     best[key] * 1000))
+for b, folder in enumerate(folders):
+    print(folder)
+    for name, _, copied, fresh in cases:
+        ratio = median[(b, name)] / median[cp_key(copied, fresh)]
+        print((row + "  %5.2f x cp  target %.1f x: %s") % (name, median[(b, name)] * 1000, best[(b, name)] * 1000,
+                                                         ratio, target, "met" if ratio <= target else "missed"))
+PY
+uptime

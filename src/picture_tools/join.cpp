@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "picture_tools/band_writer.h"
-#include "picture_tools/work_file.h"
+#include "picture_tools/band.h"
+#include "picture_tools/new_picture.h"
 #include "platform/files.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
@@ -14,7 +14,6 @@ namespace {
 struct joined_size {
   long sum = 0;      // of the joining dimension
   int greatest = 0;  // of the other dimension
-  int least = 0;     // of the other dimension
 };
 
 // The name itself when it has no wildcards or names a file, else the files its wildcards match.
@@ -27,72 +26,94 @@ void expand_into(const std::string& argument, std::vector<std::string>& names) {
   for (std::string& match : platform::expand_wildcards(argument)) names.push_back(std::move(match));
 }
 
+// Every input must be a picture that can be read whole.
 int measure(const join_request& request, joining how, joined_size& size) {
   for (const std::string& name : request.inputs) {
     msp_file picture;
     if (!open_checked_picture(picture, name)) return 0;
+    if (!picture.check_rectangle(0, 0, picture.width() - 1, picture.height() - 1)) return 0;
     size.sum += how == joining::side_by_side ? picture.width() : picture.height();
-    int other = how == joining::side_by_side ? picture.height() : picture.width();
-    size.least = size.greatest == 0 ? other : std::min(size.least, other);
-    size.greatest = std::max(size.greatest, other);
+    size.greatest = std::max(size.greatest, how == joining::side_by_side ? picture.height() : picture.width());
   }
   return 1;
 }
 
-// Side by side the pictures share their bottom edge, so a row counted from
-// the bottom is the same row in the new picture and in each input. The work
-// objects come from the caller, to be used again for every band.
-struct band_work {
-  sprite band, part;
-  msp_file picture;  // each input in turn
+// The inputs, each opened when it is first needed and kept open, unless there
+// are more of them than it is wise to hold open at once: then each is opened
+// again whenever it is needed.
+class input_pictures {
+ public:
+  explicit input_pictures(const std::vector<std::string>& names)
+      : names_(names), kept_(names.size() <= most_kept_open ? names.size() : 0) {}
+
+  // None after a report.
+  msp_file* get(std::size_t i) {
+    msp_file& picture = kept_.empty() ? passing_ : kept_[i];
+    if (!kept_.empty() && picture.is_open()) return &picture;
+    return picture.open(names_[i]) ? &picture : nullptr;
+  }
+  std::size_t size() const { return names_.size(); }
+
+ private:
+  static constexpr std::size_t most_kept_open = 200;
+  const std::vector<std::string>& names_;
+  std::vector<msp_file> kept_;
+  msp_file passing_;
 };
 
-int join_band_side_by_side(const join_request& request, const joined_size& size, int top_y, int rows, band_work& work,
-                           band_writer& writer) {
-  // Where every picture reaches the band, the pictures cover all of it.
-  bool covered = top_y < size.least;
-  if (!(covered ? work.band.set_size(rows, int(size.sum)) : make_band(work.band, rows, int(size.sum)))) return 0;
+// Side by side the pictures share their bottom edge, so a row counted from
+// the bottom is the same row in the new picture and in each input; above a
+// shorter picture the band is white.
+int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& joined, msp_file& out) {
   const int bottom_y = top_y - rows + 1;
   int x = 0;
-  for (const std::string& name : request.inputs) {
-    if (!work.picture.open(name)) return 0;
-    if (bottom_y < work.picture.height()) {
-      int y2 = std::min(top_y, work.picture.height() - 1);
-      if (!work.picture.peek(work.part, 0, bottom_y, work.picture.width() - 1, y2)) return 0;
-      place(work.part, work.band, x, top_y - y2);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    msp_file* picture = inputs.get(i);
+    if (!picture) return 0;
+    const int width = picture->width(), height = picture->height();
+    int white_rows = rows;
+    if (bottom_y < height) {
+      const int y2 = std::min(top_y, height - 1);
+      white_rows = top_y - y2;
+      const auto place = [&](int k) { return joined.row(white_rows + k) + x / 8; };
+      if (!picture->read_rows(y2, y2 - bottom_y + 1, 0, width / 8, place)) return 0;
     }
-    x += work.picture.width();
+    joined.fill_white(0, white_rows, x, width);
+    x += width;
   }
-  return writer.write(work.band);
+  return joined.write(out, top_y, rows);
 }
 
-int join_side_by_side(const join_request& request, const joined_size& size, band_writer& writer) {
-  const int band_rows = rows_per_band(int(size.sum));
-  band_work work;
-  for (int top_y = size.greatest - 1; top_y >= 0; top_y -= band_rows)
-    if (!join_band_side_by_side(request, size, top_y, std::min(band_rows, top_y + 1), work, writer)) return 0;
+int join_side_by_side(input_pictures& inputs, msp_file& out) {
+  band joined;
+  if (!joined.make(out.width())) return 0;
+  for (int top_y = out.height() - 1; top_y >= 0; top_y -= joined.rows())
+    if (!join_band_side_by_side(inputs, top_y, std::min(joined.rows(), top_y + 1), joined, out)) return 0;
   return 1;
 }
 
-// One above another, each picture's rows follow the last one's, white to the
-// right of narrower pictures.
-int join_stacked(const join_request& request, const joined_size& size, band_writer& writer) {
-  sprite part, band;
-  for (const std::string& name : request.inputs) {
-    msp_file picture;
-    if (!picture.open(name)) return 0;
-    const int band_rows = rows_per_band(picture.width());
-    for (int top_y = picture.height() - 1; top_y >= 0; top_y -= band_rows) {
-      int rows = std::min(band_rows, top_y + 1);
-      if (!picture.peek(part, 0, top_y - rows + 1, picture.width() - 1, top_y)) return 0;
-      if (picture.width() == size.greatest) {
-        if (!writer.write(part)) return 0;
-        continue;
+// One above another, each picture's rows follow the last one's: those as
+// wide as the new picture copied whole, narrower ones through a band with
+// white to their right.
+int join_stacked(input_pictures& inputs, msp_file& out) {
+  band joined;
+  int top_y = out.height() - 1;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    msp_file* picture = inputs.get(i);
+    if (!picture) return 0;
+    const int width = picture->width(), height = picture->height();
+    if (width == out.width()) {
+      if (!out.copy_rows(*picture, height - 1, height, top_y)) return 0;
+    } else {
+      if (joined.rows() == 0 && !joined.make(out.width())) return 0;
+      joined.fill_white(0, joined.rows(), width, out.width() - width);
+      for (int y = height - 1; y >= 0; y -= joined.rows()) {
+        const int rows = std::min(joined.rows(), y + 1);
+        if (!picture->read_rows(y, rows, 0, width / 8, [&](int k) { return joined.row(k); })) return 0;
+        if (!joined.write(out, top_y - (height - 1 - y), rows)) return 0;
       }
-      if (!make_band(band, rows, size.greatest)) return 0;
-      place(part, band, 0, 0);
-      if (!writer.write(band)) return 0;
     }
+    top_y -= height;
   }
   return 1;
 }
@@ -123,14 +144,14 @@ int join_pictures(const join_request& request, joining how) {
   if (size.sum > msp_file::largest_size)
     return errors.report(1, "The joined picture would be %ld pixels %s; an MSP picture holds at most %d\n", size.sum,
                          how == joining::side_by_side ? "wide" : "high", msp_file::largest_size);
-  work_file joined;
-  int width = how == joining::side_by_side ? int(size.sum) : size.greatest;
-  int height = how == joining::side_by_side ? size.greatest : int(size.sum);
+  new_picture joined(request.target);
+  const int width = how == joining::side_by_side ? int(size.sum) : size.greatest;
+  const int height = how == joining::side_by_side ? size.greatest : int(size.sum);
   if (!joined.create(height, width)) return 0;
-  band_writer writer(joined.picture());
-  int done =
-      how == joining::side_by_side ? join_side_by_side(request, size, writer) : join_stacked(request, size, writer);
-  return done ? joined.replace(request.target) : 0;
+  input_pictures inputs(request.inputs);
+  const int done = how == joining::side_by_side ? join_side_by_side(inputs, joined.picture())
+                                                : join_stacked(inputs, joined.picture());
+  return done ? joined.finish() : 0;
 }
 
 int run_join(const std::vector<std::string>& arguments, joining how) {

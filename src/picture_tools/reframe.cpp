@@ -1,10 +1,12 @@
 #include "picture_tools/reframe.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "picture_tools/band_writer.h"
-#include "picture_tools/work_file.h"
+#include "picture_tools/band.h"
+#include "picture_tools/new_picture.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
@@ -22,23 +24,36 @@ const char* const help_text =
 // Far beyond any picture, so that the size checks see every value as it was meant.
 constexpr long margin_limit = 1000000;
 
-// The part of the picture that stays, between its new margins, band by band
-// from the top. A part that the picture does not have is refused by the
-// first peek with the library's message.
-int write_kept_part(msp_file& picture, const margins& m, int new_width, band_writer& writer) {
-  const int x1 = std::max(-m.left, 0), x2 = picture.width() - 1 - std::max(-m.right, 0);
-  const int y1 = std::max(-m.bottom, 0), y2 = picture.height() - 1 - std::max(-m.top, 0);
-  const int band_rows = rows_per_band(new_width);
-  sprite part, band;
-  int top = y2;
-  do {
-    int bottom = std::max(y1, top - band_rows + 1);
-    if (!picture.peek(part, x1, bottom, x2, top)) return 0;
-    if (!make_band(band, part.height(), new_width)) return 0;
-    place(part, band, std::max(m.left, 0), 0);
-    if (!writer.write(band)) return 0;
-    top = bottom - 1;
-  } while (top >= y1);
+// The part of the picture that stays: x1..x2, y1..y2 of the picture, placed
+// from row first_row of the new picture (counted from its top) at pixel x.
+struct kept_part {
+  int x1, x2, y1, y2;
+  int first_row, x;
+  int rows() const { return y2 - y1 + 1; }
+};
+
+kept_part kept_part_of(const msp_file& picture, const margins& m) {
+  return {std::max(-m.left, 0),   picture.width() - 1 - std::max(-m.right, 0),
+          std::max(-m.bottom, 0), picture.height() - 1 - std::max(-m.top, 0),
+          std::max(m.top, 0),     std::max(m.left, 0)};
+}
+
+// The new picture band by band from the top: white rows above and below the
+// kept part, and its rows read into their places between white margins.
+int write_reframed(msp_file& picture, const kept_part& kept, msp_file& out) {
+  band rows;
+  if (!rows.make(out.width())) return 0;
+  rows.fill_white(0, rows.rows(), 0, out.width());
+  const int kept_end = kept.first_row + kept.rows(), bytes = (kept.x2 - kept.x1 + 1) / 8;
+  for (int first = 0; first < out.height(); first += rows.rows()) {
+    const int count = std::min(rows.rows(), out.height() - first), end = first + count;
+    const int from = std::clamp(kept.first_row, first, end), to = std::clamp(kept_end, first, end);
+    rows.fill_white(0, from - first, 0, out.width());
+    rows.fill_white(to - first, end - to, 0, out.width());
+    const auto place = [&](int k) { return rows.row(from - first + k) + kept.x / 8; };
+    if (to > from && !picture.read_rows(kept.y2 - (from - kept.first_row), to - from, kept.x1, bytes, place)) return 0;
+    if (!rows.write(out, out.height() - 1 - first, count)) return 0;
+  }
   return 1;
 }
 
@@ -61,10 +76,13 @@ std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::st
 int report_size(const std::string& file) {
   msp_file picture;
   if (!picture.open(file)) return 0;
+  errno = 0;
   std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture.width(),
               picture.height());
   std::printf(help_text, file.c_str());
-  return 1;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 1;
+  const int error = errno != 0 ? errno : EIO;
+  return errors.report(1, "Could not write to standard output: %s\n", std::strerror(error));
 }
 
 int change_margins(const std::string& file, const margins& m) {
@@ -81,14 +99,13 @@ int change_margins(const std::string& file, const margins& m) {
     return errors.report(
         1, "The new picture would be %ld pixels wide by %ld pixels high; an MSP picture holds at most %d by %d\n",
         new_width, new_height, msp_file::largest_size, msp_file::largest_size);
-  work_file reframed;
+  const kept_part kept = kept_part_of(picture, m);
+  if (!picture.check_rectangle(kept.x1, kept.y1, kept.x2, kept.y2)) return 0;
+  new_picture reframed(file);
   if (!reframed.create(int(new_height), int(new_width))) return 0;
-  band_writer writer(reframed.picture());
-  if (!writer.write_white(std::max(m.top, 0))) return 0;
-  if (!write_kept_part(picture, m, int(new_width), writer)) return 0;
-  if (!writer.write_white(std::max(m.bottom, 0))) return 0;
+  if (!write_reframed(picture, kept, reframed.picture())) return 0;
   picture.close();
-  return reframed.replace(file);
+  return reframed.finish();
 }
 
 int run_reframe(const std::vector<std::string>& arguments) {

@@ -32,7 +32,10 @@ void run_all() {
   }
 }
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal that ends a program unless it is caught: besides the user's
+// and the crashes, a write to a pipe no one reads and a file grown past its limit.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                                  SIGFPE, SIGILL,  SIGABRT, SIGPIPE, SIGXFSZ, SIGXCPU};
 
 extern "C" void on_ending_signal(int signal_number) {
   run_all();

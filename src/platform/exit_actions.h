@@ -1,8 +1,8 @@
 #pragma once
 // Actions that must run however the process ends: at a normal end (return
 // from main or std::exit) and when a signal ends it (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT, and the crash signals). They restore the terminal and remove work
-// files. Actions run last-registered first, each at most once. An action that
+// SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU and the crash signals). They restore the
+// terminal and remove work files. Actions run last-registered first, each at most once. An action that
 // runs from a signal handler must keep to async-signal-safe calls.
 
 #include <functional>

@@ -154,6 +154,25 @@ std::string temporary_beside(const std::string& target) {
   }
 }
 
+output_target output_target_for(const std::string& target) {
+  // As many links in a chain as the system itself follows.
+  constexpr int most_links = 40;
+  std::string path = target;
+  for (int links = 0; links < most_links; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {path, false};
+    if (!S_ISLNK(info.st_mode)) return {path, !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)};
+    std::string link(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length < 0 || std::size_t(length) >= link.size()) return {target, false};
+    link.resize(std::size_t(length));
+    path = link[0] == '/' ? link : split_folder(path).first + link;
+  }
+  return {target, false};
+}
+
+int open_in_place(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
+
 temporary_file::temporary_file(std::string path, at_end end) : path_(std::move(path)) {
   if (end == at_end::removed) removal_ = at_exit([path = path_] { ::unlink(path.c_str()); });
 }

@@ -42,6 +42,21 @@ std::vector<std::string> expand_wildcards(const std::string& pattern);
 // the same folder that no other file has.
 std::string temporary_beside(const std::string& target);
 
+// Where a program writes an output named target. A symbolic link is followed
+// (through any chain of links) to the file it names, which need not exist
+// yet: that file is replaced and the link stays. A target that exists and is
+// neither a regular file nor a folder (a device, a FIFO, a socket) is written
+// into directly, never replaced, so that it stays what it was.
+struct output_target {
+  std::string path;       // the file to replace (through temporary_beside), or to write into
+  bool in_place = false;  // true: open path with open_in_place and write into it
+};
+output_target output_target_for(const std::string& target);
+
+// Opens an output that is written in place, for writing only, without
+// creating or truncating it: its descriptor, or -1 with errno set.
+int open_in_place(const std::string& path);
+
 // A file written where it does not belong yet, such as a new version of a
 // file beside it (temporary_beside) or a work file: it is removed when the
 // object goes unless put_in_place() has renamed it over its target first.

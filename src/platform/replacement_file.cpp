@@ -4,23 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace platform {
 namespace {
 
 constexpr std::size_t block_size = 1 << 16;
-
-// The file a chain of symbolic links leads to; the name itself when it is none or leads nowhere.
-std::string followed(const std::string& name) {
-  struct stat link {};
-  if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-  char* resolved = ::realpath(name.c_str(), nullptr);
-  if (!resolved) return name;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
 
 }  // namespace
 
@@ -34,14 +22,17 @@ void replacement_file::discard() {
 
 int replacement_file::open(const std::string& name) {
   discard();
-  target_ = followed(name);
+  output_target where = output_target_for(name);
+  target_ = where.path;
   struct stat info {};
   bool exists = ::stat(target_.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return EISDIR;
   if (exists && S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0))
     return EACCES;
-  if (exists && !S_ISREG(info.st_mode)) {
-    stream_ = std::fopen(target_.c_str(), "wb");
+  if (where.in_place) {
+    int descriptor = open_in_place(target_);
+    stream_ = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (descriptor >= 0 && !stream_) ::close(descriptor);
   } else {
     temporary_.emplace(temporary_beside(target_));
     stream_ = temporary_->create_stream();

@@ -4,34 +4,52 @@
 #include <cstring>
 #include <new>
 
-#include "printer/bit_transpose.h"
+#include "platform/picture_kernels.h"
 #include "shared/error_reporter.h"
-#include "shared/sprite.h"
 
 namespace {
 constexpr std::uint8_t escape = 0x1B;
 
-// Eight bytes at a time: the bytes equal to 1A get their bit 10 cleared.
-void replace_1a_with_0a(std::uint8_t* bytes, std::size_t count) {
-  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL, all_1a = 0x1A1A1A1A1A1A1A1AULL;
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    const std::uint64_t v = word ^ all_1a;
-    const std::uint64_t zero_bytes = ~(((v & low7) + low7) | v | low7);  // 80 in each byte of v that is 0
-    if (zero_bytes == 0) continue;
-    word ^= zero_bytes >> 3;
-    std::memcpy(bytes + i, &word, 8);
-  }
-  for (; i < count; ++i) bytes[i] = bytes[i] == 0x1A ? 0x0A : bytes[i];
-}
 constexpr int mode_120_dpi_portrait = -1;  // ESC L: double density
+
+// Turned, the bands of up to 64 byte columns (whole, at least one) whose
+// lines come to about this many bytes each are made at a time: the picture is
+// read along its rows, and the bands are still near when they are written out.
+constexpr std::size_t turned_line_bytes_at_once = std::size_t(1) << 20;
+
+int turned_columns_at_once(std::size_t line_bytes, int lines_per_band) {
+  const std::size_t bands = std::clamp<std::size_t>(turned_line_bytes_at_once / std::max<std::size_t>(line_bytes, 1), 1,
+                                                    std::size_t(64 / lines_per_band));
+  return int(bands) * lines_per_band;
+}
+
+// A whole band from its three lines of `length` bytes, lying one after
+// another from lines: the bytes of dot column j, the top line's first, each
+// column copies times.
+void interleave_band(const std::uint8_t* lines, std::size_t length, int copies, std::uint8_t* to) {
+  const std::uint8_t *first = lines, *second = lines + length, *third = lines + 2 * length;
+  auto column = [&](std::size_t j) { return std::uint32_t(first[j] | second[j] << 8 | third[j] << 16); };
+  // Each column but the last stored whole words at a time, the bytes past it written again by the next.
+  const std::size_t step = 3 * std::size_t(copies);
+  for (std::size_t j = 0; j + 1 < length; ++j, to += step) {
+    if (copies == 2) {
+      const std::uint64_t bytes = column(j) | std::uint64_t(column(j)) << 24;
+      std::memcpy(to, &bytes, 8);
+    } else {
+      const std::uint32_t bytes = column(j);
+      std::memcpy(to, &bytes, 4);
+    }
+  }
+  if (length == 0) return;
+  for (int k = 0; k < copies; ++k, to += 3)
+    to[0] = first[length - 1], to[1] = second[length - 1], to[2] = third[length - 1];
+}
+
 }  // namespace
 
 dot_matrix_printer::dot_matrix_printer(const std::string& file, bool portrait, int margin, int line_spacing,
-                                       int line_feed, bool low_density)
-    : printer(file, portrait), low_density_(low_density) {
+                                       int line_feed, bool low_density, int lines_per_band)
+    : printer(file, portrait), low_density_(low_density), lines_per_band_(lines_per_band) {
   margin_ = margin;
   line_spacing_ = line_spacing;
   line_feed_ = line_feed;
@@ -42,16 +60,22 @@ int dot_matrix_printer::begin_page() {
   return 1;
 }
 
-int dot_matrix_printer::poke(const sprite& source, int, int) {
+int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
   start_page();
+  if (!out_) return 1;
   const long n = portrait_ ? source.width() : low_density_ ? source.height() : 2L * source.height();
   if (n > longest_line)
     return errors.report(1,
                          "The picture is too large for a dot-matrix printer: a line of %ld dots is more than the %d "
                          "that a graphics command can take (print it upright with /P, or at low density with /D)\n",
                          n, longest_line);
+  // Upright, the lines of a band before they are interleaved; turned, a line
+  // alone (on the 24-pin printer, until a band in progress is complete).
+  const std::size_t lines = portrait_             ? std::size_t(lines_per_band_) * std::size_t(n)
+                            : lines_per_band_ > 1 ? std::size_t(n)
+                                                  : 0;
   try {
-    if (portrait_ && line_buffer_.size() < std::size_t(n)) line_buffer_.assign(std::size_t(n), 0);
+    if (line_buffer_.size() < lines) line_buffer_.assign(lines, 0);
   } catch (const std::bad_alloc&) {
     line_buffer_.clear();
     return errors.report(2, "Out of memory in printer::poke()");
@@ -59,61 +83,107 @@ int dot_matrix_printer::poke(const sprite& source, int, int) {
   return portrait_ ? print_portrait(source) : print_landscape(source);
 }
 
-int dot_matrix_printer::print_portrait(const sprite& source) {
+int dot_matrix_printer::print_portrait(const picture_rows& source) {
   const int width = source.width(), height = source.height();
-  const std::vector<std::uint8_t> blank_row(std::size_t(width / 8), 0);
-  for (int top = 0; top < height; top += 8) {
+  const std::vector<std::uint8_t> white_row(std::size_t(width / 8), source.to_ink());
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  // The line of 8 rows from top, into to.
+  auto turn_line = [&](int top, std::uint8_t* to) {
     const std::uint8_t* rows[8];
-    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : blank_row.data();
-    std::uint8_t* line = line_buffer_.data();
-    for (int c = 0; c < width / 8; ++c, line += 8) {
-      store_big_endian(line, transpose_8x8(gather_8x8(rows, c)));
+    for (int i = 0; i < 8; ++i) rows[i] = top + i < height ? source.row(top + i) : white_row.data();
+    kernels.turn_bits(rows, 1, 0, width / 8, to, 1, source.to_ink());
+  };
+  for (int top = 0; top < height;) {
+    // A whole band at once, when none is in progress and all its lines are here.
+    if (lines_held() != 0 || top + 8 * (lines_per_band_ - 1) >= height) {
+      turn_line(top, line_buffer_.data());
+      if (!send_line_alone(line_buffer_.data(), width)) return 0;
+      top += 8;
+      continue;
     }
-    if (!send(line_buffer_.data(), width)) return 0;
+    std::uint8_t* band = band_space(1, width);
+    if (!band) return 0;
+    if (lines_per_band_ == 1) {
+      turn_line(top, band);
+    } else {
+      for (int k = 0; k < lines_per_band_; ++k) turn_line(top + 8 * k, line_buffer_.data() + std::size_t(k * width));
+      interleave_band(line_buffer_.data(), std::size_t(width), 1, band);
+    }
+    send_bands(band, 1, width);
+    top += 8 * lines_per_band_;
   }
   return 1;
 }
 
-int dot_matrix_printer::print_landscape(const sprite& source) {
-  const int height = source.height(), byte_columns = source.width() / 8;
-  const std::size_t n = std::size_t(low_density_ ? height : 2 * height);
-  // The lines of 64 byte columns are made together, so that the picture
-  // is read along its rows.
-  constexpr int block = 64;
-  std::vector<std::uint8_t> lines;
-  try {
-    lines.assign(block * n, 0);
-  } catch (const std::bad_alloc&) {
-    return errors.report(2, "Out of memory in printer::poke()");
-  }
+int dot_matrix_printer::print_landscape(const picture_rows& source) {
+  const int height = source.height(), byte_columns = source.width() / 8, copies = low_density_ ? 1 : 2;
+  const int n = copies * height;
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
-  const bool twice = !low_density_;
-  constexpr int rows_at_once = 256;
-  for (int first = 0; first < byte_columns; first += block) {
-    const int columns = std::min(block, byte_columns - first);
-    for (int top = 0; top < height; top += rows_at_once) {
-      const int last = std::min(top + rows_at_once, height);
-      for (int c = 0; c < columns; ++c) {
-        std::uint8_t* to = lines.data() + std::size_t(c) * n;
-        const int at = first + c;
-        if (twice) {
-          for (int m = top; m < last; ++m) to[2 * m] = to[2 * m + 1] = upward[std::size_t(m)][at];
-        } else {
-          for (int m = top; m < last; ++m) to[m] = upward[std::size_t(m)][at];
-        }
-      }
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  for (int first = 0; first < byte_columns;) {
+    const int columns = std::min(turned_columns_at_once(std::size_t(n), lines_per_band_), byte_columns - first);
+    if (lines_per_band_ == 1) {
+      std::uint8_t* lines = band_space(columns, n);
+      if (!lines) return 0;
+      kernels.gather_bytes(upward.data(), height, first, columns, lines, stride(n), copies, source.to_ink());
+      send_bands(lines, columns, n);
+      first += columns;
+    } else if (lines_held() == 0 && columns >= lines_per_band_) {
+      const int bands = columns / lines_per_band_;
+      std::uint8_t* to = band_space(bands, n);
+      if (!to) return 0;
+      kernels.gather_triples(upward.data(), height, first, bands, to, stride(n), copies, source.to_ink());
+      send_bands(to, bands, n);
+      first += lines_per_band_ * bands;
+    } else {
+      // A line at a time until the band in progress is complete.
+      kernels.gather_bytes(upward.data(), height, first, 1, line_buffer_.data(), std::size_t(n), copies,
+                           source.to_ink());
+      if (!send_line_alone(line_buffer_.data(), n)) return 0;
+      ++first;
     }
-    for (int c = 0; c < columns; ++c)
-      if (!send(lines.data() + std::size_t(c) * n, int(n))) return 0;
   }
   return 1;
 }
 
-// Byte 1A is sent as 0A.
-int dot_matrix_printer::send(std::uint8_t* line, int n) {
-  replace_1a_with_0a(line, std::size_t(n));
-  line_ = line;
+std::uint8_t* dot_matrix_printer::band_space(int count, int n) {
+  const std::string start = band_start(n), end = band_end();
+  framing_size_ = start.size() + end.size();
+  const std::size_t bytes = std::size_t(lines_per_band_) * std::size_t(n);
+  std::uint8_t* room = nullptr;
+  try {
+    room = out_->space(std::size_t(count) * stride(n));
+  } catch (const std::bad_alloc&) {
+    errors.report(2, "Out of memory in printer::poke()");
+    return nullptr;
+  }
+  for (int k = 0; k < count; ++k) {
+    std::uint8_t* band = room + std::size_t(k) * stride(n);
+    std::memcpy(band, start.data(), start.size());
+    std::memcpy(band + start.size() + bytes, end.data(), end.size());
+  }
+  return room + start.size();
+}
+
+void dot_matrix_printer::send_bands(std::uint8_t* bands, int count, int n) {
+  const std::size_t bytes = std::size_t(lines_per_band_) * std::size_t(n);
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  for (int k = 0; k < count; ++k) kernels.replace_bytes(bands + std::size_t(k) * stride(n), bytes, 0x1A, 0x0A);
+  out_->advance(std::size_t(count) * stride(n));
+  flush();
+}
+
+void dot_matrix_printer::send_band(const std::uint8_t* columns, int n) {
+  const std::string start = band_start(n), end = band_end();
+  write(start.data(), start.size());
+  write(columns, std::size_t(lines_per_band_) * std::size_t(n));
+  write(end.data(), end.size());
+}
+
+int dot_matrix_printer::send_line_alone(std::uint8_t* bytes, int n) {
+  platform::fastest_picture_kernels().replace_bytes(bytes, std::size_t(n), 0x1A, 0x0A);
+  line_ = bytes;
   begin_line(n);
   if (!send_line(n)) return 0;
   end_line();
@@ -122,7 +192,11 @@ int dot_matrix_printer::send(std::uint8_t* line, int n) {
 
 epson_printer::epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
                              bool low_density, bool ibm)
-    : dot_matrix_printer(file, portrait, margin, line_spacing, line_feed, low_density), ibm_(ibm) {}
+    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm, 1) {}
+
+epson_printer::epson_printer(const std::string& file, bool portrait, int margin, int line_spacing, int line_feed,
+                             bool low_density, bool ibm, int lines_per_band)
+    : dot_matrix_printer(file, portrait, margin, line_spacing, line_feed, low_density, lines_per_band), ibm_(ibm) {}
 
 epson_printer::~epson_printer() = default;
 
@@ -135,28 +209,25 @@ int epson_printer::begin_page() {
   return 1;
 }
 
-void epson_printer::graphics_command(int mode, int n) {
-  if (margin_ > 0 && out_) {
-    std::memset(out_->space(std::size_t(margin_)), ' ', std::size_t(margin_));
-    out_->advance(std::size_t(margin_));
-  }
-  const std::uint8_t low = std::uint8_t(n % 256), high = std::uint8_t(n / 256);
-  if (mode == mode_120_dpi_portrait) {
-    const std::uint8_t command[] = {escape, 0x4C, low, high};
-    write(command, sizeof command);
-  } else {
-    const std::uint8_t command[] = {escape, 0x2A, std::uint8_t(mode), low, high};
-    write(command, sizeof command);
-  }
+std::string epson_printer::graphics_command(int mode, int n) const {
+  std::string command(std::size_t(std::max(margin_, 0)), ' ');
+  const char low = char(n % 256), high = char(n / 256);
+  if (mode == mode_120_dpi_portrait)
+    command += {char(escape), 0x4C, low, high};
+  else
+    command += {char(escape), 0x2A, char(mode), low, high};
+  return command;
 }
 
-void epson_printer::line_end() {
-  put(0x0D);
-  if (line_feed_ != 0) put(0x0A);
+std::string epson_printer::band_start(int n) const {
+  return graphics_command(portrait_ ? mode_120_dpi_portrait : low_density_ ? 0 : 1, n);
 }
+
+std::string epson_printer::band_end() const { return line_feed_ != 0 ? "\r\n" : "\r"; }
 
 int epson_printer::begin_line(int n) {
-  graphics_command(portrait_ ? mode_120_dpi_portrait : low_density_ ? 0 : 1, n);
+  const std::string start = epson_printer::band_start(n);
+  write(start.data(), start.size());
   return 1;
 }
 
@@ -168,15 +239,18 @@ int epson_printer::send_line(int n) {
 }
 
 int epson_printer::end_line() {
-  line_end();
+  const std::string end = band_end();
+  write(end.data(), end.size());
   return 1;
 }
 
 hires_epson_printer::hires_epson_printer(const std::string& file, bool portrait, int margin, int line_spacing,
                                          int line_feed, bool low_density, bool ibm)
-    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm) {}
+    : epson_printer(file, portrait, margin, line_spacing, line_feed, low_density, ibm, 3) {}
 
 hires_epson_printer::~hires_epson_printer() = default;
+
+std::string hires_epson_printer::band_start(int n) const { return graphics_command(low_density_ ? 0x27 : 0x28, n); }
 
 int hires_epson_printer::begin_line(int) { return 1; }
 
@@ -199,24 +273,15 @@ void hires_epson_printer::print_band() {
   if (lines_in_band_ == 0) return;
   std::size_t n = 0;
   for (int k = 0; k < lines_in_band_; ++k) n = std::max(n, band_[std::size_t(k)].size());
+  std::vector<std::uint8_t> columns(3 * n);
   for (int k = 0; k < 3; ++k) {
     std::vector<std::uint8_t>& line = band_[std::size_t(k)];
     if (k >= lines_in_band_) line.clear();
     line.resize(n, 0);
+    for (std::size_t j = 0; j < n; ++j) columns[3 * j + std::size_t(k)] = line[j];
   }
-  graphics_command(low_density_ ? 0x27 : 0x28, int(n));
-  if (out_) {
-    std::uint8_t* to = out_->space(3 * n);
-    const std::uint8_t *l0 = band_[0].data(), *l1 = band_[1].data(), *l2 = band_[2].data();
-    for (std::size_t j = 0; j < n; ++j, to += 3) {
-      to[0] = l0[j];
-      to[1] = l1[j];
-      to[2] = l2[j];
-    }
-    out_->advance(3 * n);
-  }
-  line_end();
   lines_in_band_ = 0;
+  send_band(columns.data(), int(n));
 }
 
 int hires_epson_printer::end_page() {

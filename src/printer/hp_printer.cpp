@@ -1,7 +1,7 @@
 #include "printer/hp_printer.h"
 
 #include "shared/error_reporter.h"
-#include "shared/sprite.h"
+#include "shared/invert.h"
 #include "shared/text_scan.h"
 
 namespace {
@@ -40,7 +40,7 @@ void hp_printer::finish() {
   if (!page_ended_) end_page();
 }
 
-int hp_printer::poke(const sprite& source, int x, int y) {
+int hp_printer::print_rows(const picture_rows& source, int x, int y) {
   start_page();
   const int line_start = portrait_ ? x : y;
   const int top_line = portrait_ ? y + source.height() - 1 : -x;
@@ -53,16 +53,27 @@ int hp_printer::poke(const sprite& source, int x, int y) {
 }
 
 int hp_printer::begin_line(int n) {
-  if (n != line_command_length_) {
-    line_command_ = format_text("\x1b*b%dW", n / 8);
-    line_command_length_ = n;
-  }
-  write(line_command_.data(), line_command_.size());
+  const std::string* command = raw_line_start(n / 8);
+  write(command->data(), command->size());
   return 1;
 }
 
+const std::string* hp_printer::raw_line_start(int bytes) {
+  if (8 * bytes != line_command_length_) {
+    line_command_ = format_text("\x1b*b%dW", bytes);
+    line_command_length_ = 8 * bytes;
+  }
+  return &line_command_;
+}
+
 int hp_printer::send_line(int n) {
-  write(line_, std::size_t(n / 8));
+  const std::size_t bytes = std::size_t(n / 8);
+  if (line_to_ink_ == 0) {
+    write(line_, bytes);
+  } else if (out_) {
+    invert_bytes(out_->space(bytes), line_, bytes);
+    out_->advance(bytes);
+  }
   flush();
   return 1;
 }

@@ -11,7 +11,7 @@ class hp_printer : public laser_printer {
              bool low_density);
   ~hp_printer() override;
 
-  int poke(const sprite& source, int x, int y) override;
+  int print_rows(const picture_rows& source, int x, int y) override;
   int begin_page() override;
   int end_page() override;
   int begin_line(int n) override;
@@ -21,6 +21,7 @@ class hp_printer : public laser_printer {
 
  protected:
   void finish() override;
+  const std::string* raw_line_start(int bytes) override;
 
  private:
   float x_offset_, y_offset_;

@@ -7,23 +7,6 @@
 
 namespace {
 
-// Makes a copy of the whole picture without a message and without ending the
-// program when there is not memory enough for it; none then.
-std::unique_ptr<sprite> quiet_copy(bitmap& picture) {
-  std::unique_ptr<sprite> copy;
-  {
-    error_modes quiet;
-    quiet.silent();
-    errors.clear_code();
-    copy = std::make_unique<sprite>(picture);
-  }
-  if (errors.code() != 0) {
-    errors.clear_code();
-    return nullptr;
-  }
-  return copy;
-}
-
 int print_in_strips(bitmap& picture, printer& device, bool portrait) {
   sprite strip;
   const int height = picture.height(), width = picture.width();
@@ -44,9 +27,9 @@ int print_in_strips(bitmap& picture, printer& device, bool portrait) {
 
 }  // namespace
 
-int print_picture(bitmap& picture, printer& device) {
-  if (std::unique_ptr<sprite> copy = quiet_copy(picture)) {
-    device.poke(*copy, 0, 0);
+int print_picture(msp_file& picture, printer& device) {
+  if (std::unique_ptr<msp_mapping> mapping = picture.map_rows()) {
+    device.print_rows(mapping->rows(), 0, 0);
     return errors.code() == 0;
   }
   return print_in_strips(picture, device, device.is_portrait());

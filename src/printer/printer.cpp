@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <new>
 
-#include "printer/bit_transpose.h"
+#include "platform/picture_kernels.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
 namespace {
 // About this much of the turned picture is made at a time.
-constexpr std::size_t rotation_block_bytes = 1 << 15;
+constexpr std::size_t rotation_block_bytes = 1 << 21;
 }  // namespace
 
 printer::printer(const std::string& file, bool portrait) : out_(printer_output::open(file)), portrait_(portrait) {}
 
 printer::~printer() = default;
+
+int printer::poke(const sprite& source, int x, int y) { return print_rows(picture_rows(source), x, y); }
 
 int printer::peek(sprite&, int, int, int, int) { return errors.report(1, "Can't peek printer"); }
 
@@ -74,7 +77,7 @@ int laser_printer::end_page() { return printer::end_page(); }
 
 int laser_printer::form_feed() { return printer::form_feed(); }
 
-int laser_printer::poke(const sprite& source, int, int) {
+int laser_printer::print_rows(const picture_rows& source, int, int) {
   start_page();
   return raster(source, 0, source.height());
 }
@@ -88,50 +91,59 @@ void laser_printer::send_lines(const std::uint8_t* lines, int count, int bytes) 
   }
 }
 
-int laser_printer::raster(const sprite& source, int first_row, int rows) {
+int laser_printer::raster(const picture_rows& source, int first_row, int rows) {
   if (rows <= 0) return 1;
-  const int width = source.width();
-  if (portrait_) {
-    for (int r = first_row; r < first_row + rows; ++r) send_lines(source.row(r), 1, width / 8);
-    return 1;
-  }
-  // Turned: the lines of a block of byte columns are made together, eight
-  // rows at a time, so that the picture is read along its rows.
-  const int bytes = line_bytes(width, rows);
-  const int byte_columns = width / 8;
-  const int block = std::clamp(int(rotation_block_bytes / (8 * std::size_t(bytes))), 1, std::max(byte_columns, 1));
-  std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then blank ones
-  std::vector<std::uint8_t> blank_row;
+  line_to_ink_ = source.to_ink();
+  if (!portrait_) return raster_turned(source, first_row, rows);
+  for (int r = first_row; r < first_row + rows; ++r) send_lines(source.row(r), 1, source.width() / 8);
+  return 1;
+}
+
+int laser_printer::raster_turned(const picture_rows& source, int first_row, int rows) {
+  // The lines of a block of byte columns are made together, the picture read
+  // along its rows, the rows below it white.
+  const int bytes = line_bytes(source.width(), rows);
+  const int byte_columns = source.width() / 8;
+  int block = std::clamp(int(rotation_block_bytes / (8 * std::size_t(bytes))), 1, std::max(byte_columns, 1));
+  if (block > 64) block = block / 64 * 64;
+  std::vector<const std::uint8_t*> upward;  // rows from the bottom up, then white ones
+  std::vector<std::uint8_t> white_row;
+  const std::string* start = out_ ? raw_line_start(bytes) : nullptr;
   try {
-    if (rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes))
+    if (!start && rotation_.size() < std::size_t(block) * 8 * std::size_t(bytes))
       rotation_.assign(std::size_t(block) * 8 * std::size_t(bytes), 0);
-    blank_row.assign(std::size_t(byte_columns), 0);
-    upward.assign(std::size_t(bytes) * 8, blank_row.data());
+    white_row.assign(std::size_t(byte_columns), source.to_ink());
+    upward.assign(std::size_t(bytes) * 8, white_row.data());
   } catch (const std::bad_alloc&) {
     rotation_.clear();
     return errors.report(5, "Out of memory in poke()");
   }
   for (int m = 0; m < rows; ++m) upward[std::size_t(m)] = source.row(first_row + rows - 1 - m);
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   for (int first = 0; first < byte_columns; first += block) {
     const int columns = std::min(block, byte_columns - first);
-    const std::size_t stride = std::size_t(bytes);
-    for (int j = 0; j < bytes; ++j) {
-      const std::uint8_t* group[8];
-      for (int i = 0; i < 8; ++i) group[i] = upward[std::size_t(8 * j + i)] + first;
-      std::uint8_t* to = rotation_.data() + std::size_t(j);
-      for (int c = 0; c < columns; ++c, to += 8 * stride) {
-        const std::uint64_t turned = transpose_8x8(gather_8x8(group, c));
-        if (stride == 1) {
-          store_big_endian(to, turned);
-        } else {
-          to[0] = std::uint8_t(turned >> 56), to[stride] = std::uint8_t(turned >> 48);
-          to[2 * stride] = std::uint8_t(turned >> 40), to[3 * stride] = std::uint8_t(turned >> 32);
-          to[4 * stride] = std::uint8_t(turned >> 24), to[5 * stride] = std::uint8_t(turned >> 16);
-          to[6 * stride] = std::uint8_t(turned >> 8), to[7 * stride] = std::uint8_t(turned);
-        }
-      }
+    if (start) {
+      if (!send_raw_lines(upward.data(), bytes, first, columns, *start, source.to_ink())) return 0;
+      continue;
     }
+    kernels.turn_bits(upward.data(), bytes, first, columns, rotation_.data(), std::size_t(bytes), 0);
     send_lines(rotation_.data(), 8 * columns, bytes);
   }
+  return 1;
+}
+
+int laser_printer::send_raw_lines(const std::uint8_t* const* upward, int bytes, int first, int columns,
+                                  const std::string& start, std::uint8_t to_ink) {
+  const std::size_t stride = start.size() + std::size_t(bytes), lines = 8 * std::size_t(columns);
+  std::uint8_t* to = nullptr;
+  try {
+    to = out_->space(lines * stride);
+  } catch (const std::bad_alloc&) {
+    return errors.report(4, "Out of memory in poke()");
+  }
+  for (std::size_t k = 0; k < lines; ++k) std::memcpy(to + k * stride, start.data(), start.size());
+  platform::fastest_picture_kernels().turn_bits(upward, bytes, first, columns, to + start.size(), stride, to_ink);
+  out_->advance(lines * stride);
+  flush();
   return 1;
 }

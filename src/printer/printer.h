@@ -12,15 +12,17 @@
 
 #include "printer/printer_output.h"
 #include "shared/bitmap.h"
-
-class sprite;
+#include "shared/picture_rows.h"
 
 class printer : public bitmap {
  public:
   printer(const printer&) = delete;
   printer& operator=(const printer&) = delete;
 
-  int poke(const sprite& source, int x, int y) override = 0;
+  // Prints the sprite: print_rows of its rows.
+  int poke(const sprite& source, int x, int y) final;
+  // Prints the rows as a poke of a sprite holding them would.
+  virtual int print_rows(const picture_rows& source, int x, int y) = 0;
   // Refused for every printer: "Can't peek printer", code 1.
   int peek(sprite& destination, int x1, int y1, int x2, int y2) override;
   int height() const override { return 0; }
@@ -73,7 +75,7 @@ class printer : public bitmap {
 // up, eight pixels to a byte.
 class laser_printer : public printer {
  public:
-  int poke(const sprite& source, int x, int y) override;
+  int print_rows(const picture_rows& source, int x, int y) override;
   int begin_page() override;
   int end_page() override;
   int form_feed() override;
@@ -81,16 +83,27 @@ class laser_printer : public printer {
  protected:
   using printer::printer;
   // The raster engine over the rows first_row .. first_row + rows - 1 of
-  // source, counted from the top: each line is prepared in line_ and given to
-  // begin_line, send_line and end_line. 1, or 0 after a report.
-  int raster(const sprite& source, int first_row, int rows);
+  // source, counted from the top: each line is prepared in line_ (in the
+  // source's sense, line_to_ink_) and given to begin_line, send_line and
+  // end_line. 1, or 0 after a report.
+  int raster(const picture_rows& source, int first_row, int rows);
+  int raster_turned(const picture_rows& source, int first_row, int rows);
+  // The turned lines of columns byte columns from first, in ink, straight
+  // into the output, each after start (see raw_line_start).
+  int send_raw_lines(const std::uint8_t* const* upward, int bytes, int first, int columns, const std::string& start,
+                     std::uint8_t to_ink);
   // Sends count lines of bytes each, lying one after another from lines:
   // begin_line, send_line and end_line for each. A printer may send them
   // at once, with the same bytes.
   virtual void send_lines(const std::uint8_t* lines, int count, int bytes);
+  // For a printer that sends raster lines of that many bytes as they are,
+  // each after the same command: the command (begin_line's bytes; send_line
+  // and end_line then add nothing but the line). None for any other printer.
+  virtual const std::string* raw_line_start(int) { return nullptr; }
   // Bytes of one raster line of that many rows.
   int line_bytes(int source_width, int rows) const { return portrait_ ? source_width / 8 : (rows - 1) / 8 + 1; }
 
   const std::uint8_t* line_ = nullptr;  // the line being sent
-  std::vector<std::uint8_t> rotation_;  // eight rotation buffers, one line each
+  std::uint8_t line_to_ink_ = 0;        // what its bytes are xor-ed with to give ink bits
+  std::vector<std::uint8_t> rotation_;  // the lines of a block of byte columns, turned
 };

@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/commands.h"
 #include "platform/files.h"
@@ -25,16 +24,6 @@ std::string print_command() {
 }
 
 bool is_under(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
-
-// The regular file that a name stands for: the name itself, or the final
-// target of a symbolic link, so that replacing it keeps the link.
-std::string file_to_replace(const std::string& name) {
-  struct stat link {};
-  if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-  std::error_code error;
-  std::filesystem::path target = std::filesystem::canonical(name, error);
-  return error ? name : target.string();
-}
 
 }  // namespace
 
@@ -76,7 +65,7 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
     }
     return std::unique_ptr<printer_output>(new printer_output(name, kind::device, fd));
   }
-  std::string target = file_to_replace(name);
+  std::string target = platform::output_target_for(name).path;
   auto temporary = std::make_unique<platform::temporary_file>(platform::temporary_beside(target));
   int fd = temporary->create();
   if (fd < 0) {

@@ -1,25 +1,22 @@
 #include "printer/ps_printer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <utility>
 
-#include "shared/sprite.h"
+#include "platform/picture_kernels.h"
 
 namespace {
 
-// Two lowercase hexadecimal digits of the inverted byte, for every byte.
-const std::array<std::array<char, 2>, 256>& inverted_hex() {
-  static const auto table = [] {
-    std::array<std::array<char, 2>, 256> digits{};
-    const char* hex = "0123456789abcdef";
-    for (int b = 0; b < 256; ++b) {
-      int inverted = 255 - b;
-      digits[std::size_t(b)] = {hex[inverted >> 4], hex[inverted & 15]};
-    }
-    return digits;
-  }();
-  return table;
+// Appends the numbers, each followed by its text.
+void append(std::string& text, std::initializer_list<std::pair<int, const char*>> parts) {
+  for (auto [number, after] : parts) {
+    char digits[16];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    text += after;
+  }
 }
 
 }  // namespace
@@ -61,21 +58,15 @@ void ps_printer::finish() {
 int ps_printer::send_line(int n) {
   const std::size_t bytes = std::size_t(n / 8);
   if (!out_) return 1;
-  auto* to = reinterpret_cast<char*>(out_->space(2 * bytes));
-  const auto& hex = inverted_hex();
-  for (std::size_t i = 0; i < bytes; ++i, to += 2) {
-    const auto& digits = hex[line_[i]];
-    to[0] = digits[0];
-    to[1] = digits[1];
-  }
+  platform::fastest_picture_kernels().hex(line_, bytes, reinterpret_cast<char*>(out_->space(2 * bytes)), to_white());
   out_->advance(2 * bytes);
   return 1;
 }
 
 void ps_printer::send_lines(const std::uint8_t* lines, int count, int bytes) {
   if (!out_) return;
+  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
   const std::size_t line_bytes = std::size_t(bytes), text_bytes = 2 * line_bytes + 2;
-  const auto& hex = inverted_hex();
   // In parts of at most about a block, each part a whole number of lines.
   const int lines_per_part = int(std::max<std::size_t>(1, (1 << 18) / text_bytes));
   for (int first = 0; first < count; first += lines_per_part) {
@@ -83,19 +74,13 @@ void ps_printer::send_lines(const std::uint8_t* lines, int count, int bytes) {
     auto* to = reinterpret_cast<char*>(out_->space(std::size_t(part) * text_bytes));
     const std::uint8_t* from = lines + std::size_t(first) * line_bytes;
     if (line_bytes == 1) {  // the lines of a turned strip
-      for (int k = 0; k < part; ++k, to += 4) {
-        std::memcpy(to, hex[*from++].data(), 2);
-        to[2] = '\r';
-        to[3] = '\n';
+      kernels.hex_lines(from, std::size_t(part), to, to_white());
+    } else {
+      for (int k = 0; k < part; ++k, from += line_bytes, to += text_bytes) {
+        kernels.hex(from, line_bytes, to, to_white());
+        to[text_bytes - 2] = '\r';
+        to[text_bytes - 1] = '\n';
       }
-      out_->advance(std::size_t(part) * text_bytes);
-      continue;
-    }
-    for (int k = 0; k < part; ++k) {
-      for (std::size_t i = 0; i < line_bytes; ++i, to += 2) std::memcpy(to, hex[*from++].data(), 2);
-      to[0] = '\r';
-      to[1] = '\n';
-      to += 2;
     }
     out_->advance(std::size_t(part) * text_bytes);
   }
@@ -106,7 +91,7 @@ int ps_printer::end_line() {
   return 1;
 }
 
-int ps_printer::poke(const sprite& source, int x, int y) {
+int ps_printer::print_rows(const picture_rows& source, int x, int y) {
   start_page();
   const int height = source.height(), width = source.width();
   if (std::int64_t(height) * width < pixels_per_image || width <= 0) return image(source, 0, height, x, y);
@@ -125,7 +110,7 @@ int ps_printer::poke(const sprite& source, int x, int y) {
   return 1;
 }
 
-int ps_printer::image(const sprite& source, int first_row, int rows, int px, int py) {
+int ps_printer::image(const picture_rows& source, int first_row, int rows, int px, int py) {
   int tx = px, ty = py, w = source.width(), h = rows;
   if (!portrait_) {
     tx = py;
@@ -133,9 +118,21 @@ int ps_printer::image(const sprite& source, int first_row, int rows, int px, int
     w = 8 * ((rows - 1) / 8 + 1);
     h = source.width();
   }
-  print("gsave\r\n%d %d translate\r\n%d %d scale\r\n", tx, ty, w, h);
-  print("%d %d 1 [%d 0 0 -%d 0 %d] {<\r\n", w, h, w, h, h);
+  // "gsave\r\n%d %d translate\r\n%d %d scale\r\n%d %d 1 [%d 0 0 -%d 0 %d] {<\r\n", made without printf:
+  // a large picture has thousands of images.
+  std::string head = "gsave\r\n";
+  append(head, {{tx, " "},
+                {ty, " translate\r\n"},
+                {w, " "},
+                {h, " scale\r\n"},
+                {w, " "},
+                {h, " 1 ["},
+                {w, " 0 0 -"},
+                {h, " 0 "},
+                {h, "] {<\r\n"}});
+  write(head.data(), head.size());
   int done = raster(source, first_row, rows);
-  print(">} image\r\ngrestore\r\n");
+  const std::string_view tail = ">} image\r\ngrestore\r\n";
+  write(tail.data(), tail.size());
   return done;
 }

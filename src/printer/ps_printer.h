@@ -17,7 +17,7 @@ class ps_printer : public laser_printer {
              float rotation);
   ~ps_printer() override;
 
-  int poke(const sprite& source, int x, int y) override;
+  int print_rows(const picture_rows& source, int x, int y) override;
   int begin_page() override;
   int end_page() override;
   int form_feed() override;
@@ -31,7 +31,9 @@ class ps_printer : public laser_printer {
  private:
   // The rows first_row .. first_row + rows - 1 of source (from the top) as one
   // image with its lower-left pixel at (px, py).
-  int image(const sprite& source, int first_row, int rows, int px, int py);
+  int image(const picture_rows& source, int first_row, int rows, int px, int py);
+  // What a line's bytes are xor-ed with to give white bits, as PostScript takes them.
+  std::uint8_t to_white() const { return std::uint8_t(line_to_ink_ ^ 0xFF); }
 
   float x_offset_, y_offset_, x_scale_, y_scale_, rotation_angle_;
 };

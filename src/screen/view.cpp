@@ -94,7 +94,10 @@ class viewer {
   bitmap& picture_;
   const int sw_, sh_, pw_, ph_;
   view_window at_{};
-  sprite strip_;  // the work sprite, resized by each read
+  // The work sprite, resized by each read: no larger than the screen, and
+  // outside the budget for pictures, so that a picture shown from its file
+  // needs no room in it.
+  sprite strip_{sprite::budget::not_counted};
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
-int bitmap::check_peek(const sprite&, int x1, int y1, int x2, int y2) const {
+int bitmap::check_peek(const sprite&, int x1, int y1, int x2, int y2) const { return check_rectangle(x1, y1, x2, y2); }
+
+int bitmap::check_rectangle(int x1, int y1, int x2, int y2) const {
   if (x1 < 0 || y1 < 0 || x2 > width() - 1 || y2 > height() - 1)
     return errors.report(1, "Argument out of bounds in peek()");
   if ((x2 - x1 + 1) % 8 != 0) return errors.report(2, "Width not divisible by 8 in peek()");

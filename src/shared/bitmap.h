@@ -17,6 +17,11 @@ class bitmap {
   virtual int width() const = 0;
   virtual ~bitmap() = default;
 
+  // Whether peek would take the rectangle x1..x2, y1..y2: its checks, made and
+  // reported as peek makes them, so that a caller can refuse a rectangle
+  // before it writes anything. 1, or 0 after a report.
+  int check_rectangle(int x1, int y1, int x2, int y2) const;
+
  protected:
   bitmap() = default;
   bitmap(const bitmap&) = default;

@@ -56,11 +56,12 @@ int data_file::open(const std::string& name, const char* mode) {
 
 int data_file::open_replacement(const std::string& name) {
   if (!take_name(name)) return 0;
-  // Only close() removes it: a program that ends before commit() leaves it.
-  replacement_.emplace(platform::temporary_beside(name), platform::temporary_file::at_end::left);
-  std::FILE* stream = replacement_->create_stream();
-  if (!stream) replacement_.reset();
-  return start(stream);
+  replacement_.emplace();
+  if (replacement_->open(name) != 0) {
+    replacement_.reset();
+    return start(nullptr);
+  }
+  return start(replacement_->stream());
 }
 
 int data_file::attach(std::FILE* stream, const std::string& name) {
@@ -71,7 +72,7 @@ int data_file::attach(std::FILE* stream, const std::string& name) {
 }
 
 void data_file::close() {
-  if (stream_ && !is_standard(stream_)) std::fclose(stream_);
+  if (stream_ && !replacement_ && !is_standard(stream_)) std::fclose(stream_);
   stream_ = nullptr;
   replacement_.reset();
   block_position_ = block_end_ = 0;
@@ -79,19 +80,13 @@ void data_file::close() {
 
 int data_file::commit() {
   if (!stream_) return 1;
-  bool failed = has_write_error() || std::fflush(stream_) != 0;
-  if (replacement_) {
-    // The new version must be on the disk before it takes the old one's place.
-    failed = platform::sync_to_disk(stream_) != 0 || failed;
-    failed = std::fclose(stream_) != 0 || failed;
-    stream_ = nullptr;
-  }
-  if (failed) {
+  if (has_write_error() || std::fflush(stream_) != 0) {
     close();
     return errors.report(3, "Error writing file");
   }
   if (!replacement_) return 1;
-  int error = replacement_->put_in_place(name_);
+  stream_ = nullptr;
+  int error = replacement_->commit();
   replacement_.reset();
   if (error != 0) return errors.report(3, "Could not replace file %s: %s\n", name_.c_str(), std::strerror(error));
   return 1;

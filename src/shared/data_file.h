@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 
 class data_file {
  public:
@@ -24,8 +24,11 @@ class data_file {
   // when the file cannot be opened.
   int open(const std::string& name, const char* mode);
   // Opens a new version of name for writing: a temporary file beside it that
-  // commit() puts in its place. Until then name keeps its old content, and
-  // closing without commit() removes the temporary. Reports as open does.
+  // commit() puts in its place (a symbolic link stays and the file it names
+  // is replaced; a device or a pipe is written into). Until then name keeps
+  // its old content; closing without commit(), or the program ending first,
+  // removes the temporary. Reports as open does; a folder or a file that may
+  // not be written cannot be opened.
   int open_replacement(const std::string& name);
   // Takes over a stream opened for reading (as a file of that name).
   int attach(std::FILE* stream, const std::string& name);
@@ -65,7 +68,8 @@ class data_file {
 
   std::FILE* stream_ = nullptr;
   std::string name_;
-  std::optional<platform::temporary_file> replacement_;  // the new version being written
+  // The new version being written; it owns the stream.
+  std::optional<platform::replacement_file> replacement_;
   std::vector<char> block_;
   std::size_t block_position_ = 0;
   std::size_t block_end_ = 0;

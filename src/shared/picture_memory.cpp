@@ -28,11 +28,17 @@ budget& the_budget() {
 }  // namespace
 
 std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes) {
-  budget& b = the_budget();
-  if (bytes > b.limit - b.used) return nullptr;
+  if (!take(bytes)) return nullptr;
   std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]);
-  if (block) b.used += bytes;
+  if (!block) release(bytes);
   return block;
+}
+
+bool take(std::size_t bytes) {
+  budget& b = the_budget();
+  if (bytes > b.limit - b.used) return false;
+  b.used += bytes;
+  return true;
 }
 
 void release(std::size_t bytes) {
@@ -41,5 +47,14 @@ void release(std::size_t bytes) {
 }
 
 std::size_t in_use() { return the_budget().used; }
+
+std::size_t left() {
+  const budget& b = the_budget();
+  return b.limit - b.used;
+}
+
+std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes) {
+  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]);
+}
 
 }  // namespace picture_memory

@@ -14,10 +14,21 @@ namespace picture_memory {
 // the budget or the system has not that much left.
 std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes);
 
+// Takes bytes from the budget for memory got otherwise (a picture file mapped
+// into memory); false when the budget has not that much left.
+bool take(std::size_t bytes);
+
 // Gives bytes back to the budget when their block is freed.
 void release(std::size_t bytes);
 
 // Bytes that sprites hold now.
 std::size_t in_use();
+
+// Bytes that may still be taken (as good as unlimited without a budget).
+std::size_t left();
+
+// Allocates bytes (uninitialised) outside the budget, for work memory that is
+// no picture: none when the system has not that much left.
+std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes);
 
 }  // namespace picture_memory

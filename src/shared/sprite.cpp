@@ -34,6 +34,7 @@ sprite& sprite::operator=(sprite&& other) noexcept {
   one_block_ = other.one_block_;
   allocated_bits_ = other.allocated_bits_;
   held_bytes_ = other.held_bytes_;
+  counted_ = other.counted_;
   other.rows_.clear();
   other.row_blocks_.clear();
   other.height_ = other.width_ = other.allocated_rows_ = other.allocated_width_ = 0;
@@ -76,9 +77,9 @@ int sprite::allocate(int rows, int width, const char* failure_message) {
   allocated_bits_ = std::int64_t(rows) * width;
   std::size_t bytes = std::size_t(allocated_bits_ / 8);
   if (allocated_bits_ / 8 < one_block_limit) {
-    block_ = picture_memory::allocate(bytes);
+    block_ = take(bytes);
     if (block_) {
-      held_bytes_ = bytes;
+      held_bytes_ = counted_ ? bytes : 0;
       height_ = rows;
       width_ = width;
       return 1;
@@ -87,6 +88,10 @@ int sprite::allocate(int rows, int width, const char* failure_message) {
   if (allocate_rows(rows, width)) return 1;
   allocated_bits_ = 0;
   return errors.report(8, "%s", failure_message);
+}
+
+std::unique_ptr<std::uint8_t[]> sprite::take(std::size_t bytes) const {
+  return counted_ ? picture_memory::allocate(bytes) : picture_memory::allocate_uncounted(bytes);
 }
 
 bool sprite::allocate_rows(int rows, int width) {
@@ -103,12 +108,12 @@ bool sprite::allocate_rows(int rows, int width) {
   for (int first = 0; first < rows; first += rows_per_block) {
     const int count = std::min(rows_per_block, rows - first);
     const std::size_t bytes = std::size_t(count) * row_size;
-    std::unique_ptr<std::uint8_t[]> block = picture_memory::allocate(bytes);
+    std::unique_ptr<std::uint8_t[]> block = take(bytes);
     if (!block) {
       free_store();
       return false;
     }
-    held_bytes_ += bytes;
+    if (counted_) held_bytes_ += bytes;
     platform::prefer_large_pages(block.get(), bytes);
     for (int k = 0; k < count; ++k) rows_[std::size_t(first + k)] = block.get() + std::size_t(k) * row_size;
     row_blocks_.push_back(std::move(block));

@@ -16,7 +16,14 @@ class sprite : public bitmap {
   // The largest picture held as one block, in bytes.
   static constexpr std::int64_t one_block_limit = 65536;
 
+  // Whether the store counts against the picture memory budget: pictures do,
+  // and so do the tools' bands; work memory no larger than the screen (the
+  // viewer's strips) does not, so that a picture too large for the budget
+  // can still be shown from its file.
+  enum class budget { counted, not_counted };
+
   sprite() = default;
+  explicit sprite(budget memory) : counted_(memory == budget::counted) {}
   // A cleared sprite of rows x width pixels (empty after a reported failure).
   sprite(int rows, int width);
   // A copy of the whole of any bitmap.
@@ -49,6 +56,7 @@ class sprite : public bitmap {
  private:
   int allocate(int rows, int width, const char* failure_message);
   bool allocate_rows(int rows, int width);
+  std::unique_ptr<std::uint8_t[]> take(std::size_t bytes) const;
   void free_store();
 
   std::unique_ptr<std::uint8_t[]> block_;
@@ -63,4 +71,5 @@ class sprite : public bitmap {
   bool one_block_ = true;
   std::int64_t allocated_bits_ = 0;
   std::size_t held_bytes_ = 0;  // taken from the picture memory budget
+  bool counted_ = true;
 };

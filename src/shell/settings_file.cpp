@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
 #include "shell/pedparms.h"
 
@@ -157,14 +157,11 @@ bool read_record(std::FILE* file, pedparms& settings) {
 
 // Writes bytes into a new file beside file_name and puts it in its place;
 // false when that fails, the new file then gone and file_name as it was.
-bool write_in_place(const std::string& file_name, const std::string& bytes) {
-  // Only a failure removes it: a program that ends first leaves it.
-  platform::temporary_file temporary(platform::temporary_beside(file_name), platform::temporary_file::at_end::left);
-  std::FILE* file = temporary.create_stream();
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fclose(file) == 0 && written;
-  return written && temporary.put_in_place(file_name) == 0;
+bool write_replacing(const std::string& file_name, const std::string& bytes) {
+  platform::replacement_file file;
+  if (file.open(file_name) != 0) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) return false;
+  return file.commit() == 0;
 }
 
 }  // namespace
@@ -174,7 +171,7 @@ int pedparms::save(std::string_view version, const std::string& file_name) const
   if (!bytes) return 0;
   // A file that cannot be made is reported too: the Save command would
   // otherwise return to its menu as if nothing had been asked.
-  if (!write_in_place(file_name, *bytes)) return errors.report(1, "Error writing file %s", file_name.c_str());
+  if (!write_replacing(file_name, *bytes)) return errors.report(1, "Error writing file %s", file_name.c_str());
   return 1;
 }
 

@@ -2,10 +2,12 @@
 // The standard windows of stemma, through which every prompt, message and
 // error reaches the user. The message window has a stack of its own; the
 // others share a second stack, built in this order (each covers those built
-// before it). All use border style 0.
+// before it); the settings and person forms have a third. All use border
+// style 0.
 
 #include <string>
 
+#include "shell/forms.h"
 #include "textui/menu.h"
 #include "textui/text_editor.h"
 #include "textui/window.h"
@@ -31,6 +33,8 @@ class standard_windows {
   textui::window error_window;    // 6, 2, 24, 77, reverse video
   // In the editor window's writing area; cleared after each use.
   textui::text_editor editor;
+  // The settings and person forms, in a window stack of their own.
+  stemma_forms forms;
 };
 
 // Clears the whole text screen in the normal attribute, the cursor at the top left.

@@ -243,7 +243,7 @@ void line_editor::delete_from_cursor(edit_state& state) {
 
 void line_editor::keep_cursor_shown(edit_state& state) {
   int shown_before = first_shown_;
-  while (width_ > 0 && state.cursor - first_shown_ >= width_) first_shown_ += scroll_step_;
+  while (width_ > 0 && state.cursor - first_shown_ > width_) first_shown_ += scroll_step_;
   while (state.cursor < first_shown_) first_shown_ = std::max(0, first_shown_ - scroll_step_);
   if (first_shown_ != shown_before) state.redraw = true;
 }

@@ -12,6 +12,7 @@
 #include "screen/bit_screen.h"
 #include "screen/screen_messages.h"
 #include "screen/view.h"
+#include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/sprite.h"
@@ -109,7 +110,7 @@ int show_picture(const std::string& file) {
   std::printf("\n\nReading file. Please wait....\n");
   std::fflush(stdout);
   msp_file picture;
-  if (!picture.open(file)) return error_reporter::exit_status(errors.code());
+  if (!open_checked_picture(picture, file)) return error_reporter::exit_status(errors.code());
   std::unique_ptr<sprite> copy = copy_in_memory(picture);
   bitmap& shown = copy ? static_cast<bitmap&>(*copy) : picture;
 

@@ -23,6 +23,9 @@ class join_test : public testing::Test {
   void expect_untouched_and_no_work_file(const std::string& name, const std::string& before) {
     EXPECT_EQ(test_support::read_file(folder / name), before) << name << " was changed";
     EXPECT_FALSE(test_support::file_exists(folder / "TEMPTEMP.MSP")) << "the work file was left behind";
+    EXPECT_EQ(test_support::folder_names(folder.path()),
+              (std::vector<std::string>{"bad.msp", "large.msp", "new.msp", "small.msp"}))
+        << "a work file was left behind";
   }
 };
 
@@ -157,18 +160,25 @@ TEST_F(join_test, a_joined_picture_wider_than_a_file_can_hold_is_refused) {
   EXPECT_FALSE(test_support::file_exists(folder / "TEMPTEMP.MSP"));
 }
 
+// The work file is made beside the new picture: where it cannot be, the tool
+// fails and the picture stays as it was.
 TEST_F(join_test, a_folder_where_the_work_file_cannot_be_made_leaves_everything_as_it_was) {
   // As root no permission stops a write; /proc takes no new files from anyone.
-  std::string unwritable = ::geteuid() == 0 ? "/proc" : folder / "locked";
-  if (::geteuid() != 0) {
-    ::mkdir(unwritable.c_str(), 0555);
+  const bool root = ::geteuid() == 0;
+  const std::string target = root ? "/proc/version" : folder / "locked/new.msp";
+  if (!root) {
+    ::mkdir((folder / "locked").c_str(), 0755);
+    put_picture(folder, "locked/new.msp", small);
+    ::chmod((folder / "locked").c_str(), 0555);
   }
-  put_picture(folder, "new.msp", small);
-  std::string before = test_support::read_file(folder / "new.msp");
-  auto result = run_tool("sidejoin", {folder / "small.msp", folder / "large.msp", folder / "new.msp"}, unwritable);
+  const std::string before = test_support::read_file(target);
+  auto result = run_tool("sidejoin", {folder / "small.msp", folder / "large.msp", target}, folder.path());
   EXPECT_NE(result.exit_status, 0);
-  EXPECT_EQ(result.err, "Could not open TEMPTEMP.MSP\n");
-  EXPECT_EQ(test_support::read_file(folder / "new.msp"), before);
+  EXPECT_EQ(result.err.rfind("Could not open a work file beside " + target + ": ", 0), 0u) << result.err;
+  EXPECT_EQ(test_support::read_file(target), before);
+  if (!root) {
+    EXPECT_EQ(test_support::folder_names(folder / "locked"), std::vector<std::string>{"new.msp"});
+  }
 }
 
 TEST_F(join_test, help_or_version_anywhere_is_all_that_is_asked_and_no_wildcard_is_expanded) {
@@ -195,12 +205,14 @@ TEST(join_memory, a_band_that_memory_cannot_hold_ends_the_tool_with_code_8_and_c
   std::string before = test_support::read_file(folder / "new.msp");
   test_support::run_options options;
   options.folder = folder.path();
-  options.environment["STEMMA_MEMORY_LIMIT"] = "1000";
+  options.environment["STEMMA_MEMORY_LIMIT"] = "100";  // not one row of the joined picture
   auto result = test_support::run(test_support::program_path("sidejoin"), {"a.msp", "a.msp", "new.msp"}, options);
   EXPECT_EQ(result.exit_status, 8);
   EXPECT_NE(result.err.find("Out of memory in sprite"), std::string::npos) << result.err;
   EXPECT_EQ(test_support::read_file(folder / "new.msp"), before);
   EXPECT_FALSE(test_support::file_exists(folder / "TEMPTEMP.MSP"));
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"a.msp", "new.msp"}))
+      << "the work file was left behind";
 }
 
 }  // namespace

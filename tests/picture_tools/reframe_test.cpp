@@ -100,6 +100,18 @@ TEST_F(reframe_test, a_kept_part_that_the_picture_does_not_have_is_refused_by_th
   EXPECT_EQ(test_support::read_file(folder / "pic.msp"), before());
 }
 
+// The kept part is read before anything is written: a top margin larger
+// than the new height leaves it inverted.
+TEST_F(reframe_test, a_kept_part_turned_upside_down_by_the_margins_is_refused_before_anything_is_written) {
+  put_picture(folder, "q.msp", test_support::pattern_pixels(16, 4, 3));
+  const std::string q = test_support::read_file(folder / "q.msp");
+  auto result = run_tool("reframe", {"q.msp", "0", "0", "5", "-5"}, folder.path());
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.err, "Arguments inverted in peek()\n");
+  EXPECT_EQ(test_support::read_file(folder / "q.msp"), q);
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"pic.msp", "q.msp"}));
+}
+
 TEST_F(reframe_test, a_missing_or_cut_picture_is_reported) {
   auto missing = run_tool("reframe", {"gone.msp", "8", "8", "8", "8"}, folder.path());
   EXPECT_EQ(missing.exit_status, 1);

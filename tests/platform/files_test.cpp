@@ -99,6 +99,75 @@ TEST(temporary_beside, is_a_new_name_in_the_same_folder) {
   EXPECT_NE(first, temporary_beside(folder / "out.tre"));
 }
 
+TEST(output_target, follows_links_to_the_file_they_name_and_writes_devices_and_fifos_in_place) {
+  test_support::scratch_folder folder;
+  std::filesystem::create_directories(folder / "real");
+  std::filesystem::create_directories(folder / "links");
+  test_support::write_file(folder / "real/pic.msp", "old");
+  ASSERT_EQ(::mkfifo((folder / "real/fifo").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> links[] = {
+      {"links/to_pic", "../real/pic.msp"}, {"links/absolute", nullptr},
+      {"links/chain", "to_pic"},           {"links/dangling", "../real/new.msp"},
+      {"links/to_fifo", "../real/fifo"},   {"links/to_folder", "../real"},
+      {"links/loop_a", "loop_b"},          {"links/loop_b", "loop_a"},
+  };
+  for (const auto& [link, to] : links)
+    ASSERT_EQ(::symlink(to ? to : (folder / "real/pic.msp").c_str(), (folder / link).c_str()), 0) << link;
+  const struct {
+    std::string target, path;
+    bool in_place;
+  } cases[] = {
+      {folder / "real/pic.msp", folder / "real/pic.msp", false},
+      {folder / "real/none.msp", folder / "real/none.msp", false},
+      {folder / "links/to_pic", folder / "links/../real/pic.msp", false},
+      {folder / "links/absolute", folder / "real/pic.msp", false},
+      {folder / "links/chain", folder / "links/../real/pic.msp", false},
+      {folder / "links/dangling", folder / "links/../real/new.msp", false},
+      {folder / "real/fifo", folder / "real/fifo", true},
+      {folder / "links/to_fifo", folder / "links/../real/fifo", true},
+      {"/dev/null", "/dev/null", true},
+      {folder / "real", folder / "real", false},
+      {folder / "links/to_folder", folder / "links/../real", false},
+      {folder / "links/loop_a", folder / "links/loop_a", false},
+  };
+  for (const auto& c : cases) {
+    output_target where = output_target_for(c.target);
+    EXPECT_EQ(where.path, c.path) << c.target;
+    EXPECT_EQ(where.in_place, c.in_place) << c.target;
+  }
+  EXPECT_EQ(output_target_for("pic.msp").path, "pic.msp") << "a name in the current folder stays as it is";
+}
+
+TEST(output_target, replaced_through_a_link_keeps_the_link_and_writes_its_file) {
+  test_support::scratch_folder folder;
+  std::filesystem::create_directories(folder / "real");
+  test_support::write_file(folder / "real/pic.msp", "old");
+  ASSERT_EQ(::symlink("real/pic.msp", (folder / "link.msp").c_str()), 0);
+  output_target where = output_target_for(folder / "link.msp");
+  temporary_file replacement(temporary_beside(where.path));
+  std::FILE* stream = replacement.create_stream();
+  ASSERT_NE(stream, nullptr);
+  std::fputs("new", stream);
+  std::fclose(stream);
+  ASSERT_EQ(replacement.put_in_place(where.path), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.msp"));
+  EXPECT_EQ(test_support::read_file(folder / "real/pic.msp"), "new");
+  EXPECT_EQ(test_support::folder_names(folder / "real"), std::vector<std::string>{"pic.msp"});
+}
+
+TEST(output_target, in_place_opens_without_creating_or_truncating) {
+  test_support::scratch_folder folder;
+  EXPECT_EQ(open_in_place(folder / "none"), -1);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(test_support::file_exists(folder / "none"));
+  test_support::write_file(folder / "kept", "abc");
+  int fd = open_in_place(folder / "kept");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::write(fd, "x", 1), 1);
+  ::close(fd);
+  EXPECT_EQ(test_support::read_file(folder / "kept"), "xbc");
+}
+
 TEST(temporary_file, is_removed_unless_it_is_put_in_place) {
   test_support::scratch_folder folder;
   test_support::write_file(folder / "target", "old");

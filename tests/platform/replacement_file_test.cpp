@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,37 @@ TEST(replacement_file, a_link_keeps_leading_to_the_file_it_names) {
   ASSERT_EQ(file.commit(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
   EXPECT_EQ(test_support::read_file(folder / "real.txt"), "new");
+}
+
+TEST(replacement_file, a_link_to_a_file_not_made_yet_makes_that_file) {
+  test_support::scratch_folder folder;
+  std::filesystem::create_symlink("made.txt", folder / "link.txt");
+  replacement_file file;
+  ASSERT_EQ(file.open(folder / "link.txt"), 0);
+  put(file, "new");
+  ASSERT_EQ(file.commit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(test_support::read_file(folder / "made.txt"), "new");
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"link.txt", "made.txt"}));
+}
+
+TEST(replacement_file, a_pipe_is_written_into_and_stays_a_pipe) {
+  test_support::scratch_folder folder;
+  std::string pipe = folder / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string read_back;
+  std::thread reader([&] {
+    std::ifstream in(pipe, std::ios::binary);
+    read_back.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  replacement_file file;
+  ASSERT_EQ(file.open(pipe), 0);
+  put(file, "through the pipe");
+  EXPECT_EQ(file.commit(), 0);
+  reader.join();
+  EXPECT_EQ(read_back, "through the pipe");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"pipe"});
 }
 
 TEST(replacement_file, a_device_is_written_in_place_and_a_full_one_fails) {

@@ -29,18 +29,6 @@ pixels byte_column(std::initializer_list<int> rows) {
   return p;
 }
 
-// The dots as a dot-matrix printer gets them: a column byte 1A of a line of
-// 8 dots is sent as 0A.
-pixels with_1a_as_0a(pixels p) {
-  for (int top = 0; top < p.height; top += 8)
-    for (int x = 0; x < p.width; ++x) {
-      int column = 0;
-      for (int i = 0; i < 8; ++i) column = column << 1 | (top + i < p.height && p.at(x, top + i));
-      if (column == 0x1A) p.rows[std::size_t(top + 3)][std::size_t(x)] = false;  // 0001 1010 becomes 0000 1010
-    }
-  return p;
-}
-
 const std::string set_up = bytes({0x1B, 0x41, 8, 0x1B, 0x4F});
 const std::string margin(6, ' ');
 

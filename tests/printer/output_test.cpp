@@ -37,6 +37,19 @@ TEST(output, an_existing_file_is_replaced_keeping_its_permissions_and_links) {
   EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"in.msp", "link.ps", "out.ps"}));
 }
 
+TEST(output, a_link_to_a_file_not_made_yet_makes_that_file_and_stays) {
+  scratch_folder folder;
+  put_picture(folder, "in.msp", picture);
+  ASSERT_EQ(::symlink("new.ps", (folder / "link.ps").c_str()), 0);
+  auto result = run_hardpic({"in.msp", "link.ps", "/PS"}, folder.path());
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(test_support::read_file(folder / "new.ps"), expected_stream({"/PS"}));
+  struct stat info {};
+  ASSERT_EQ(::lstat((folder / "link.ps").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"in.msp", "link.ps", "new.ps"}));
+}
+
 TEST(output, a_run_that_fails_part_way_leaves_the_old_file_and_no_other) {
   scratch_folder folder;
   put_picture(folder, "in.msp", picture);

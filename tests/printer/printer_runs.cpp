@@ -50,6 +50,16 @@ pixels padded_to_bytes(const pixels& p) {
   return padded;
 }
 
+pixels with_1a_as_0a(pixels p) {
+  for (int top = 0; top < p.height; top += 8)
+    for (int x = 0; x < p.width; ++x) {
+      int column = 0;
+      for (int i = 0; i < 8; ++i) column = column << 1 | (top + i < p.height && p.at(x, top + i));
+      if (column == 0x1A) p.rows[std::size_t(top + 3)][std::size_t(x)] = false;  // 0001 1010 becomes 0000 1010
+    }
+  return p;
+}
+
 pixels padded_rows(const pixels& p, int rows) {
   pixels padded = test_support::blank_pixels(p.width, (p.height + rows - 1) / rows * rows);
   for (int r = 0; r < p.height; ++r) padded.rows[std::size_t(r)] = p.rows[std::size_t(r)];

@@ -29,6 +29,9 @@ pixels turned_clockwise(const pixels& picture);
 pixels widened(const pixels& picture, int factor);
 // Blank columns added at the right up to a multiple of 8.
 pixels padded_to_bytes(const pixels& picture);
+// The dots as a dot-matrix printer gets them: a column byte 1A of a line of
+// 8 dots is sent as 0A.
+pixels with_1a_as_0a(pixels picture);
 // Blank rows added at the bottom up to a multiple of rows.
 pixels padded_rows(const pixels& picture, int rows);
 

@@ -1,5 +1,11 @@
 #include "shared/data_file.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +113,40 @@ TEST(data_file, a_replacement_shows_only_when_committed) {
   EXPECT_EQ(read_file(target), "new\r\n");
   EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("keep.txt"));
   EXPECT_TRUE(captured.reports().empty());
+}
+
+TEST(data_file, a_replacement_keeps_a_symbolic_link_and_replaces_the_file_it_names) {
+  test_support::scratch_folder folder;
+  write_file(folder / "real.dat", "old\n");
+  std::filesystem::create_symlink("real.dat", folder / "link.dat");
+  captured_errors captured;
+  data_file file;
+  ASSERT_EQ(file.open_replacement(folder / "link.dat"), 1);
+  file.write("new\n");
+  ASSERT_EQ(file.commit(), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.dat"));
+  EXPECT_EQ(read_file(folder / "real.dat"), "new\r\n");
+  EXPECT_TRUE(captured.reports().empty());
+}
+
+TEST(data_file, a_replacement_that_a_signal_interrupts_leaves_no_temporary) {
+  test_support::scratch_folder folder;
+  std::string target = folder / "keep.dat";
+  write_file(target, "old\n");
+  pid_t child = ::fork();
+  if (child == 0) {
+    data_file file;
+    if (file.open_replacement(target) != 1) ::_exit(3);
+    file.write("half of the new version\n");
+    std::raise(SIGTERM);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(read_file(target), "old\n");
+  EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("keep.dat"));
 }
 
 TEST(data_file, a_write_that_fails_is_reported_by_commit) {

@@ -1,5 +1,11 @@
 #include "shared/msp_file.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "shared/error_reporter.h"
@@ -126,6 +132,28 @@ TEST_F(msp_file_test, a_file_shorter_than_its_header_fails_before_memory_is_take
   EXPECT_EQ(picture.peek(destination, 0, 0, 65527, 65534), 0);
   EXPECT_EQ(errors.code(), 1);
   EXPECT_EQ(destination.height(), 0) << "nothing was allocated";
+  EXPECT_EQ(picture.map_rows(), nullptr) << "nor mapped";
+}
+
+TEST_F(msp_file_test, mapped_rows_are_the_rows_of_the_file_a_set_bit_white) {
+  test_support::pixels p = test_support::pattern_pixels(24, 5, 8);
+  const std::string bytes = test_support::msp_bytes(p);
+  write_file(folder / "in.msp", bytes);
+  msp_file picture(folder / "in.msp");
+  std::unique_ptr<msp_mapping> mapping = picture.map_rows();
+  ASSERT_NE(mapping, nullptr);
+  const picture_rows rows = mapping->rows();
+  EXPECT_EQ(rows.height(), 5);
+  EXPECT_EQ(rows.width(), 24);
+  EXPECT_EQ(rows.to_ink(), 0xFF);
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rows.row(k)), 3), bytes.substr(32 + 3 * std::size_t(k), 3))
+        << k;
+  sprite ink;
+  ASSERT_EQ(picture.peek(ink, 0, 0, 23, 4), 1);
+  const picture_rows sprite_rows(ink);
+  EXPECT_EQ(sprite_rows.to_ink(), 0);
+  EXPECT_EQ(sprite_rows.row(2)[1], std::uint8_t(rows.row(2)[1] ^ 0xFF));
 }
 
 TEST_F(msp_file_test, sizes_that_do_not_fit_a_file_are_refused) {
@@ -144,6 +172,104 @@ TEST_F(msp_file_test, a_read_only_picture_can_still_be_read) {
   ASSERT_TRUE(picture.is_open());
   sprite whole;
   EXPECT_EQ(picture.peek(whole, 0, 0, 15, 1), 1);
+}
+
+// The bytes of rows y_top down (rows of them) of a picture file, bytes
+// [first, first + count) of each.
+std::string file_rows(const std::string& file, int width, int height, int top, int rows, int first, int count) {
+  std::string part;
+  for (int y = top; y > top - rows; --y)
+    part +=
+        file.substr(32 + std::size_t(height - 1 - y) * std::size_t(width / 8) + std::size_t(first), std::size_t(count));
+  return part;
+}
+
+// More rows than one system call takes pieces for, with bytes left out
+// between the parts read, into places apart from each other.
+TEST_F(msp_file_test, rows_are_read_and_written_as_the_file_holds_them) {
+  const test_support::pixels p = test_support::pattern_pixels(64, 2100, 12);
+  const std::string bytes = test_support::msp_bytes(p);
+  write_file(folder / "in.msp", bytes);
+  msp_file in(folder / "in.msp");
+  std::vector<std::uint8_t> apart(2100 * 5, 0xAA);
+  ASSERT_EQ(in.read_rows(2099, 2100, 16, 3, [&](int k) { return apart.data() + 5 * std::size_t(k); }), 1);
+  std::string got;
+  for (int k = 0; k < 2100; ++k) {
+    got.append(reinterpret_cast<const char*>(apart.data()) + 5 * k, 3);
+    ASSERT_EQ(apart[5 * std::size_t(k) + 3], 0xAA) << "row " << k << ": nothing beyond its part";
+  }
+  EXPECT_EQ(got, file_rows(bytes, 64, 2100, 2099, 2100, 2, 3));
+
+  std::vector<std::uint8_t> whole(1300 * 8);
+  ASSERT_EQ(in.read_rows(1500, 1300, 0, 8, [&](int k) { return whole.data() + 8 * std::size_t(k); }), 1);
+  msp_file out;
+  ASSERT_EQ(out.create(1400, 64, folder / "out.msp", msp_file::filling::by_caller), 1);
+  std::vector<std::uint8_t> white(8 * 100, 0xFF);
+  ASSERT_EQ(out.write_rows(1399, 100, [&](int k) { return white.data() + 8 * std::size_t(k); }), 1);
+  ASSERT_EQ(out.write_rows(1299, 1300, [&](int k) { return whole.data() + 8 * std::size_t(k); }), 1);
+  out.close();
+  EXPECT_EQ(read_file(folder / "out.msp"), bytes.substr(0, 32).replace(6, 2, "\x78\x05").replace(24, 2, "\x12\x29") +
+                                               std::string(800, '\xFF') + file_rows(bytes, 64, 2100, 1500, 1300, 0, 8));
+}
+
+TEST_F(msp_file_test, rows_of_a_picture_of_the_same_width_are_copied_whole) {
+  const test_support::pixels p = test_support::pattern_pixels(32, 50, 13);
+  const std::string bytes = test_support::msp_bytes(p);
+  write_file(folder / "in.msp", bytes);
+  msp_file in(folder / "in.msp");
+  msp_file out;
+  ASSERT_EQ(out.create(70, 32, folder / "out.msp"), 1);
+  ASSERT_EQ(out.copy_rows(in, 39, 30, 59), 1);
+  out.close();
+  const std::string written = read_file(folder / "out.msp");
+  EXPECT_EQ(written.substr(32, 40), std::string(40, '\xFF'));
+  EXPECT_EQ(written.substr(72, 120), file_rows(bytes, 32, 50, 39, 30, 0, 4));
+  EXPECT_EQ(written.substr(192), std::string(120, '\xFF'));
+  EXPECT_EQ(out.copy_rows(in, 49, 60, 59), 0) << "rows the input does not have";
+  EXPECT_EQ(captured.last(), "File read failed in msp_file::peek()");
+}
+
+// A pipe cannot seek: the picture goes into it from the top down, rows
+// copied from a file included, and a write elsewhere is refused.
+TEST_F(msp_file_test, a_file_that_cannot_seek_takes_its_rows_in_order) {
+  const test_support::pixels p = test_support::pattern_pixels(16, 6, 14);
+  write_file(folder / "in.msp", test_support::msp_bytes(p));
+  msp_file in(folder / "in.msp");
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  msp_file out;
+  ASSERT_EQ(out.create(6, 16, pipe_ends[1], "the pipe", msp_file::filling::by_caller), 1);
+  sprite top(in);
+  ASSERT_EQ(in.peek(top, 0, 4, 15, 5), 1);
+  ASSERT_EQ(out.poke(top, 0, 4), 1);
+  ASSERT_EQ(out.copy_rows(in, 3, 4, 3), 1);
+  EXPECT_EQ(out.poke(top, 0, 4), 0);
+  EXPECT_EQ(captured.last(), "File write failed in msp_file::poke(): Illegal seek\n");
+  out.close();
+  std::string through(64, '\0');
+  through.resize(std::size_t(::read(pipe_ends[0], through.data(), through.size())));
+  ::close(pipe_ends[0]);
+  EXPECT_EQ(through, test_support::msp_bytes(p));
+}
+
+// A file that may not grow as far as the picture, as on a full disk.
+TEST_F(msp_file_test, a_write_that_fails_gives_the_system_reason) {
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  msp_file picture;
+  int created = picture.create(2, 800, folder / "big.msp", msp_file::filling::by_caller);
+  sprite rows(2, 800);
+  int poked = picture.poke(rows, 0, 0);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(poked, 0);
+  EXPECT_EQ(errors.code(), 1);
+  EXPECT_EQ(captured.last(), "File write failed in msp_file::poke(): File too large\n");
 }
 
 }  // namespace

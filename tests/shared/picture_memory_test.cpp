@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/error_reporter.h"
+#include "shared/msp_file.h"
 #include "shared/sprite.h"
 #include "test_support.h"
 
@@ -48,6 +49,21 @@ TEST_F(picture_memory_test, memory_given_back_can_be_taken_again) {
   sprite again(90, 8000);
   EXPECT_EQ(again.height(), 90);
   EXPECT_EQ(errors.code(), 0);
+}
+
+TEST_F(picture_memory_test, a_picture_file_is_mapped_only_within_the_budget) {
+  test_support::scratch_folder folder;
+  for (int rows : {90, 200}) {
+    test_support::write_file(folder / "in.msp", test_support::msp_bytes(test_support::blank_pixels(8000, rows)));
+    msp_file picture(folder / "in.msp");
+    std::unique_ptr<msp_mapping> mapping = picture.map_rows();
+    EXPECT_EQ(mapping != nullptr, rows == 90) << rows;
+    EXPECT_EQ(picture_memory::in_use(), mapping ? 90000u : 0u) << rows;
+    sprite beside(20, 8000);
+    EXPECT_EQ(beside.height(), mapping ? 0 : 20) << "the mapping holds its part of the budget";
+    errors.clear_code();
+  }
+  EXPECT_EQ(picture_memory::in_use(), 0u) << "given back when unmapped";
 }
 
 }  // namespace

@@ -118,23 +118,23 @@ TEST_F(main_menu_test, shows_its_title_message_and_items_and_quit_ends_the_run_w
 }
 
 TEST_F(main_menu_test, the_highlight_starts_at_the_item_chosen_last_and_at_the_first_after_esc) {
-  // Adjust pedigree (still to come), then the menu again; Esc, and the menu again; Quit.
-  EXPECT_EQ(run("Down Down Down Enter Space Esc q Enter"), 0);
-  ASSERT_EQ(highlighted.size(), 8u);
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 3, 4, 0, 4, 1, 9})) << "0: the error window is shown";
+  // Make key (still to come), then the menu again; Esc, and the menu again; Quit.
+  EXPECT_EQ(run("Down Down Down Down Down Down Enter Space Esc q Enter"), 0);
+  ASSERT_EQ(highlighted.size(), 11u);
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 7, 1, 9})) << "0: the error window is shown";
 }
 
 TEST_F(main_menu_test, commands_still_to_come_say_so_and_the_menu_comes_back) {
-  EXPECT_EQ(run("a Enter Space m Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 2);
-  ASSERT_EQ(seen.size(), 8u);
+  EXPECT_EQ(run("m Enter Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 1);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[3], main_menu_screen) << "the menu is back, the error window gone";
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 4, 0, 4, 7, 0, 7, 9}));
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 7, 0, 7, 9}));
 }
 
 TEST_F(main_menu_test, each_command_starts_with_no_error_code_held) {
   // Display right after a command that reported an error still asks for a member.
-  EXPECT_EQ(run(load_family() + "a Enter Space d Enter Esc q Enter"), 0);
+  EXPECT_EQ(run(load_family() + "m Enter Space d Enter Esc q Enter"), 0);
   EXPECT_EQ(screens_with("Enter ID of member or leave blank to choose from list:"), 1);
 }
 
@@ -323,11 +323,13 @@ TEST_F(main_menu_test, change_configuration_shows_the_help_for_a_question_mark_a
   }());
 }
 
-TEST_F(main_menu_test, change_configuration_with_a_bad_switch_or_an_empty_line_comes_back_to_the_configuration_menu) {
-  // A bad switch (its message until a key), an empty line, then Esc and Esc.
-  EXPECT_EQ(run("c Enter Enter \"/g4/q\" Enter Space Enter Enter Esc Esc q Enter"), 0);
+TEST_F(main_menu_test, change_configuration_with_a_bad_switch_or_the_settings_form_given_up_comes_back_to_its_menu) {
+  // A bad switch (its message and the help text, two windowfuls, each until a
+  // key), an empty line and Esc in the settings form, then Esc.
+  EXPECT_EQ(run("c Enter Enter \"/g4/q\" Enter Space Space Enter Enter Esc Esc q Enter"), 0);
   EXPECT_EQ(screens_with("║Bad switch: /Q"), 1);
   EXPECT_EQ(parms.generations, 4) << "the switches before the bad one are taken";
+  EXPECT_EQ(screens_with("║Press F10 to accept edit , ESC to abort"), 1);
   EXPECT_EQ(screens_with("║Select option"), 3);
 }
 

@@ -33,6 +33,7 @@ TEST_F(standard_windows_test, have_their_frames_and_attributes) {
   }
   EXPECT_EQ(windows.message_stack.windows().count(), 1u);
   EXPECT_EQ(windows.shared_stack.windows().count(), 5u);
+  EXPECT_EQ(windows.forms.stack.windows().count(), 4u) << "the two forms and their message windows";
 }
 
 TEST_F(standard_windows_test, the_message_window_shows_its_title_and_the_message) {

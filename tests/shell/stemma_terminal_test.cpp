@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -70,6 +71,31 @@ std::string with_dos_line_ends(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
+}
+
+// Sends the keys and returns the screen once the text has gone from it (or after ten seconds).
+std::string until_gone(const tmux_session& session, const std::string& keys, const std::string& text) {
+  session.keys(keys);
+  std::string shown = session.screen();
+  for (int tries = 0; tries < 200 && shown.find(text) != std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown = session.screen();
+  }
+  return shown;
+}
+
+// Whether the line of the screen that holds the text comes to be shown in
+// reverse video (within ten seconds).
+bool shown_in_reverse_video(const tmux_session& session, const std::string& text) {
+  for (int tries = 0; tries < 200; ++tries) {
+    std::istringstream lines(session.tmux("capture-pane -e -p"));
+    for (std::string line; std::getline(lines, line);) {
+      std::size_t at = line.find(text);
+      if (at != std::string::npos && line.rfind("\x1b[7m", at) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 bool braille_shown(const std::string& screen) { return screen.find("\xE2\xA3\xBF") != std::string::npos; }  // ⣿
@@ -174,6 +200,106 @@ TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_fro
   EXPECT_EQ(test_support::read_file(folder / "COPY.DAT"),
             with_dos_line_ends(test_support::read_file(stemma_runs::sample_path("FAMILY.DAT"))));
   EXPECT_EQ(test_support::read_file(folder / "STEMMA.CFG"), stemma_runs::data("defaults.cfg"));
+}
+
+// The forms at a terminal, as a user keeps a family: members added, corrected,
+// reordered and removed through Adjust pedigree, every setting changed in the
+// settings form, then the pedigree and the settings saved.
+TEST(stemma_terminal, a_user_adjusts_the_pedigree_and_changes_every_setting_in_the_forms) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "START.DAT",
+                           stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("B", "F,0"));
+  tmux_session session(stemma_in(folder, "START.DAT /m"));
+  session.screen_with("Quit program");
+
+  // C, son of A and B, entered in the person form and accepted with F10.
+  after_keys(session, "a Enter", "Add member");
+  std::string shown = after_keys(session, "Enter", "Text lines (line 1 is ID):");
+  EXPECT_NE(shown.find("     ║ ID         : [                    ]             ║\n"
+                       "     ║ Gender: [X]        Diagnosis: [0  ]             ║\n"
+                       "     ║ Father's ID: [                    ]             ║\n"),
+            std::string::npos)
+      << shown;
+  session.keys("-l C");
+  session.keys("Down m Down Down A Down B");
+  session.keys("F10");
+  EXPECT_TRUE(shown_in_reverse_video(session, "Mother's ID: [B")) << "the accepted form";
+  shown = session.screen();
+  EXPECT_NE(shown.find("║ Gender: [M]"), std::string::npos) << "m taken as M\n" << shown;
+  shown = after_keys(session, "Space", "ID         : [          ");
+  shown = after_keys(session, "Escape", "Add member");
+
+  // C's diagnosis corrected; a refusal on the way (15 is no diagnosis).
+  after_keys(session, "e Enter", "Enter ID of member");
+  session.keys("-l C");
+  after_keys(session, "Enter", "Text lines");
+  session.keys("Down Down 1 5");
+  shown = after_keys(session, "F10", "Diagnosis must be 0-9 (plus 100 if dead)");
+  after_keys(session, "Space", "Diagnosis: [15 ]");
+  session.keys("C-End 2");
+  after_keys(session, "F10", "Diagnosis: [2  ]");
+  after_keys(session, "Space", "Enter ID of member");
+  after_keys(session, "Escape", "Add member");
+
+  // Promote C (C, A, B), demote A (C, B, A), remove B (C, A).
+  // The same question follows each member chosen: the answer going from it
+  // shows that the member was taken.
+  for (const char* step : {"p C", "d A", "r B"}) {
+    after_keys(session, std::string(1, step[0]) + " Enter", "Enter ID of member");
+    const std::string answer = "     ║║" + std::string(step + 2) + " ";
+    after_keys(session, std::string("-l ") + (step + 2), answer);
+    until_gone(session, "Enter", answer);
+    after_keys(session, "Escape", "Add member");
+  }
+  // Escape is known as such only once no key follows it at once.
+  until_gone(session, "Escape", "Add member");
+
+  // Every setting through the settings form.
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
+  shown = after_keys(session, "Enter", "Max columns");
+  EXPECT_NE(shown.find("     ║ Symbol height     [24 ]      Symbol width    [24 ]                  ║\n"),
+            std::string::npos)
+      << shown;
+  session.keys("N Enter Y Enter Y Enter N Enter");
+  session.keys("-l OUT.TRE");
+  session.keys("Enter");
+  session.keys("-l 'My family'");
+  session.keys("Enter C-End");
+  session.keys("-l 2,1");
+  for (const char* value : {"32", "32", "8", "16", "20", "4"}) {
+    session.keys("Enter C-End");
+    session.keys(std::string("-l ") + value);
+  }
+  session.keys("Enter Y Enter C-End 9 Enter C-End");
+  session.keys("-l 300");
+  shown = after_keys(session, "F10", "Numbers of lines to show [1,2 ");
+  EXPECT_NE(shown.find("║ Max generations  [9  ]       Max columns      [300 ]"), std::string::npos) << shown;
+  after_keys(session, "Space", "Quit program");
+
+  // The pedigree and the settings saved.
+  after_keys(session, "s Enter", "Select the file to save the pedigree to");
+  session.keys("C-Home");
+  session.keys("-l OUT.DAT");
+  after_keys(session, "Enter", "Quit program");
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "s Enter", "Use STEMMA.CFG for new default configuration");
+  session.keys("-l FORM.CFG");
+  after_keys(session, "Enter", "Quit program");
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+
+  EXPECT_EQ(test_support::read_file(folder / "OUT.DAT"),
+            with_dos_line_ends(stemma_runs::dat_record("C", "M,2", "A,B") + stemma_runs::dat_record("A", "M,0")));
+  // The same settings given as switches, saved from the menus.
+  test_support::scratch_folder switches;
+  auto saved = stemma_runs::run(
+      switches, {"/m", "/p0/u/b/e0/fOUT.TRE/l-3/l-4/l-5/sh32/sw32/gh8/gw16/h20/g4/a/r9/c300", "/tMy family"}, "",
+      "c Enter s Enter \"FORM.CFG\" Enter q Enter");
+  ASSERT_EQ(saved.exit_status, 0) << saved.err;
+  EXPECT_EQ(test_support::read_file(folder / "FORM.CFG"), test_support::read_file(switches / "FORM.CFG"));
 }
 
 TEST(stemma_terminal, ctrl_c_ends_the_command_of_use_dos_and_not_stemma) {

@@ -89,10 +89,24 @@ TEST_F(line_editor_test, a_text_wider_than_its_space_scrolls_sideways) {
   EXPECT_EQ(editor.edit(3, 5, text, true, 0), result::enter);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], "abcdefghijklmnopqrst");
-  EXPECT_EQ(seen[1], "uvwxyz0123          ") << "End: the last characters, the cursor after the last one";
-  EXPECT_EQ(cursor_columns[1], 5 + 10);
+  EXPECT_EQ(seen[1], "klmnopqrstuvwxyz0123") << "End: the last characters, the cursor after the last one";
+  EXPECT_EQ(cursor_columns[1], 5 + 20);
   EXPECT_EQ(seen[2], "abcdefghijklmnopqrst") << "Home shows the start again";
   EXPECT_EQ(cursor_columns[2], 5);
+}
+
+TEST_F(line_editor_test, a_text_that_fills_its_width_stays_shown_with_the_cursor_after_it) {
+  line_editor editor(3, false, {}, 7, 0x70, 3);
+  std::string text = "24";
+  std::vector<std::string> seen;
+  platform::keyboard::get().replace_source(std::make_unique<textui_test::watched_keys>(
+      textui_test::keys("\"100\" Right Enter"), [&] { seen.push_back(shown(3)); }));
+  EXPECT_EQ(editor.edit(3, 5, text, true, 0), result::enter);
+  EXPECT_EQ(text, "100");
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[3], "100") << "the cursor just after the last character does not scroll";
+  EXPECT_EQ(editor.first_shown(), 0);
+  EXPECT_EQ(screen.cursor_column(), 5 + 3);
 }
 
 TEST_F(line_editor_test, the_scroll_step_follows_the_width) {

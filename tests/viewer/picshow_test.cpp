@@ -182,6 +182,35 @@ TEST_F(Picshow, APictureTooLargeForMemoryIsShownFromTheFileWithoutAMessage) {
   EXPECT_EQ(test_support::difference(as_on_screen(picture, 480, 336, 640, 448), cut(snapshot(3), 0, 0, 640, 448)), "");
 }
 
+// The viewer's strips are work memory of the screen's size, outside the
+// budget for pictures: even a budget of a byte leaves the file to show.
+TEST_F(Picshow, WithTheSmallestBudgetsThePictureIsShownFromTheFile) {
+  const pixels picture = test_support::pattern_pixels(1280, 600, 9);
+  put_picture("pic.msp", picture);
+  for (const char* limit : {"1", "1000"}) {
+    auto result = picshow({"pic.msp"}, "Right Esc", {{"STEMMA_MEMORY_LIMIT", limit}});
+    ASSERT_EQ(result.exit_status, 0) << limit << ": " << result.err;
+    EXPECT_EQ(result.err, "") << limit;
+    EXPECT_EQ(test_support::difference(as_on_screen(picture, 0, 0, 640, 448), cut(snapshot(1), 0, 0, 640, 448)), "")
+        << limit;
+    EXPECT_EQ(test_support::difference(as_on_screen(picture, 480, 0, 640, 448), cut(snapshot(2), 0, 0, 640, 448)), "")
+        << limit;
+  }
+}
+
+TEST_F(Picshow, APictureWithoutPixelsIsSaidToBeEmpty) {
+  const struct { int width, height; } sizes[] = {{0, 0}, {64, 0}, {0, 10}};
+  for (const auto& size : sizes) {
+    std::string header = test_support::msp_bytes(test_support::blank_pixels(8, 1)).substr(0, 32);
+    header[4] = char(size.width), header[6] = char(size.height);
+    test_support::write_file(folder / "empty.msp", header);
+    auto result = picshow({"empty.msp"}, "Esc");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err, "empty.msp holds no picture: it is " + std::to_string(size.width) + " pixels wide by " +
+                              std::to_string(size.height) + " pixels high\n");
+  }
+}
+
 TEST_F(Picshow, AHugePictureIsViewedStraightFromTheFile) {
   // 30 000 x 30 000 pixels (112 MB), all ink: a header and a file of zero bytes that takes no room on disk.
   std::string header = test_support::msp_bytes(test_support::blank_pixels(8, 1)).substr(0, 32);

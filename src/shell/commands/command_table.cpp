@@ -9,7 +9,7 @@ constexpr main_menu_command commands[] = {
     {"Load pedigree file", load_pedigree_file},
     {"Edit a file", edit_file},
     {"Save pedigree file", save_pedigree_file},
-    {"Adjust pedigree", not_available_yet},
+    {"Adjust pedigree", adjust_pedigree},
     {"Configure settings", configure},
     {"Display pedigree", display_pedigree},
     {"Make key", not_available_yet},

@@ -24,7 +24,9 @@ void load_pedigree_file(stemma_session& session);
 // Edit a file: a text file (or a new text) in the full-screen editor, then saved or abandoned.
 void edit_file(stemma_session& session);
 void save_pedigree_file(stemma_session& session);
-// Adjust pedigree: still to come.
+// Drops the links between the members (the next display links them again),
+// then lets the user add, remove, edit, promote and demote members until Esc.
+void adjust_pedigree(stemma_session& session);
 void configure(stemma_session& session);
 // Make key: still to come.
 void use_dos(stemma_session& session);

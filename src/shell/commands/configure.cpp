@@ -1,5 +1,6 @@
 #include "shared/error_reporter.h"
 #include "shell/commands/commands.h"
+#include "shell/forms.h"
 #include "shell/pedparms.h"
 #include "shell/switches.h"
 
@@ -8,10 +9,12 @@ namespace {
 const char* const configure_items = "Change configuration^Load old configuration^Save configuration";
 enum configure_item { change = 1, load_old = 2, save = 3 };
 
-// What an empty line of Change configuration opens: the settings form, with
-// "Press F10 to accept edit , ESC to abort" shown, editing parms; its result
-// is the command's. Until the form is there, 0: the configuration menu again.
-int edit_settings(stemma_session&) { return 0; }
+// What an empty line of Change configuration opens: the settings form on
+// parms; 1 when it was accepted, 0 (the configuration menu again) for Esc.
+int edit_settings(stemma_session& session) {
+  session.windows.print_message("%s", form_prompt);
+  return session.windows.forms.settings.edit(parms);
+}
 
 // 0 sends the user back to the configuration menu.
 int change_configuration(stemma_session& session) {
