@@ -5,17 +5,21 @@
 // undefined behaviour these are faults: a rectangle read that should have
 // been refused, or refused that should have been read; bytes read that are
 // not the file's, inverted; a rectangle written back that changes the file;
-// a whole picture read row by row that differs from the picture read at once.
+// a whole picture read row by row, mapped, or copied into a new picture that
+// differs from the picture read at once and from the file.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "fuzz_support.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
+#include "shared/picture_rows.h"
 #include "shared/sprite.h"
 
 namespace {
@@ -70,11 +74,44 @@ void check_rectangle(memory_file& input, const std::string& file, msp_file& pict
   FUZZ_CHECK(input.bytes() == file);
 }
 
-// A picture that a tool would read whole: read at once, and one row at a time.
+// The rows as the file holds them, mapped into memory.
+void check_mapping(const std::string& file, const msp_file& picture) {
+  std::unique_ptr<msp_mapping> mapping = picture.map_rows();
+  FUZZ_CHECK(mapping != nullptr);
+  picture_rows rows = mapping->rows();
+  FUZZ_CHECK(rows.height() == picture.height() && rows.width() == picture.width() && rows.to_ink() == 0xFF);
+  const std::size_t stride = std::size_t(picture.width() / 8);
+  for (int k = 0; k < rows.height(); ++k)
+    FUZZ_CHECK(std::memcmp(rows.row(k), file_row(file, picture, picture.height() - 1 - k, 0, stride), stride) == 0);
+}
+
+// Every row copied into a new picture of the same size: its header and the
+// file's rows.
+void check_copy(const std::string& file, msp_file& picture) {
+  static memory_file copy;
+  copy.hold(nullptr, 0);
+  msp_file target;
+  FUZZ_CHECK(target.create(picture.height(), picture.width(), copy.duplicate(), "copy", msp_file::filling::by_caller));
+  FUZZ_CHECK(target.copy_rows(picture, picture.height() - 1, picture.height(), picture.height() - 1) == 1);
+  target.close();
+  std::string expected(msp_file::header_bytes, '\0');
+  std::array<std::uint16_t, 16> header = msp_file::new_header(picture.height(), picture.width());
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    expected[2 * i] = char(header[i] & 0xFF);
+    expected[2 * i + 1] = char(header[i] >> 8);
+  }
+  expected.append(file, msp_file::header_bytes, std::size_t(picture.height()) * std::size_t(picture.width() / 8));
+  FUZZ_CHECK(copy.bytes() == expected);
+}
+
+// A picture that a tool would read whole: read at once, one row at a time,
+// mapped and copied.
 void check_whole(const std::string& name, const std::string& file) {
   msp_file picture;
   if (!open_checked_picture(picture, name)) return;
   FUZZ_CHECK(picture.width() > 0 && picture.height() > 0 && picture.holds_all_rows());
+  check_mapping(file, picture);
+  check_copy(file, picture);
   const int width = picture.width() / 8 * 8;
   if (width == 0) return;
   sprite whole;

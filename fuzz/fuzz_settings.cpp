@@ -18,11 +18,14 @@
 namespace {
 
 // A folder of the run's own for the saved file; removed at the end of the run.
+// Every save is written through to the disk, so it lies in memory (TMPDIR, or
+// else /dev/shm) where it can.
 class scratch_folder {
  public:
   scratch_folder() {
     const char* top = std::getenv("TMPDIR");
-    std::string pattern = std::string(top && *top ? top : "/tmp") + "/fuzz_settings.XXXXXX";
+    std::string folder = top && *top ? top : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = folder + "/fuzz_settings.XXXXXX";
     if (!mkdtemp(pattern.data())) {
       std::perror("mkdtemp");
       std::abort();

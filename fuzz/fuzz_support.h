@@ -46,6 +46,8 @@ class memory_file {
     }
   }
   const std::string& path() const { return path_; }
+  // A descriptor of the file of its own, for code that takes one and closes it.
+  int duplicate() const { return ::dup(fd_); }
 
  private:
   int fd_;
