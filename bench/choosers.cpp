@@ -27,29 +27,9 @@
 #include "shell/pedparms.h"
 #include "shell/session.h"
 #include "shell/standard_windows.h"
+#include "timed_keys.h"
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-// Keys given in turn; the moment of each wait for a key is kept.
-class timed_keys : public platform::key_source {
- public:
-  explicit timed_keys(std::vector<platform::key_code> keys) : keys_(std::move(keys)) {}
-  std::optional<platform::key_code> next_key() override {
-    waits.push_back(clock_type::now());
-    if (next_ >= keys_.size()) return std::nullopt;
-    return keys_[next_++];
-  }
-  bool key_waiting() override { return false; }
-  void discard_waiting() override {}
-
-  std::vector<clock_type::time_point> waits;
-
- private:
-  std::vector<platform::key_code> keys_;
-  std::size_t next_ = 0;
-};
 
 double milliseconds(clock_type::time_point from, clock_type::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -110,7 +90,8 @@ int time_members(int count) {
   parms.run_mode = 0;
   const std::vector<platform::key_code> down(1000, platform::key::page_down);
   std::vector<platform::key_code> down_and_up;
-  for (int k = 0; k < 500; ++k) down_and_up.insert(down_and_up.end(), {platform::key::page_down, platform::key::page_up});
+  for (int k = 0; k < 500; ++k)
+    down_and_up.insert(down_and_up.end(), {platform::key::page_down, platform::key::page_up});
   double best_open = 1e9, best_down = 1e9, best_moving = 1e9;
   for (int run = 0; run < 7; ++run) {
     auto [open, per_down] = time_member_list(session, down);

@@ -20,29 +20,9 @@
 #include "shell/pedparms.h"
 #include "shell/session.h"
 #include "shell/standard_windows.h"
+#include "timed_keys.h"
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-// Keys given in turn; the moment of each wait for a key is kept.
-class timed_keys : public platform::key_source {
- public:
-  explicit timed_keys(std::vector<platform::key_code> keys) : keys_(std::move(keys)) {}
-  std::optional<platform::key_code> next_key() override {
-    waits.push_back(clock_type::now());
-    if (next_ >= keys_.size()) return std::nullopt;
-    return keys_[next_++];
-  }
-  bool key_waiting() override { return false; }
-  void discard_waiting() override {}
-
-  std::vector<clock_type::time_point> waits;
-
- private:
-  std::vector<platform::key_code> keys_;
-  std::size_t next_ = 0;
-};
 
 void type(std::vector<platform::key_code>& keys, const std::string& text) {
   for (char c : text) keys.push_back(platform::key_for_character(std::uint8_t(c)));

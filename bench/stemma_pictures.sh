@@ -3,23 +3,32 @@
 # founder couple with 20 children, each married with 20 children of their
 # own (400 grandchildren side by side), and under the first grandchild a line
 # of descent of 30 more generations. With the default sizes that is a picture
-# of about 16 000 x 4 000 pixels (8 MB as an MSP file). Each run is timed
-# three times and the fastest kept:
-#   in memory         the picture kept in a sprite, then written as F0.MSP
-#   through the file  STEMMA_MEMORY_LIMIT leaves room for a screen tile only,
-#                     so the picture is kept in TEMPBUFF.MSP, renamed at the end
-#   cp                a copy of the finished MSP file, for comparison
-# and the time of start-up, loading and linking alone (X at the prompt),
-# which both drawing times include. Run by hand: bench/stemma_pictures.sh [BUILD]
+# of 16 040 x 3 960 pixels (7.9 MB as an MSP file), drawn where nothing shows
+# it (STEMMA_DISPLAY=none). Whole processes are timed on both sides, each
+# seven times in turn and the fastest kept:
+#   in memory         the picture kept in memory, then written as F0.MSP
+#   through the file  STEMMA_MEMORY_LIMIT leaves room for the screen tile and
+#                     the band buffer but not the picture, which is kept in
+#                     the work file and put in place at the end
+#   cp                a copy of the finished MSP file, the floor
+#   start-up          start-up, loading and linking alone (X at the prompt)
+# and prints each ratio beside its target, with the peak memory of the two
+# drawings (GNU time). Run by hand: bench/stemma_pictures.sh [BUILD or BIN FOLDER]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-cmake --build "$build" --target stemma -j4 >/dev/null
+given=$(cd "${1:-$here/build}" && pwd)
+if [ -x "$given/bin/stemma" ] || [ -f "$given/CMakeCache.txt" ]; then
+  [ -f "$given/CMakeCache.txt" ] && cmake --build "$given" --target stemma -j4 >/dev/null
+  stemma=$given/bin/stemma
+else
+  stemma=$given/stemma
+fi
+[ -x "$stemma" ] || { echo "no stemma in $given" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$build/bin/stemma" "$work" <<'PYTHON'
-import os, subprocess, sys, time
+python3 - "$stemma" "$work" <<'PYTHON'
+import os, shutil, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
 
@@ -49,38 +58,66 @@ with open(os.path.join(folder, "BIG.DAT"), "w") as out:
 
 switches = ["BIG.DAT", "/c1000", "/r40", "/g40"]
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
+# The tile (640 x 480 pixels, 38 400 bytes) and the band buffer (16 040 x 480, 962 400 bytes) fit, the picture does not.
+short_of_memory = {"STEMMA_MEMORY_LIMIT": "2000000"}
+gnu_time = shutil.which("time", path="/usr/bin:/bin")
 
-def fastest(command, text="", extra=None):
-    best = None
-    for _ in range(3):
-        start = time.perf_counter()
-        done = subprocess.run(command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, env=dict(environment, **(extra or {})))
-        elapsed = time.perf_counter() - start
-        if done.returncode != 0 or done.stderr.strip():
-            sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-        best = elapsed if best is None else min(best, elapsed)
-    return best
+def run(command, text="", extra=None, measure=False):
+    prefix = [gnu_time, "-f", "%M", "-o", os.path.join(folder, "peak")] if measure and gnu_time else []
+    start = time.perf_counter()
+    done = subprocess.run(prefix + command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, env=dict(environment, **(extra or {})))
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0 or done.stderr.strip():
+        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
+    return elapsed
 
-def picture_size(name):
+def peak_kb(command, text, extra=None):
+    if not gnu_time:
+        return None
+    run(command, text, extra, measure=True)
+    with open(os.path.join(folder, "peak")) as f:
+        return int(f.read().split()[-1])
+
+# The runs are timed in turn, round after round, so that a busy moment of
+# the machine falls on all of them alike.
+def keep(name):
+    os.replace(os.path.join(folder, "F0.MSP"), os.path.join(folder, name))
+
+cases = {
+    "start-up": lambda: run([stemma] + switches, "X\n"),
+    "memory": lambda: (run([stemma] + switches, "F0\n"), keep("memory.msp"))[0],
+    "file": lambda: (run([stemma] + switches, "F0\n", short_of_memory), keep("file.msp"))[0],
+    "cp": lambda: run(["cp", "memory.msp", "copy.msp"]),
+}
+best = {}
+for _ in range(7):
+    for name, timed in cases.items():
+        elapsed = timed()
+        best[name] = min(best.get(name, elapsed), elapsed)
+
+def read(name):
     with open(os.path.join(folder, name), "rb") as f:
-        header = f.read(8)
-    return int.from_bytes(header[4:6], "little"), int.from_bytes(header[6:8], "little")
+        return f.read()
 
-base = fastest([stemma] + switches, "X\n")
-memory = fastest([stemma] + switches, "F0\n")
-width, height = picture_size("F0.MSP")
-size = os.path.getsize(os.path.join(folder, "F0.MSP"))
-os.rename(os.path.join(folder, "F0.MSP"), os.path.join(folder, "memory.msp"))
-through_file = fastest([stemma] + switches, "F0\n", {"STEMMA_MEMORY_LIMIT": "40000"})
-same = open(os.path.join(folder, "F0.MSP"), "rb").read() == open(os.path.join(folder, "memory.msp"), "rb").read()
-left = os.path.exists(os.path.join(folder, "TEMPBUFF.MSP"))
-copy = fastest(["cp", "memory.msp", "copy.msp"])
+memory_picture = read("memory.msp")
+width, height = int.from_bytes(memory_picture[4:6], "little"), int.from_bytes(memory_picture[6:8], "little")
+same = memory_picture == read("file.msp")
+left = sorted(n for n in os.listdir(folder) if "TEMPBUFF" in n)
+memory_peak = peak_kb([stemma] + switches, "F0\n")
+file_peak = peak_kb([stemma] + switches, "F0\n", short_of_memory)
 
-print("%d members, a picture of %d x %d pixels (%.1f MB)" % (len(people), width, height, size / 1e6))
-print("start-up, load and link alone   %.3f s" % base)
-print("drawn in memory                 %.3f s  (%.3f s beyond start-up)" % (memory, memory - base))
-print("drawn through TEMPBUFF.MSP      %.3f s  (%.3f s beyond start-up)" % (through_file, through_file - base))
-print("cp of a file of that size       %.3f s" % copy)
-print("both pictures the same: %s; TEMPBUFF.MSP left behind: %s" % ("yes" if same else "NO", "YES" if left else "no"))
+def ratio_line(what, ratio, target):
+    print("  %-48s %5.2f x   target at most %.1f x   %s" % (what, ratio, target, "met" if ratio <= target else "MISSED"))
+
+print("%d members, a picture of %d x %d pixels (%.1f MB)" % (len(people), width, height, len(memory_picture) / 1e6))
+print("  start-up, load and link alone (X)                %.4f s" % best["start-up"])
+print("  drawn in memory                                  %.4f s" % best["memory"])
+print("  drawn through the work file                      %.4f s" % best["file"])
+print("  cp of the picture's bytes                        %.4f s" % best["cp"])
+ratio_line("drawn in memory / cp", best["memory"] / best["cp"], 3.0)
+ratio_line("drawn through the work file / drawn in memory", best["file"] / best["memory"], 1.3)
+if memory_peak is not None:
+    print("  peak memory: %.1f MB drawn in memory, %.1f MB through the work file" % (memory_peak / 1e3, file_peak / 1e3))
+print("  both pictures the same: %s; work files left behind: %s" % ("yes" if same else "NO", ", ".join(left) or "none"))
 PYTHON

@@ -2,24 +2,32 @@
 # Times the real stemma at its command prompt on generated pedigrees of
 # 10 000 and 100 000 members, each four large families: a founder couple and
 # six to eight generations of descendants, each married to a spouse from
-# outside. Each run is timed seven times (processor time, user and system)
-# and the fastest kept:
+# outside. Whole processes are timed on both sides, on the clock, each seven
+# times in turn and the fastest kept:
+#   wc -l               the pedigree file's lines counted, the floor
 #   start-up and load   /m: the pedigree is read, then Quit in the main menu
 #   + link              X at the prompt: linked before the first question
 #   + draw              the four founders typed, each laid out and written as
-#                       a text diagram (/p0, /c1000000, /r40, /g40)
-# and prints how each grows from 10 000 to 100 000 members (linear growth
-# gives about 10; the target is at most 12) and the drawing time per person
-# drawn. Run by hand: bench/stemma_text.sh [BUILD]
+#                       a text diagram (/p0, /c32767, /r40, /g40)
+# and prints each ratio beside its target: loading at most 10 x wc -l, at
+# most 250 bytes of memory per member beyond the file's own size (peak, by
+# GNU time), at most 12 x the time for 10 x the members; then the drawing
+# time per person drawn. Run by hand: bench/stemma_text.sh [BUILD or BIN FOLDER]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-cmake --build "$build" --target stemma -j4 >/dev/null
+given=$(cd "${1:-$here/build}" && pwd)
+if [ -x "$given/bin/stemma" ] || [ -f "$given/CMakeCache.txt" ]; then
+  [ -f "$given/CMakeCache.txt" ] && cmake --build "$given" --target stemma -j4 >/dev/null
+  stemma=$given/bin/stemma
+else
+  stemma=$given/stemma
+fi
+[ -x "$stemma" ] || { echo "no stemma in $given" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$build/bin/stemma" "$work" <<'PYTHON'
-import os, random, resource, subprocess, sys, time
+python3 - "$stemma" "$work" <<'PYTHON'
+import os, random, shutil, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
 families = 4
@@ -62,28 +70,39 @@ def write_pedigree(name, members):
         out.write("\n".join(lines) + "\n")
     return founders, len(people)
 
-def cpu_of_children():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
-
-# The processor time (user and system) of the run, which other work on the
-# machine disturbs less than the time on the clock.
 # A run that reaches the main menu (/m) quits there.
 quit_keys = os.path.join(folder, "quit.keys")
 with open(quit_keys, "w") as keys:
     keys.write("q Enter\n")
+environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS=quit_keys)
+gnu_time = shutil.which("time", path="/usr/bin:/bin")
 
-def fastest(arguments, text):
-    best = None
+def run(command, text, measure=False):
+    prefix = [gnu_time, "-f", "%M", "-o", os.path.join(folder, "peak")] if measure and gnu_time else []
+    start = time.perf_counter()
+    done = subprocess.run(prefix + command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, env=environment)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0 or (command[0] == stemma and done.stderr.strip()):
+        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
+    return elapsed
+
+# The runs are timed in turn, round after round, so that a busy moment of
+# the machine falls on all of them alike.
+def fastest(runs):
+    best = {}
     for _ in range(7):
-        start = cpu_of_children()
-        done = subprocess.run([stemma] + arguments, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, env=dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS=quit_keys))
-        elapsed = cpu_of_children() - start
-        if done.returncode != 0 or done.stderr.strip():
-            sys.exit("stemma failed (%d): %s" % (done.returncode, done.stderr.decode(errors="replace")[:500]))
-        best = elapsed if best is None else min(best, elapsed)
+        for name, (command, text) in runs.items():
+            elapsed = run(command, text)
+            best[name] = min(best.get(name, elapsed), elapsed)
     return best
+
+def peak_kb(command, text):
+    if not gnu_time:
+        return None
+    run(command, text, measure=True)
+    with open(os.path.join(folder, "peak")) as f:
+        return int(f.read().split()[-1])
 
 def drawn_persons(founders):
     total = 0
@@ -93,22 +112,36 @@ def drawn_persons(founders):
             total += diagram.read().count(b"F%s-" % founder.split("-")[0][1:].encode())
     return total
 
+def ratio_line(what, ratio, target, unit="x"):
+    print("  %-52s %7.2f %s   target at most %g %s   %s" %
+          (what, ratio, unit, target, unit, "met" if ratio <= target else "MISSED"))
+
 results = {}
 for members in (10000, 100000):
     name = "BIG%d.DAT" % members
     founders, count = write_pedigree(name, members)
-    switches = [name, "/p0", "/e0", "/c1000000", "/r40", "/g40"]
-    load = fastest(switches + ["/m"], "")
-    link = fastest(switches, "X\n")
-    draw = fastest(switches, "\n".join(founders) + "\n")
+    switches = [stemma, name, "/p0", "/e0", "/c32767", "/r40", "/g40"]
+    best = fastest({"wc": (["wc", "-l", name], ""), "load": (switches + ["/m"], ""), "link": (switches, "X\n"),
+                    "draw": (switches, "\n".join(founders) + "\n")})
     persons = drawn_persons(founders)
     size = sum(os.path.getsize(os.path.join(folder, f + ".TRE")) for f in founders)
-    results[members] = (load, link, draw)
-    print("%6d members: start-up and load %.3f s, + link %.3f s, + draw %.3f s "
+    empty = os.path.join(folder, "EMPTY.DAT")
+    open(empty, "w").close()
+    baseline = peak_kb([stemma, "EMPTY.DAT", "/m"], "")
+    loaded = peak_kb(switches + ["/m"], "")
+    results[members] = best
+    print("%6d members (%d KB): wc -l %.4f s; stemma start-up and load %.4f s, + link %.4f s, + draw %.4f s "
           "(%d persons drawn in %d KB of diagrams, %.2f us per person drawn)" %
-          (count, load, link, draw, persons, size // 1024, (draw - link) / persons * 1e6))
+          (count, os.path.getsize(os.path.join(folder, name)) // 1024, best["wc"], best["load"], best["link"],
+           best["draw"], persons, size // 1024, (best["draw"] - best["link"]) / persons * 1e6))
+    ratio_line("start-up and load / wc -l", best["load"] / best["wc"], 10)
+    if loaded is not None:
+        beyond = loaded * 1024 - baseline * 1024 - os.path.getsize(os.path.join(folder, name))
+        ratio_line("peak memory per member beyond the file's size", beyond / count, 250, "B")
 
 small, large = results[10000], results[100000]
-print("growth for 10 x the members: load %.1f, load and link %.1f, whole run %.1f, drawing alone %.1f" %
-      (large[0] / small[0], large[1] / small[1], large[2] / small[2], (large[2] - large[1]) / (small[2] - small[1])))
+ratio_line("100 000 / 10 000 members, start-up and load", large["load"] / small["load"], 12)
+ratio_line("100 000 / 10 000 members, load and link", large["link"] / small["link"], 12)
+ratio_line("100 000 / 10 000 members, whole run", large["draw"] / small["draw"], 12)
+ratio_line("100 000 / 10 000 members, drawing alone", (large["draw"] - large["link"]) / (small["draw"] - small["link"]), 12)
 PYTHON

@@ -56,6 +56,9 @@ echo "== stackpic wide.msp sample.msp tall.msp"
 echo "== reframe tall.msp 16 16 8 8   (a white frame)"
 "$bin/reframe" tall.msp 16 16 8 8
 "$bin/reframe" tall.msp | sed -n 3p
+echo "== stackpic wide.msp sample.msp tall.png   (the same as a PNG picture, for any image viewer)"
+"$bin/stackpic" wide.msp sample.msp tall.png
+"$bin/reframe" tall.png | sed -n 3p
 echo "== hardpic tall.msp tall.ps /PS /P /FF   (PostScript)"
 "$bin/hardpic" tall.msp tall.ps /PS /P /FF
 head -5 tall.ps

@@ -23,8 +23,10 @@ struct diagram_sizes {
   const char* fault() const;
 
   int column_width(int column) const { return column % 2 == 0 ? symbol_width : gap_width; }
+  // A person column and the gap after it; the sum of any sizes fits.
+  std::int64_t pair_width() const { return std::int64_t(symbol_width) + gap_width; }
   // The picture x of the left edge of table column column.
   std::int64_t column_left(int column) const {
-    return std::int64_t(column / 2) * (symbol_width + gap_width) + (column % 2 != 0 ? symbol_width : 0);
+    return std::int64_t(column / 2) * pair_width() + (column % 2 != 0 ? symbol_width : 0);
   }
 };

@@ -1,9 +1,10 @@
 #pragma once
 // The bitmap diagram writer: paints a laid-out table as a monochrome picture.
-// The picture is drawn on the graphics screen one screen-sized tile at a
-// time; each finished tile is copied into the picture store (a sprite, or
-// the work file "TEMPBUFF.MSP" in the current folder when memory is short),
-// and save writes the whole picture as an MSP file. The table's cells draw
+// The picture is drawn one screen-sized tile at a time, on the graphics
+// screen or on an unseen tile (tile_canvas); each finished tile is copied
+// into the picture store (a sprite, or when memory is short a work file of
+// the writer's own in the current folder), and save writes the whole
+// picture as an MSP file. The table's cells draw
 // themselves through the primitives (line, male, female, unknown_sex,
 // spouse_line, text) into the rectangle that the writer gives each cell,
 // with the sizes of diagram_sizes.
@@ -16,10 +17,10 @@
 #include <vector>
 
 #include "diagram/diagram_sizes.h"
+#include "diagram/tile_canvas.h"
 #include "diagram/tre_device.h"
-#include "platform/exit_actions.h"
+#include "platform/files.h"
 #include "platform/graphics/framebuffer.h"
-#include "screen/bit_screen.h"
 #include "shared/sprite.h"
 
 class bitmap;
@@ -28,7 +29,9 @@ class symbol;
 
 class msp_tre_file : public tre_device {
  public:
-  // The picture store when memory is short; it never outlives the writer.
+  // What the name of the work file, the picture store when memory is short,
+  // is made from: each writer makes one of its own in the current folder,
+  // which never outlives the writer nor the program.
   static constexpr const char* work_file_name = "TEMPBUFF.MSP";
 
   // A writer drawing on the graphics screen (which must be in graphics mode)
@@ -41,11 +44,14 @@ class msp_tre_file : public tre_device {
                const diagram_sizes& sizes);
   msp_tre_file(platform::graphics::framebuffer& display, const std::string& file_name, int generations,
                bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes);
-  // Deletes the picture store and the file "TEMPBUFF.MSP" (unless the
-  // picture was just saved under that very name).
+  // A writer drawing its tiles on the canvas (such as a bit_tile, when
+  // nothing is to be shown while the picture is drawn).
+  msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations, bool conceal_sex,
+               bool conceal_diagnosis, const diagram_sizes& sizes);
+  // Deletes the picture store, and the work file unless it was saved.
   ~msp_tre_file() override;
 
-  // Shrinks the tile buffer to 1 row x 8 pixels.
+  // Shrinks the tile buffer to 1 row x 8 pixels and lets the band buffer go.
   int finish() override;
   // Draws the title if this tile carries it and copies the tile into the picture.
   int end_band() override;
@@ -59,7 +65,9 @@ class msp_tre_file : public tre_device {
   // the extra lines under it (and, in row 0, those above it).
   int draw_cell(const table& layout, int row, int column) override;
   // Writes the picture to the file name, replacing any file of that name
-  // whole. 1, also for the empty name; 0 when there is no picture or after a report.
+  // whole (through a symbolic link, the file it names), or into a device or
+  // FIFO of that name. 1, also for the empty name; 0 when there is no
+  // picture or after a report.
   int save() override;
 
   int line(float x1, float y1, float x2, float y2, int ink) override;
@@ -71,8 +79,11 @@ class msp_tre_file : public tre_device {
 
   // The whole picture: none before band_count has made it.
   bitmap* picture() const { return store_.get(); }
-  // Whether the picture store is the work file.
+  // Whether the picture store is the work file, and its name (empty when there is none).
   bool in_file() const { return store_file_ != nullptr; }
+  std::string work_file() const { return work_file_ ? work_file_->path() : std::string(); }
+  // Whether the rows of tiles go into the work file through the band buffer.
+  bool through_band_buffer() const { return banded_; }
   int picture_width() const { return picture_width_; }
   int picture_height() const { return picture_height_; }
   int tile_rows() const { return tile_rows_; }
@@ -96,7 +107,7 @@ class msp_tre_file : public tre_device {
   int extra_lines_under(const table& layout, int row) const;
   std::int64_t row_height(const table& layout, int row) const;
   int column_limit(const table& layout) const;
-  int column_pair_width(int column) const;
+  std::int64_t column_pair_width(int column) const;
   // The rows that band_count measured, and a person row with the row under it.
   int rows_measured() const;
   std::int64_t row_pair_height(int row) const;
@@ -104,23 +115,27 @@ class msp_tre_file : public tre_device {
   int title_width(const std::string& title) const;
 
   bool make_store(int height, int width);
-  // Writes the picture held in memory to the file name, showing no message:
-  // 0, or the error number.
-  int write_picture(const std::string& name);
+  // Writes the picture into the file open on fd (which it closes), showing
+  // no message: 0, or the error number.
+  int write_picture(int fd, const std::string& name);
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
   void update_hop(const symbol& cell);
   void draw_title();
   void copy_tile();
+  // Clears the rows y .. y + height - 1 of target from x to its right edge.
+  static void clear_right_of(sprite& target, int x, int y, int height);
 
-  void outline(shape kind);
+  // The outline of the shape of the current cell's size, its cell's lower-left corner at lower_left.
+  void outline(tile_canvas& canvas, shape kind, platform::graphics::point lower_left,
+               const platform::graphics::box& clip) const;
   void shade(shape kind, int diagnosis);
+  std::vector<bool> inside_outline(shape kind, int margin) const;
   void death_mark(shape kind, int diagnosis);
   int middle_line_y(shape kind) const;
   int draw_symbol(shape kind, int diagnosis);
 
-  platform::graphics::framebuffer& display_;
-  bit_screen screen_;
+  std::unique_ptr<tile_canvas> canvas_;
   platform::graphics::box box_;  // the drawing area and clip box
   std::string file_name_;
   int generations_;
@@ -150,7 +165,10 @@ class msp_tre_file : public tre_device {
   int band_down_ = 0;
 
   std::unique_ptr<bitmap> store_;
+  sprite* store_sprite_ = nullptr;  // the store, when it is in memory
   msp_file* store_file_ = nullptr;  // the store, when it is the work file
-  std::optional<platform::exit_action_id> work_file_removal_;
-  bool saved_as_work_file_ = false;
+  std::optional<platform::temporary_file> work_file_;
+  // A row of tiles on its way into the work file.
+  std::unique_ptr<sprite> band_;
+  bool banded_ = false;
 };

@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "layout/table.h"
-#include "platform/files.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
 namespace {
 
 constexpr std::size_t screen_width = 79;
-constexpr std::size_t file_buffer_size = 1 << 16;
 // ESC "t" 1 selects the character table with the IBM graphics characters,
 // ESC "6" allows printing of the codes 128 to 159.
 constexpr char epson_prologue[] =
@@ -31,29 +29,26 @@ tre_file::tre_file(const std::string& file_name, int generations, bool epson_cod
     : tre_device(false, false), generations_(generations), console_(std::move(console)) {
   if (file_name.empty() || file_name == "0") return;
   target_ = file_name;
-  // Only a discarded diagram removes it: a program that ends first leaves it.
-  temporary_.emplace(platform::temporary_beside(target_), platform::temporary_file::at_end::left);
-  file_ = temporary_->create_stream();
-  if (!file_) {
-    const int error = errno;
-    temporary_.reset();
+  output_.emplace();
+  // Diagrams are written many at a time and can be drawn again: no wait for the disk.
+  if (int error = output_->open(target_, platform::replacement_file::durability::unsynced)) {
+    output_.reset();
     note_unwritten(error);
     return;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, file_buffer_size);
+  file_ = output_->stream();
   if (epson_codes) write_line(std::string_view(epson_prologue, sizeof epson_prologue - 1));
 }
 
 tre_file::~tre_file() { discard_file(); }
 
 void tre_file::discard_file() {
-  if (!file_) return;
-  std::fclose(file_);
   file_ = nullptr;
-  temporary_.reset();
+  output_.reset();
 }
 
 void tre_file::note_unwritten(int error) {
+  unwritten_ = true;
   if (console_.notice)
     console_.notice(format_text("Could not write the diagram file %s: %s\n", target_.c_str(), std::strerror(error)));
 }
@@ -67,10 +62,9 @@ int tre_file::finish() {
     note_unwritten(write_error_);
     return 1;
   }
-  int closed = std::fclose(file_);
   file_ = nullptr;
-  int error = closed == 0 ? temporary_->put_in_place(target_) : errno;
-  temporary_.reset();
+  int error = output_->commit();
+  output_.reset();
   if (error) note_unwritten(error);
   return 1;
 }
@@ -83,6 +77,10 @@ void tre_file::write_line(std::string_view text) {
 
 void tre_file::echo_line(std::string_view text) {
   if (!console_.screen) return;
+  if (console_.whole_lines) {
+    console_.screen(std::string(text) + "\n");
+    return;
+  }
   std::string shown;
   shown.reserve(screen_width + 1);
   if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');
@@ -91,7 +89,10 @@ void tre_file::echo_line(std::string_view text) {
   console_.screen(shown);
 }
 
-int tre_file::band_count(const table& layout, bool) { return layout.max_column() + 1; }
+int tre_file::band_count(const table& layout, bool key_mode) {
+  key_mode_ = key_mode;
+  return layout.max_column() + 1;
+}
 
 int tre_file::begin_band(const table& layout, bool, int band) {
   line_count_ = 0;
@@ -106,14 +107,18 @@ int tre_file::begin_band(const table& layout, bool, int band) {
 }
 
 int tre_file::draw_cell(const table& layout, int row, int column) {
-  int height = std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
+  const int height = key_mode_ ? 1 : std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
   for (int k = 0; k < height; ++k) {
     std::string& buffer = line_buffers_[std::size_t(k)];
     if (buffer.size() >= line_limit) {
       band_cut_ = true;
       continue;
     }
-    layout.cell_line_text(k, column, row, buffer);
+    if (key_mode_) {
+      layout.cell_own_text(column, row, buffer);
+    } else {
+      layout.cell_line_text(k, column, row, buffer);
+    }
     if (buffer.size() > line_limit) {
       buffer.resize(line_limit);
       band_cut_ = true;

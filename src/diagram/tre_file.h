@@ -4,7 +4,8 @@
 // within a band the table's rows (the generations) run from left to right.
 // Lines are code page 437 text; the file has CR LF line ends and may begin
 // with the Epson codes that select the IBM graphics characters. Every line
-// is also echoed to the screen, right-aligned in 79 columns.
+// is also echoed to the screen, right-aligned in 79 columns (or whole, where
+// the echo goes to no screen).
 
 #include <array>
 #include <cstdio>
@@ -14,16 +15,18 @@
 #include <string_view>
 
 #include "diagram/tre_device.h"
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 
 // Where a text diagram goes besides its file.
 struct tre_console {
-  // The echo on the screen: each call is one line of code page 437 text
-  // with its "\n".
+  // The echo: each call is one line of code page 437 text with its "\n".
   std::function<void(std::string_view)> screen;
   // A note for the user that is not an error: lines cut, a file that could
   // not be written. Each call is one line with its "\n".
   std::function<void(std::string_view)> notice;
+  // The echo shows each line whole, as where it goes is no screen (a pipe,
+  // a file), rather than right-aligned in the 79 columns of the screen.
+  bool whole_lines = false;
 };
 
 // The screen echo to standard output and the notes to standard error.
@@ -40,6 +43,8 @@ class tre_file : public tre_device {
   // after the first. The empty name and "0" write no file, only the echo.
   // The file is written beside its target and replaces it, whole, when the
   // drawing finishes; an old file of that name stays as it was until then.
+  // Through a symbolic link the file it names is replaced and the link
+  // stays; a device or a FIFO is written into as the diagram is drawn.
   tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console = standard_console());
   tre_file(const tre_file&) = delete;
   tre_file& operator=(const tre_file&) = delete;
@@ -50,12 +55,14 @@ class tre_file : public tre_device {
   // could not be written is only noted.
   int finish() override;
   int end_band() override;
-  // One band per table column.
+  // One band per table column. A key shows no numbered lines: each of its
+  // cells is one line, the cell's own.
   int band_count(const table& layout, bool key_mode) override;
   int begin_band(const table& layout, bool key_mode, int band) override;
   // Appends the lines of the cell to the band's line buffers.
   int draw_cell(const table& layout, int row, int column) override;
-  int save() override { return 1; }
+  // 1, or 0 when the diagram's file could not be written (a note has said so).
+  int save() override { return unwritten_ ? 0 : 1; }
 
   // A text diagram draws no pictures; these are never called on it.
   int line(float, float, float, float, int) override { return 0; }
@@ -76,11 +83,13 @@ class tre_file : public tre_device {
 
   std::array<std::string, line_buffer_count> line_buffers_;
   int generations_;
+  bool key_mode_ = false;
   int line_count_ = 0;
   std::string target_;
-  std::optional<platform::temporary_file> temporary_;  // the new file, while it is written
-  std::FILE* file_ = nullptr;
+  std::optional<platform::replacement_file> output_;  // the new file, while it is written
+  std::FILE* file_ = nullptr;                         // output_'s stream
   int write_error_ = 0;
+  bool unwritten_ = false;
   bool band_cut_ = false;
   bool cut_noted_ = false;
   tre_console console_;

@@ -513,3 +513,12 @@ void table::cell_line_text(int line, int column, int row, std::string& buffer) c
     buffer.append(std::size_t(even_row_width), ' ');
   }
 }
+
+void table::cell_own_text(int column, int row, std::string& buffer) const {
+  const symbol* found = cell(row, column);
+  if (found && found->is_person() && row % 2 == 0) {
+    found->render_text(0, even_row_repeat, even_row_width, 0, buffer);
+  } else {
+    cell_line_text(0, column, row, buffer);
+  }
+}

@@ -26,14 +26,18 @@ void expand_into(const std::string& argument, std::vector<std::string>& names) {
   for (std::string& match : platform::expand_wildcards(argument)) names.push_back(std::move(match));
 }
 
-// Every input must be a picture that can be read whole.
-int measure(const join_request& request, joining how, joined_size& size) {
+// Every input must be a picture that can be read whole; with read_through
+// each is read to its end, so that a damaged one is found before anything
+// is written.
+int measure(const join_request& request, joining how, bool read_through, joined_size& size) {
   for (const std::string& name : request.inputs) {
-    msp_file picture;
-    if (!open_checked_picture(picture, name)) return 0;
-    if (!picture.check_rectangle(0, 0, picture.width() - 1, picture.height() - 1)) return 0;
-    size.sum += how == joining::side_by_side ? picture.width() : picture.height();
-    size.greatest = std::max(size.greatest, how == joining::side_by_side ? picture.height() : picture.width());
+    std::unique_ptr<picture_file> picture = open_checked_picture(name);
+    if (!picture) return 0;
+    const int width = picture->width(), height = picture->height();
+    if (!picture->check_rectangle(0, 0, width - 1, height - 1)) return 0;
+    if (read_through && !picture->check_whole()) return 0;
+    size.sum += how == joining::side_by_side ? width : height;
+    size.greatest = std::max(size.greatest, how == joining::side_by_side ? height : width);
   }
   return 1;
 }
@@ -47,28 +51,29 @@ class input_pictures {
       : names_(names), kept_(names.size() <= most_kept_open ? names.size() : 0) {}
 
   // None after a report.
-  msp_file* get(std::size_t i) {
-    msp_file& picture = kept_.empty() ? passing_ : kept_[i];
-    if (!kept_.empty() && picture.is_open()) return &picture;
-    return picture.open(names_[i]) ? &picture : nullptr;
+  picture_file* get(std::size_t i) {
+    std::unique_ptr<picture_file>& picture = kept_.empty() ? passing_ : kept_[i];
+    if (!kept_.empty() && picture) return picture.get();
+    picture = open_picture(names_[i]);
+    return picture.get();
   }
   std::size_t size() const { return names_.size(); }
 
  private:
   static constexpr std::size_t most_kept_open = 200;
   const std::vector<std::string>& names_;
-  std::vector<msp_file> kept_;
-  msp_file passing_;
+  std::vector<std::unique_ptr<picture_file>> kept_;
+  std::unique_ptr<picture_file> passing_;
 };
 
 // Side by side the pictures share their bottom edge, so a row counted from
 // the bottom is the same row in the new picture and in each input; above a
 // shorter picture the band is white.
-int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& joined, msp_file& out) {
+int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& joined, new_picture& out) {
   const int bottom_y = top_y - rows + 1;
   int x = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    msp_file* picture = inputs.get(i);
+    picture_file* picture = inputs.get(i);
     if (!picture) return 0;
     const int width = picture->width(), height = picture->height();
     int white_rows = rows;
@@ -84,7 +89,7 @@ int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& jo
   return joined.write(out, top_y, rows);
 }
 
-int join_side_by_side(input_pictures& inputs, msp_file& out) {
+int join_side_by_side(input_pictures& inputs, new_picture& out) {
   band joined;
   if (!joined.make(out.width())) return 0;
   for (int top_y = out.height() - 1; top_y >= 0; top_y -= joined.rows())
@@ -92,17 +97,17 @@ int join_side_by_side(input_pictures& inputs, msp_file& out) {
   return 1;
 }
 
-// One above another, each picture's rows follow the last one's: those as
-// wide as the new picture copied whole, narrower ones through a band with
-// white to their right.
-int join_stacked(input_pictures& inputs, msp_file& out) {
+// One above another, each picture's rows follow the last one's: those of an
+// MSP picture as wide as the new MSP picture copied whole, others through a
+// band, with white to the right of narrower ones.
+int join_stacked(input_pictures& inputs, new_picture& out) {
   band joined;
   int top_y = out.height() - 1;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    msp_file* picture = inputs.get(i);
+    picture_file* picture = inputs.get(i);
     if (!picture) return 0;
     const int width = picture->width(), height = picture->height();
-    if (width == out.width()) {
+    if (width == out.width() && out.can_copy_rows_of(*picture)) {
       if (!out.copy_rows(*picture, height - 1, height, top_y)) return 0;
     } else {
       if (joined.rows() == 0 && !joined.make(out.width())) return 0;
@@ -139,18 +144,18 @@ const char* join_usage(joining how) {
 }
 
 int join_pictures(const join_request& request, joining how) {
-  joined_size size;
-  if (!measure(request, how, size)) return 0;
-  if (size.sum > msp_file::largest_size)
-    return errors.report(1, "The joined picture would be %ld pixels %s; an MSP picture holds at most %d\n", size.sum,
-                         how == joining::side_by_side ? "wide" : "high", msp_file::largest_size);
   new_picture joined(request.target);
+  joined_size size;
+  if (!measure(request, how, joined.in_place(), size)) return 0;
+  if (size.sum > picture_file::largest_size)
+    return errors.report(1, "The joined picture would be %ld pixels %s; %s picture holds at most %d\n", size.sum,
+                         how == joining::side_by_side ? "wide" : "high", picture_kind(request.target),
+                         picture_file::largest_size);
   const int width = how == joining::side_by_side ? int(size.sum) : size.greatest;
   const int height = how == joining::side_by_side ? size.greatest : int(size.sum);
   if (!joined.create(height, width)) return 0;
   input_pictures inputs(request.inputs);
-  const int done = how == joining::side_by_side ? join_side_by_side(inputs, joined.picture())
-                                                : join_stacked(inputs, joined.picture());
+  const int done = how == joining::side_by_side ? join_side_by_side(inputs, joined) : join_stacked(inputs, joined);
   return done ? joined.finish() : 0;
 }
 

@@ -32,7 +32,7 @@ struct kept_part {
   int rows() const { return y2 - y1 + 1; }
 };
 
-kept_part kept_part_of(const msp_file& picture, const margins& m) {
+kept_part kept_part_of(const picture_file& picture, const margins& m) {
   return {std::max(-m.left, 0),   picture.width() - 1 - std::max(-m.right, 0),
           std::max(-m.bottom, 0), picture.height() - 1 - std::max(-m.top, 0),
           std::max(m.top, 0),     std::max(m.left, 0)};
@@ -40,7 +40,7 @@ kept_part kept_part_of(const msp_file& picture, const margins& m) {
 
 // The new picture band by band from the top: white rows above and below the
 // kept part, and its rows read into their places between white margins.
-int write_reframed(msp_file& picture, const kept_part& kept, msp_file& out) {
+int write_reframed(picture_file& picture, const kept_part& kept, new_picture& out) {
   band rows;
   if (!rows.make(out.width())) return 0;
   rows.fill_white(0, rows.rows(), 0, out.width());
@@ -74,11 +74,11 @@ std::optional<reframe_request> parse_reframe_arguments(const std::vector<std::st
 }
 
 int report_size(const std::string& file) {
-  msp_file picture;
-  if (!picture.open(file)) return 0;
+  std::unique_ptr<picture_file> picture = open_picture(file);
+  if (!picture) return 0;
   errno = 0;
-  std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture.width(),
-              picture.height());
+  std::printf("\n\nSize of file %s is %d pixels wide by %d pixels high\n\n", file.c_str(), picture->width(),
+              picture->height());
   std::printf(help_text, file.c_str());
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 1;
   const int error = errno != 0 ? errno : EIO;
@@ -87,24 +87,25 @@ int report_size(const std::string& file) {
 
 int change_margins(const std::string& file, const margins& m) {
   if (m.left % 8 != 0 || m.right % 8 != 0) return errors.report(2, help_text, "filename");
-  msp_file picture;
-  if (!open_checked_picture(picture, file)) return 0;
-  const int w = picture.width(), h = picture.height();
+  std::unique_ptr<picture_file> picture = open_checked_picture(file);
+  if (!picture) return 0;
+  const int w = picture->width(), h = picture->height();
   const long new_width = long(w) + m.left + m.right, new_height = long(h) + m.top + m.bottom;
   if (new_width <= 0 || new_height <= 0)
     return errors.report(
         1, "The margins leave nothing of %s: the new picture would be %ld pixels wide by %ld pixels high\n",
         file.c_str(), new_width, new_height);
-  if (new_width > msp_file::largest_size || new_height > msp_file::largest_size)
+  if (new_width > picture_file::largest_size || new_height > picture_file::largest_size)
     return errors.report(
-        1, "The new picture would be %ld pixels wide by %ld pixels high; an MSP picture holds at most %d by %d\n",
-        new_width, new_height, msp_file::largest_size, msp_file::largest_size);
-  const kept_part kept = kept_part_of(picture, m);
-  if (!picture.check_rectangle(kept.x1, kept.y1, kept.x2, kept.y2)) return 0;
+        1, "The new picture would be %ld pixels wide by %ld pixels high; %s picture holds at most %d by %d\n",
+        new_width, new_height, picture_kind(file), picture_file::largest_size, picture_file::largest_size);
+  const kept_part kept = kept_part_of(*picture, m);
+  if (!picture->check_rectangle(kept.x1, kept.y1, kept.x2, kept.y2)) return 0;
   new_picture reframed(file);
+  if (reframed.in_place() && !picture->check_whole()) return 0;
   if (!reframed.create(int(new_height), int(new_width))) return 0;
-  if (!write_reframed(picture, kept, reframed.picture())) return 0;
-  picture.close();
+  if (!write_reframed(*picture, kept, reframed)) return 0;
+  picture->close();
   return reframed.finish();
 }
 

@@ -1,5 +1,10 @@
 #include "platform/cp437.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -74,6 +79,15 @@ std::string cp437_to_utf8(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(c)));
   return out;
+}
+
+bool user_locale_is_utf8() {
+  locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t(0));
+  if (user == locale_t(0)) return false;
+  const char* codeset = ::nl_langinfo_l(CODESET, user);
+  const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  ::freelocale(user);
+  return utf8;
 }
 
 }  // namespace platform

@@ -21,4 +21,8 @@ void append_utf8(std::string& out, char32_t character);
 // A code page 437 text shown as UTF-8.
 std::string cp437_to_utf8(std::string_view text);
 
+// Whether the character set of the user's locale (LC_ALL, LC_CTYPE, LANG) is
+// UTF-8. The program's own locale is not changed.
+bool user_locale_is_utf8();
+
 }  // namespace platform

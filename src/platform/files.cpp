@@ -188,8 +188,12 @@ void temporary_file::release() {
   removal_ = 0;
 }
 
-int temporary_file::create() {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int temporary_file::create() { return create_open(O_WRONLY); }
+
+int temporary_file::create_for_update() { return create_open(O_RDWR); }
+
+int temporary_file::create_open(int access) {
+  int fd = ::open(path_.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     int error = errno;
     release();

@@ -76,6 +76,8 @@ class temporary_file {
   // descriptor (not inherited by the commands the program runs), or -1 with
   // errno set. A file that could not be made is not removed.
   int create();
+  // The same, open for reading as well, for a work file read back.
+  int create_for_update();
   // The same as a stream for fwrite; none with errno set.
   std::FILE* create_stream();
   // Renames the file over target, as replace_file does: 0, or the system's
@@ -85,6 +87,7 @@ class temporary_file {
 
  private:
   void release();
+  int create_open(int access);
 
   std::string path_;
   bool owned_ = true;

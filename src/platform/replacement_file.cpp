@@ -20,8 +20,9 @@ void replacement_file::discard() {
   temporary_.reset();
 }
 
-int replacement_file::open(const std::string& name) {
+int replacement_file::open(const std::string& name, durability kept) {
   discard();
+  kept_ = kept;
   output_target where = output_target_for(name);
   target_ = where.path;
   struct stat info {};
@@ -48,7 +49,8 @@ int replacement_file::open(const std::string& name) {
 
 int replacement_file::commit() {
   if (!stream_) return EBADF;
-  int error = temporary_ ? sync_to_disk(stream_) : (std::fflush(stream_) == 0 ? 0 : errno);
+  int error =
+      temporary_ && kept_ == durability::synced ? sync_to_disk(stream_) : (std::fflush(stream_) == 0 ? 0 : errno);
   if (error == 0 && std::ferror(stream_)) error = EIO;
   int closed = std::fclose(stream_);
   stream_ = nullptr;

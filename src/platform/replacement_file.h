@@ -17,6 +17,12 @@ namespace platform {
 
 class replacement_file {
  public:
+  // synced: commit writes the new version through to the disk before it
+  // takes the old one's place, so that even a crash leaves one of the two
+  // whole. unsynced leaves that to the file system, for outputs written many
+  // at a time that can be made again.
+  enum class durability { synced, unsynced };
+
   replacement_file() = default;
   replacement_file(const replacement_file&) = delete;
   replacement_file& operator=(const replacement_file&) = delete;
@@ -26,7 +32,7 @@ class replacement_file {
   // 0, or the system's error number: a folder, a file that may not be written
   // (without permission, or with no write permission bit at all: a file marked
   // read-only stays so, even for root), a temporary that cannot be made.
-  int open(const std::string& name);
+  int open(const std::string& name, durability kept = durability::synced);
   std::FILE* stream() const { return stream_; }
   // Writes everything through to the disk and puts the new version in the
   // file's place. 0, or the system's error number; the file is then as it was.
@@ -37,6 +43,7 @@ class replacement_file {
 
   std::FILE* stream_ = nullptr;
   std::string target_;
+  durability kept_ = durability::synced;
   std::optional<temporary_file> temporary_;  // none when written in place
 };
 

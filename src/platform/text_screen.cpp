@@ -329,6 +329,24 @@ std::string text_screen::text() const {
   return all;
 }
 
+void standard_output_text(std::string_view text) {
+  static const bool utf8 = user_locale_is_utf8();
+  if (utf8) {
+    // Each line's own characters; its end stays a line end.
+    std::string converted;
+    converted.reserve(text.size() * 2);
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      converted += cp437_to_utf8(text.substr(start, end - start));
+      if (end < text.size()) converted += '\n';
+      start = end + 1;
+    }
+    std::fwrite(converted.data(), 1, converted.size(), stdout);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+}
+
 void console_output(std::string_view text) {
   text_screen& screen = text_screen::get();
   if (screen.in_terminal()) {

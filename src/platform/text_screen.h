@@ -169,4 +169,9 @@ class text_screen {
 // works in a pipeline. Standard output is flushed before every wait for a key.
 void console_output(std::string_view text);
 
+// Console output that no screen shows (a text diagram echoed into a pipe or a
+// file): the code page 437 text to standard output as it is, or in UTF-8
+// when the character set of the user's locale is UTF-8.
+void standard_output_text(std::string_view text);
+
 }  // namespace platform

@@ -140,11 +140,11 @@ int run_hardpic(const std::vector<std::string>& arguments) {
   const hardpic_settings settings = parse_hardpic_arguments(arguments);
   if (settings.asked != standard_option::none) return answer_standard_option(settings.asked, "hardpic", hardpic_usage);
   if (!settings.picture) return usage();
-  msp_file picture;
-  if (!open_checked_picture(picture, *settings.picture)) return failure_status();
-  if (picture.width() % 8 != 0) {
+  std::unique_ptr<picture_file> picture = open_checked_picture(*settings.picture);
+  if (!picture) return failure_status();
+  if (picture->width() % 8 != 0) {
     errors.report(2, "%s is %d pixels wide: only pictures whose width is a multiple of 8 can be printed\n",
-                  settings.picture->c_str(), picture.width());
+                  settings.picture->c_str(), picture->width());
     return failure_status();
   }
   if (same_file(*settings.picture, settings.output)) {
@@ -158,7 +158,7 @@ int run_hardpic(const std::vector<std::string>& arguments) {
   }
   std::unique_ptr<printer> device = make_printer(settings);
   if (!device) return failure_status();
-  print_picture(picture, *device);
+  print_picture(*picture, *device);
   if (settings.form_feed) device->form_feed();
   if (!device->close()) return failure_status();
   return 0;

@@ -7,12 +7,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shared/bitmap.h"
+#include "shared/picture_file.h"
 #include "shared/picture_rows.h"
 
 // A picture file's rows mapped into memory for reading, in the file's sense
@@ -38,10 +37,9 @@ class msp_mapping {
   int width_;
 };
 
-class msp_file : public bitmap {
+class msp_file : public picture_file {
  public:
   static constexpr int header_bytes = 32;
-  static constexpr int largest_size = 65535;  // widths and heights are 16-bit words
 
   msp_file() = default;
   // Opens an existing picture (see open).
@@ -69,19 +67,15 @@ class msp_file : public bitmap {
   int create(const std::string& name, const sprite& picture);
   // A new picture holding any bitmap, copied one row at a time.
   int create(const std::string& name, bitmap& picture);
-  void close();
-  bool is_open() const { return fd_ >= 0; }
-  const std::string& name() const { return name_; }
+  void close() override;
+  bool is_open() const override { return fd_ >= 0; }
+  const std::string& name() const override { return name_; }
+  msp_file* as_msp_file() override { return this; }
 
-  // Rows as the file holds them, where a set bit is white paper, for moving
-  // pictures without looking at their pixels; row k counted from the top of
-  // the transfer. Rows that lie one after another move with one system call
+  // Rows as the file holds them, for moving pictures without looking at
+  // their pixels. Rows that lie one after another move with one system call
   // for each run of them.
-  using row_to = std::function<std::uint8_t*(int k)>;
-  using row_from = std::function<const std::uint8_t*(int k)>;
-  // Reads bytes x / 8 to x / 8 + bytes - 1 of the rows from top_y down to
-  // top_y - rows + 1 into to(0), to(1), ... 1, or 0 after a report.
-  int read_rows(int top_y, int rows, int x, int bytes, const row_to& to);
+  int read_rows(int top_y, int rows, int x, int bytes, const row_to& to) override;
   // Writes whole rows from top_y down. 1, or 0 after a report.
   int write_rows(int top_y, int rows, const row_from& from);
   // Copies whole rows of a picture of the same width from source_top_y down

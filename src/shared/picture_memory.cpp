@@ -1,5 +1,6 @@
 #include "shared/picture_memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -51,6 +52,12 @@ std::size_t in_use() { return the_budget().used; }
 std::size_t left() {
   const budget& b = the_budget();
   return b.limit - b.used;
+}
+
+int band_rows(int width) {
+  const std::size_t row_bytes = std::size_t(std::max(1, width / 8));
+  const std::size_t room = std::min<std::size_t>(std::size_t(1) << 20, left());
+  return int(std::max<std::size_t>(1, room / row_bytes));
 }
 
 std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes) {

@@ -27,6 +27,10 @@ std::size_t in_use();
 // Bytes that may still be taken (as good as unlimited without a budget).
 std::size_t left();
 
+// Rows of width pixels for a band that a picture moves through: about a
+// megabyte of them, or as many as the budget has room for, at least one.
+int band_rows(int width);
+
 // Allocates bytes (uninitialised) outside the budget, for work memory that is
 // no picture: none when the system has not that much left.
 std::unique_ptr<std::uint8_t[]> allocate_uncounted(std::size_t bytes);

@@ -94,7 +94,31 @@ std::unique_ptr<std::uint8_t[]> sprite::take(std::size_t bytes) const {
   return counted_ ? picture_memory::allocate(bytes) : picture_memory::allocate_uncounted(bytes);
 }
 
-bool sprite::allocate_rows(int rows, int width) {
+int sprite::fill_from_top(int rows, int width, const row_filler& fill) {
+  if (rows < 0 || width < 0) rows = width = 0;
+  if (std::int64_t(rows) * width / 8 < one_block_limit) {
+    if (!set_size(rows, width)) return 0;
+    if (fill(0, rows)) return 1;
+    free_store();
+    height_ = width_ = 0;
+    allocated_bits_ = 0;
+    return 0;
+  }
+  free_store();
+  height_ = width_ = allocated_rows_ = allocated_width_ = 0;
+  one_block_ = true;
+  allocated_bits_ = std::int64_t(rows) * width;
+  bool fill_failed = false;
+  const row_filler watched = [&](int first, int count) {
+    fill_failed = !fill(first, count);
+    return !fill_failed;
+  };
+  if (allocate_rows(rows, width, &watched)) return 1;
+  allocated_bits_ = 0;
+  return fill_failed ? 0 : errors.report(8, "%s", set_size_failure);
+}
+
+bool sprite::allocate_rows(int rows, int width, const row_filler* fill) {
   const std::size_t row_size = std::size_t(width / 8);
   const int rows_per_block = int(
       std::clamp<std::size_t>(row_block_bytes / std::max<std::size_t>(row_size, 1), 1, std::size_t(std::max(rows, 1))));
@@ -117,6 +141,12 @@ bool sprite::allocate_rows(int rows, int width) {
     platform::prefer_large_pages(block.get(), bytes);
     for (int k = 0; k < count; ++k) rows_[std::size_t(first + k)] = block.get() + std::size_t(k) * row_size;
     row_blocks_.push_back(std::move(block));
+    one_block_ = false;
+    if (fill && !(*fill)(first, count)) {
+      free_store();
+      one_block_ = true;
+      return false;
+    }
   }
   one_block_ = false;
   height_ = allocated_rows_ = rows;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,15 @@ class sprite : public bitmap {
   // Makes the sprite rows x width, keeping the store when it is large enough.
   // Contents are undefined afterwards. 1 or 0 after a report (sprite empty).
   int set_size(int rows, int width);
+  // Writes rows first to first + count - 1 (through row()); false when it
+  // could not, after a report.
+  using row_filler = std::function<bool(int first, int count)>;
+  // Makes the sprite rows x width and has fill write its rows from the top.
+  // A large sprite takes its memory a block of rows at a time, each only
+  // once the rows above it are filled, so that a source that promises more
+  // rows than it holds fails before memory for all of them is taken.
+  // 1, or 0 (the sprite empty) when fill failed or after a report.
+  int fill_from_top(int rows, int width, const row_filler& fill);
 
   int poke(const sprite& source, int x, int y) override;
   int peek(sprite& destination, int x1, int y1, int x2, int y2) override;
@@ -55,7 +65,10 @@ class sprite : public bitmap {
 
  private:
   int allocate(int rows, int width, const char* failure_message);
-  bool allocate_rows(int rows, int width);
+  // The row-pointer store, each block of rows filled as it is allocated
+  // when fill is given. false when memory ran out (nothing reported) or fill
+  // failed, the store freed.
+  bool allocate_rows(int rows, int width, const row_filler* fill = nullptr);
   std::unique_ptr<std::uint8_t[]> take(std::size_t bytes) const;
   void free_store();
 

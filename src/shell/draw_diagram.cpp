@@ -29,13 +29,16 @@ void take_settings(table& layout, bool key_mode) {
   }
 }
 
-// The echo goes where console output goes (the screen, or standard output);
-// a note on the drawing is shown as a message that waits for a key, which in
-// a batch run is written to standard error.
+// The echo goes into the text screen when it is seen in a terminal;
+// otherwise to standard output, each line whole, in the locale's character
+// set. A note on the drawing is shown as a message that waits for a key,
+// which in a batch run is written to standard error.
 tre_console session_console(stemma_session& session) {
   standard_windows& windows = session.windows;
-  return {[](std::string_view line) { platform::console_output(line); },
-          [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); }};
+  auto notice = [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); };
+  if (platform::text_screen::get().in_terminal())
+    return {[](std::string_view line) { platform::console_output(line); }, notice};
+  return {[](std::string_view line) { platform::standard_output_text(line); }, notice, true};
 }
 
 std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std::string& file_name) {
@@ -61,9 +64,18 @@ diagram_sizes picture_sizes() {
           .character_height = display.char_height()};
 }
 
+// The tiles are drawn on the graphics screen while it is shown; where it is
+// shown nowhere, on an unseen tile of its size, which is quicker.
+std::unique_ptr<tile_canvas> picture_canvas() {
+  platform::graphics::framebuffer& display = platform::graphics::screen();
+  if (platform::graphics::presenter_kind() == "none")
+    return std::make_unique<bit_tile>(display.width(), display.height(), display.char_width(), display.char_height());
+  return std::make_unique<screen_tile>(display);
+}
+
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
-    return std::make_unique<msp_tre_file>(file_name, key_mode ? key_generations : parms.generations,
+    return std::make_unique<msp_tre_file>(picture_canvas(), file_name, key_mode ? key_generations : parms.generations,
                                           parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -99,7 +111,10 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
-    if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
+    if (!platform::graphics::fg_init()) {
+      session.note_failure();
+      return errors.report(1, "graphics initialisation failed (fg_init())");
+    }
     graphics_errors.emplace().handler(
         graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
@@ -122,9 +137,9 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
     platform::graphics::fg_term();
     graphics_errors.reset();
   }
-  if (device) {
-    if (!errors.code()) device->save();
-    device.reset();
-  }
+  // A diagram not drawn or not kept has been reported; the run goes on.
+  const bool kept = device && !errors.code() && device->save();
+  if (!kept) session.note_failure();
+  device.reset();
   return 1;
 }

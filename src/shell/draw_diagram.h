@@ -13,6 +13,7 @@ class table;
 // in key_mode), draws it to the named file ("" for none) and keeps the
 // result. A picture is drawn in graphics mode, with the graphics-mode error
 // handler, and in menu mode shown for scrolling until Escape; graphics mode
-// ends before the file is saved. Returns 1, or 0 when graphics mode could
-// not be started.
+// ends before the file is saved. A diagram that could not be drawn or kept
+// is a failure of the session (session.note_failure), after its message.
+// Returns 1, or 0 when graphics mode could not be started.
 int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout);

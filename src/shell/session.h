@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of stemma's run share: its standard windows, the one
 // pedigree it works on, the file name dialogue with the specification it
-// remembers, the name last loaded or saved from the menu and, once the user
+// remembers, the names last given to the menu's commands and, once the user
 // has asked to end the run (X or the end of input at the prompt, Quit), the
 // exit status.
 
@@ -25,6 +25,11 @@ class stemma_session {
   void end_run(int status) { ending_ = status; }
   bool ending() const { return ending_.has_value(); }
   int exit_status() const { return ending_.value_or(0); }
+  // Something asked for was not done (a diagram not written, an output that
+  // failed), and a message has said so: the run goes on, but does not end
+  // with status 0.
+  void note_failure() { failed_ = true; }
+  bool failed() const { return failed_; }
 
   // The position of the first member with this identifier, or 0. Looked up
   // through an index of the identifiers, made again whenever the members may
@@ -42,9 +47,14 @@ class stemma_session {
   textui::file_name_dialogue file_names;
   // Load and Save share it: Load empties it before asking, Save offers what it holds.
   std::string pedigree_file_name;
+  // Make key's two questions, the key file and the output, each offer the
+  // name they were left with the last time.
+  std::string key_file_name;
+  std::string key_output_name;
 
  private:
   std::optional<int> ending_;
+  bool failed_ = false;
   // Keys refer to the members' own identifiers.
   std::unordered_map<std::string_view, int> index_;
   int indexed_count_ = -1;

@@ -1,6 +1,8 @@
 #include "shell/start_up.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "shared/error_reporter.h"
 #include "shell/display.h"
@@ -17,6 +19,17 @@ namespace {
 void decide_run_mode(stemma_session& session, const std::string& pedigree_file) {
   if (format_of_name(pedigree_file) && parms.run_mode == pedparms::run_mode_undecided) parms.run_mode = 1;
   if (!load_pedigree(session, pedigree_file)) parms.run_mode = 0;
+}
+
+// The exit status of a run that ends with status: 1 instead of 0 when
+// something asked for was not done, standard output included.
+int final_status(stemma_session& session, int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno ? errno : EIO;
+    errors.report(1, "Could not write to standard output: %s\n", std::strerror(error));
+    session.note_failure();
+  }
+  return status == 0 && session.failed() ? 1 : status;
 }
 
 }  // namespace
@@ -55,7 +68,8 @@ int run_stemma(const std::vector<std::string>& arguments) {
     } else {
       display_pedigree(session);
     }
-    if (session.ending()) return session.exit_status();
+    if (session.ending()) return final_status(session, session.exit_status());
   }
-  return run_main_menu(session);
+  const int status = run_main_menu(session);
+  return final_status(session, status);
 }

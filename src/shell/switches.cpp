@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <new>
 
 #include "platform/files.h"
@@ -46,8 +47,10 @@ int number_at(std::string_view token, std::size_t at) {
 // "/x0" turns a flag off; "/x", "/x1" or anything else turns it on.
 unsigned char flag_of(std::string_view token) { return token.size() > 1 && token[1] == '0' ? 0 : 1; }
 
+// The settings are 16-bit numbers: a value beyond them is refused like one
+// not above the floor, so that sums of sizes stay far from overflowing.
 void take_above(int& field, int value, int floor) {
-  if (value > floor) field = value;
+  if (value > floor && value <= INT16_MAX) field = value;
 }
 
 void show_numbered_line(pedparms& settings, int number) {

@@ -1,11 +1,8 @@
 #include "viewer/picshow.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <memory>
-#include <new>
 
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
@@ -14,7 +11,7 @@
 #include "screen/view.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
-#include "shared/msp_file.h"
+#include "shared/picture_file.h"
 #include "shared/sprite.h"
 
 const char* const picshow_usage =
@@ -45,35 +42,6 @@ const char* const prompt = "      Use cursor keys to move round diagram, ESC whe
 bool asks_for_help(const std::string& argument) {
   return argument.size() >= 2 && argument[0] == '/' && std::tolower(static_cast<unsigned char>(argument[1])) == 'h' &&
          platform::is_switch(argument);
-}
-
-// Whether a copy of this many bytes leaves the system enough memory: the
-// system promises memory it may not have, so a copy that would not fit in
-// half the memory now free is not tried.
-bool copy_may_fit(long long bytes) {
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES), page_size = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_size <= 0) return true;
-  return bytes <= (long long)pages * page_size / 2;
-}
-
-// The whole picture in memory, or none when it cannot be had; nothing is reported.
-std::unique_ptr<sprite> copy_in_memory(msp_file& picture) {
-  if (!copy_may_fit((long long)picture.height() * (picture.width() / 8))) return nullptr;
-  std::unique_ptr<sprite> copy;
-  {
-    error_modes quiet;
-    quiet.silent();
-    try {
-      copy = std::make_unique<sprite>(picture);
-    } catch (const std::bad_alloc&) {
-      copy.reset();
-    }
-  }
-  if (!copy || errors.code() != 0) {
-    errors.clear_code();
-    copy.reset();
-  }
-  return copy;
 }
 
 // Shows the picture above the prompt until Escape, with the reporter's
@@ -109,17 +77,18 @@ view_area picshow_view_area(int display_width, int display_height, int char_heig
 int show_picture(const std::string& file) {
   std::printf("\n\nReading file. Please wait....\n");
   std::fflush(stdout);
-  msp_file picture;
-  if (!open_checked_picture(picture, file)) return error_reporter::exit_status(errors.code());
-  std::unique_ptr<sprite> copy = copy_in_memory(picture);
-  bitmap& shown = copy ? static_cast<bitmap&>(*copy) : picture;
+  std::unique_ptr<picture_file> picture = open_checked_picture(file);
+  if (!picture) return error_reporter::exit_status(errors.code());
+  std::unique_ptr<sprite> copy = copy_in_memory(*picture);
+  if (!copy && (errors.code() != 0 || !picture->check_whole())) return error_reporter::exit_status(errors.code());
+  bitmap& shown = copy ? static_cast<bitmap&>(*copy) : *picture;
 
   if (!platform::graphics::fg_init()) {
     errors.report(2, "Graphics display initialisation failed\n");
     return 2;
   }
   view_in_graphics_mode(shown);
-  picture.close();
+  picture->close();
   return 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// picshow: shows an MSP picture on the graphics screen and moves round it
+// picshow: shows an MSP or PNG picture on the graphics screen and moves round it
 // with the cursor keys until Escape.
 
 #include <string>

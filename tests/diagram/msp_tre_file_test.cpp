@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,9 @@ struct drawing_settings {
   sizes size;
 };
 
-std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
-                                          const drawing_settings& s = {}) {
+// A writer drawing on the canvas, in the character cell of display.
+std::unique_ptr<msp_tre_file> make_writer(std::unique_ptr<tile_canvas> canvas, const framebuffer& display,
+                                          const std::string& name, const drawing_settings& s = {}) {
   const diagram_sizes in_pixels{.symbol_height = s.size.symbol_height,
                                 .symbol_width = s.size.symbol_width,
                                 .gap_height = s.size.gap_height,
@@ -59,7 +61,14 @@ std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::strin
                                 .extra_line_height = s.size.extra_line_height,
                                 .character_width = display.char_width(),
                                 .character_height = display.char_height()};
-  return std::make_unique<msp_tre_file>(display, name, s.generations, s.conceal_sex, s.conceal_diagnosis, in_pixels);
+  return std::make_unique<msp_tre_file>(std::move(canvas), name, s.generations, s.conceal_sex, s.conceal_diagnosis,
+                                        in_pixels);
+}
+
+// A writer drawing on the screen display.
+std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::string& name,
+                                          const drawing_settings& s = {}) {
+  return make_writer(std::make_unique<screen_tile>(display), display, name, s);
 }
 
 // Numbered lines 1 to 11 shown as listed.
@@ -104,6 +113,21 @@ std::vector<std::string> ascii(const pixels& picture, int left, int top, int wid
     rows.push_back(line);
   }
   return rows;
+}
+
+// A picture file as Pillow, a reader that is not ours, sees it.
+pixels pillow_pixels(const std::string& path) {
+  auto dump = test_support::run("/usr/bin/python3", {PILLOW_MSP_SCRIPT, "dump", path});
+  EXPECT_EQ(dump.exit_status, 0) << dump.err;
+  std::istringstream lines(dump.out);
+  pixels read;
+  lines >> read.width >> read.height;
+  read = test_support::blank_pixels(read.width, read.height);
+  std::string row;
+  for (int r = 0; r < read.height && lines >> row; ++r)
+    for (int x = 0; x < read.width && x < int(row.size()); ++x)
+      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  return read;
 }
 
 std::string joined(const std::vector<std::string>& rows) {
@@ -266,6 +290,9 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
       {{16, 24, 16, 20, 12}, 0, 0, 6, "1: Width of symbol and gap must sum to a multiple of 8"},
       {{16, 24, -8, 24, 12}, 0, 0, 6, "1: Symbol, gap and extra line sizes must not be negative"},
       {{16, 24, 16, 632, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
+      // A sum beyond the range of int is a sum all the same: no wrap to a small width.
+      {{16, 24, 8, 2147483640, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
+      {{16, 24, 2147483647, 2147483641, 12}, 0, 0, 6, "2: Symbol + gap width too wide to fit on screen"},
       {{16, 400, 16, 24, 12}, 0, 0, 6, "2: Symbol + gap + extra line height too wide to fit on screen"},
       // 1639 pairs of 40 pixels, and 548 pairs of rows 120 high.
       {{},
@@ -372,12 +399,15 @@ TEST_F(MspTreFile, a_file_that_cannot_be_written_is_reported_and_nothing_is_left
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
 
-TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_saved) {
+// A file of the work file's name is the user's: drawing neither reads nor
+// removes it, and a picture may be saved under that name.
+TEST_F(MspTreFile, a_file_named_TEMPBUFF_is_the_users_own) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
   test_support::write_file(msp_tre_file::work_file_name, "left over");
   make_writer(display, "F1.MSP")->draw(grid, false);
-  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{msp_tre_file::work_file_name});
+  EXPECT_EQ(read_file(msp_tre_file::work_file_name), "left over");
   {
     auto writer = make_writer(display, msp_tre_file::work_file_name);
     writer->draw(grid, false);
@@ -393,12 +423,15 @@ TEST_F(MspTreFile, the_work_file_goes_with_the_writer_unless_it_is_the_picture_s
 const std::map<std::string, std::string> short_memory{{"STEMMA_MEMORY_LIMIT", "40000"}};
 
 test_support::run_result run_probe(const scratch_folder& folder, const std::string& mode,
-                                   const std::map<std::string, std::string>& environment) {
+                                   const std::map<std::string, std::string>& environment,
+                                   const std::string& family = "", const std::string& picture = "F1.MSP") {
   test_support::run_options options;
   options.folder = folder.path();
   options.environment = environment;
   options.timeout_seconds = 30;
-  return test_support::run(MSP_TRE_PROBE, {"F1.MSP", mode}, options);
+  std::vector<std::string> arguments{picture, mode};
+  if (!family.empty()) arguments.push_back(family);
+  return test_support::run(MSP_TRE_PROBE, arguments, options);
 }
 
 TEST(msp_tre_file_work_file, short_memory_keeps_the_picture_in_the_work_file_and_saves_it_by_renaming) {
@@ -426,6 +459,55 @@ TEST(msp_tre_file_work_file, is_removed_when_a_signal_or_an_error_report_ends_th
   EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
 
+TEST(msp_tre_file_work_file, rows_of_tiles_go_into_it_through_a_band_buffer_when_there_is_room_for_one) {
+  // The line of descent is 80 x 720 pixels (7200 bytes) in two rows of
+  // tiles; its band buffer takes 80 x 480 (4800 bytes) beside the tile buffer.
+  scratch_folder plenty, short_of_memory, shorter;
+  auto in_memory = run_probe(plenty, "save", {}, "tall");
+  EXPECT_EQ(in_memory.out, "in memory, work file absent\n");
+  auto banded = run_probe(short_of_memory, "save", {{"STEMMA_MEMORY_LIMIT", "44000"}}, "tall");
+  EXPECT_EQ(banded.out, "in file, work file present, rows of tiles through the band buffer\n") << banded.err;
+  auto one_by_one = run_probe(shorter, "save", {{"STEMMA_MEMORY_LIMIT", "40000"}}, "tall");
+  EXPECT_EQ(one_by_one.out, "in file, work file present\n") << one_by_one.err;
+  const std::string picture = read_file(plenty / "F1.MSP");
+  EXPECT_EQ(msp_file(plenty / "F1.MSP").height(), 720);
+  EXPECT_TRUE(read_file(short_of_memory / "F1.MSP") == picture);
+  EXPECT_TRUE(read_file(shorter / "F1.MSP") == picture);
+  EXPECT_EQ(folder_names(short_of_memory.path()), std::vector<std::string>{"F1.MSP"});
+  EXPECT_EQ(folder_names(shorter.path()), std::vector<std::string>{"F1.MSP"});
+}
+
+// Each run makes a work file of its own: a run that starts drawing while
+// another holds its picture in the work file does not take or touch that
+// file, and a user's file named TEMPBUFF.MSP is neither read nor removed.
+TEST(msp_tre_file_work_file, two_runs_in_one_folder_at_once_each_save_their_own_picture) {
+  scratch_folder folder, alone;
+  test_support::write_file(folder / msp_tre_file::work_file_name, "the user's own");
+  ASSERT_EQ(run_probe(alone, "save", {}, "tall", "TALL.MSP").exit_status, 0);
+  // The first run holds its picture until the second has saved its own;
+  // the shell waits on pipes, not on time.
+  const std::string script =
+      "mkfifo held go && "
+      "{ \"$0\" F1.MSP hold < go > held & } && "
+      "exec 3> go && read state < held && echo \"first: $state\" && "
+      "\"$0\" TALL.MSP save tall && echo >&3 && wait $! && echo \"first ended: $?\" && rm held go";
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = short_memory;
+  options.timeout_seconds = 30;
+  auto both = test_support::run("/bin/sh", {"-c", script, MSP_TRE_PROBE}, options);
+  EXPECT_EQ(both.exit_status, 0) << both.err;
+  EXPECT_EQ(both.out,
+            "first: in file, work file present\n"
+            "in file, work file present\n"
+            "first ended: 0\n");
+  EXPECT_TRUE(read_file(folder / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+  EXPECT_TRUE(read_file(folder / "TALL.MSP") == read_file(alone / "TALL.MSP"));
+  EXPECT_EQ(read_file(folder / msp_tre_file::work_file_name), "the user's own");
+  EXPECT_EQ(folder_names(folder.path()),
+            (std::vector<std::string>{"F1.MSP", "TALL.MSP", msp_tre_file::work_file_name}));
+}
+
 // Symbols: a person alone in row 2, column 2, on cells of 16 x 16 pixels,
 // so that the symbol lies in picture columns 32 to 47 and rows 24 to 39.
 
@@ -433,6 +515,19 @@ class SmallSymbols : public MspTreFile {
  protected:
   // The picture of a person of this gender and diagnosis.
   pixels draw_person(char gender, int diagnosis, drawing_settings settings = {}) {
+    return drawn_person(gender, diagnosis, settings, "");
+  }
+  // The same, saved in the named file and read back by Pillow.
+  pixels draw_person_file(char gender, int diagnosis, const std::string& name) {
+    return drawn_person(gender, diagnosis, {}, name);
+  }
+  // The 20 x 20 pixels round the symbol.
+  static std::string around(const pixels& picture) { return joined(ascii(picture, 30, 22, 20, 20)); }
+
+  framebuffer small{64, 64, 8, 8};
+
+ private:
+  pixels drawn_person(char gender, int diagnosis, drawing_settings settings, const std::string& name) {
     tab_person person;
     person.id = "P";
     person.gender = gender;
@@ -444,18 +539,20 @@ class SmallSymbols : public MspTreFile {
     grid.set_max_column(2);
     settings.generations = 2;
     settings.size = {8, 16, 16, 16, 4};
-    auto writer = make_writer(small, "", settings);
+    auto writer = make_writer(small, name, settings);
     EXPECT_EQ(writer->draw(grid, false), 1);
     EXPECT_EQ(writer->picture_width(), 64);
     EXPECT_EQ(writer->picture_height(), 48);
-    pixels drawn = pixels_of(*writer->picture());
+    pixels drawn;
+    if (name.empty()) {
+      drawn = pixels_of(*writer->picture());
+    } else {
+      EXPECT_EQ(writer->save(), 1);
+    }
+    writer.reset();
     grid.clear();
-    return drawn;
+    return name.empty() ? drawn : pillow_pixels(name);
   }
-  // The 20 x 20 pixels round the symbol.
-  static std::string around(const pixels& picture) { return joined(ascii(picture, 30, 22, 20, 20)); }
-
-  framebuffer small{64, 64, 8, 8};
 };
 
 const char* const square_outline =
@@ -614,6 +711,36 @@ TEST_F(SmallSymbols, the_death_mark_of_a_square_reaches_beyond_its_corners) {
   EXPECT_EQ(ascii(drawn, 30, 24, 20, 1)[0], "..################..");
 }
 
+// A dead person's slash shows on a shaded square: where it crosses the
+// inside of the outline it takes the ink away, or gives it where the shading
+// left paper; on the outline and outside it is ink. Read back by Pillow.
+TEST_F(SmallSymbols, the_slash_of_a_dead_male_shows_across_his_shading) {
+  framebuffer slash(64, 48, 8, 8);
+  // From (x0, y0 - 1) to (x0 + 15, y0 + 15 + 1), with (x0, y0) at column 32, row 39.
+  slash.draw_line(slash.foreground(), {32, 48 - 1 - 40}, {47, 48 - 1 - 23});
+  const std::uint8_t stripes[8] = {0x33, 0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99};
+  for (int diagnosis : {101, 104, 201}) {
+    SCOPED_TRACE(diagnosis);
+    const pixels drawn = draw_person_file('M', diagnosis, "DEAD.MSP");
+    ASSERT_EQ(drawn.width, 64);
+    ASSERT_EQ(drawn.height, 48);
+    int shown = 0;
+    for (int r = 0; r < 48; ++r) {
+      for (int x = 0; x < 64; ++x) {
+        const bool in_square = x >= 32 && x <= 47 && r >= 24 && r <= 39;
+        const bool inside = x > 32 && x < 47 && r > 24 && r < 39;
+        const bool on_slash = slash.read_pixel({x, 47 - r}) != 0;
+        bool shading = in_square;
+        if (inside && diagnosis % 100 == 4) shading = (stripes[(39 - r) % 8] >> ((x - 32) % 8)) & 1;
+        const bool expected = on_slash ? !(inside && shading) : shading;
+        ASSERT_EQ(drawn.at(x, r), expected) << x << "," << r;
+        shown += on_slash && inside && !expected;
+      }
+    }
+    EXPECT_GE(shown, 7) << "the slash shows as paper across the ink";
+  }
+}
+
 TEST_F(SmallSymbols, a_diamond_for_unknown_sex_and_for_a_concealed_one) {
   const char* const diamond =
       "....................\n"
@@ -684,19 +811,25 @@ TEST_F(SmallSymbols, a_dead_female_of_class_2_is_half_filled_and_slashed_from_co
   EXPECT_TRUE(drawn.at(48, 23));
   EXPECT_FALSE(drawn.at(30, 41));
   EXPECT_FALSE(drawn.at(49, 22));
+  // Inside the circle the slash (x - 31 = 40 - row) shows against the
+  // shading: paper across the filled upper half, ink across the lower.
   for (int r = 24; r <= 39; ++r) {
     for (int x = 33; x <= 46; ++x) {
       if (!inside_circle(x, r, 1.5)) continue;
+      const bool on_slash = x - 31 == 40 - r;
       if (r < 32) {
-        EXPECT_TRUE(drawn.at(x, r)) << "upper half " << x << "," << r;
+        EXPECT_EQ(drawn.at(x, r), !on_slash) << "upper half " << x << "," << r;
       }
       const bool near_slash = std::abs((x - 31) - (40 - r)) <= 1;
       if (r > 32 && !near_slash) {
         EXPECT_FALSE(drawn.at(x, r)) << "lower half " << x << "," << r;
       }
+      if (r > 32 && on_slash) {
+        EXPECT_TRUE(drawn.at(x, r)) << "lower half " << x << "," << r;
+      }
     }
   }
-  for (int x = 32; x <= 47; ++x) EXPECT_TRUE(drawn.at(x, 32)) << "middle line " << x;
+  for (int x = 32; x <= 47; ++x) EXPECT_EQ(drawn.at(x, 32), x != 39) << "middle line " << x;
   // With the diagnosis concealed only the circle and the slash remain.
   drawing_settings concealed;
   concealed.conceal_diagnosis = true;
@@ -785,6 +918,47 @@ TEST_F(MspTreFile, text_lines_show_the_identifiers_tail_then_the_text_at_that_wi
   expect_text(6, 72, 1, "45 ");
 }
 
+TEST_F(MspTreFile, text_lines_take_the_width_of_a_symbol_and_its_gap_and_the_identifier_its_own) {
+  const struct {
+    sizes size;
+    const char* id;
+    std::vector<std::string> shown;  // numbered lines 1 to 3, as drawn
+  } cases[] = {
+      // (24 + 16) / 8 characters; the identifier's last three.
+      {{}, "B1920", {"920", "b. 19", "affec"}},
+      {{16, 24, 40, 40, 12}, "B1920", {"920", "b. 1920   ", "affected  "}},
+      // An identifier with a "-" keeps as much of itself as fits.
+      {{16, 24, 40, 40, 12}, "7-021", {"7-021", "b. 1920   ", "affected  "}},
+      {{16, 24, 16, 16, 12}, "7-021", {"-021", "b. 1", "affe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.shown[1]);
+    family alone{{c.id, "", "", 'M'}};
+    alone[c.id].text_lines[0] = "b. 1920";
+    alone[c.id].text_lines[1] = "affected";
+    table grid(200, 8);
+    show_lines(grid, {1, 2, 3});
+    ASSERT_EQ(grid.lay_out(false, alone[c.id]), 1);
+    drawing_settings settings;
+    settings.size = c.size;
+    auto writer = make_writer(display, "LABELS.MSP", settings);
+    ASSERT_EQ(writer->draw(grid, false), 1);
+    ASSERT_EQ(writer->save(), 1);
+    writer.reset();
+    grid.clear();
+    const pixels drawn = pillow_pixels("LABELS.MSP");
+    // Line k at (x0, y0 - k x 16 - 2), y0 the symbol's bottom row: the same
+    // texts drawn on a screen of their own, compared over the label rows.
+    framebuffer expected(640, 480, 8, 16);
+    const int y0 = 479 - (c.size.symbol_height - 1);
+    for (std::size_t k = 0; k < c.shown.size(); ++k)
+      expected.draw_text(expected.foreground(), {0, y0 - int(k + 1) * 16 - 2}, c.shown[k]);
+    for (int r = c.size.symbol_height; r < c.size.symbol_height + 3 * 16; ++r)
+      for (int x = 0; x < drawn.width; ++x)
+        ASSERT_EQ(drawn.at(x, r), expected.read_pixel({x, 479 - r}) != 0) << x << "," << r;
+  }
+}
+
 TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
   laid_out niece(niece_and_uncle, "G1", {1, 2, 3});
   ASSERT_EQ(niece.grid.cell(4, 4)->mark, symbol::repeated_mark);
@@ -825,11 +999,19 @@ const golden_case goldens[] = {
     {"numbered_identifiers.msp", numbered_identifiers, "12100", {1, 2}, nullptr, false},
 };
 
-std::string draw_golden(const golden_case& c, framebuffer& display, const std::string& name) {
+// The tiles are drawn on the screen, or, as when nothing is shown, on an
+// unseen tile of one bit per pixel the size of the same screen.
+enum class drawn_on { screen, unseen_tile };
+
+std::string draw_golden(const golden_case& c, framebuffer& display, drawn_on canvas, const std::string& name) {
   laid_out example(c.members, c.seed, c.shown, c.show_all);
   test_support::captured_errors reports;
   if (c.title) example.grid.set_title(std::string(c.title));
-  auto writer = make_writer(display, name);
+  auto writer = canvas == drawn_on::screen
+                    ? make_writer(display, name)
+                    : make_writer(std::make_unique<bit_tile>(display.width(), display.height(), display.char_width(),
+                                                             display.char_height()),
+                                  display, name);
   EXPECT_GE(writer->draw(example.grid, false), 1);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
@@ -837,19 +1019,21 @@ std::string draw_golden(const golden_case& c, framebuffer& display, const std::s
   return read_file(name);
 }
 
-TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures) {
+TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures_on_the_screen_and_unseen) {
   // STEMMA_REMAKE_PICTURES=1 writes the pictures afresh, to be looked at before they are kept.
   const bool remake = std::getenv("STEMMA_REMAKE_PICTURES") != nullptr;
-  for (const golden_case& c : goldens) {
-    SCOPED_TRACE(c.file);
-    std::string drawn = draw_golden(c, display, c.file);
-    const std::string kept = data_folder + "/" + c.file;
-    if (remake) test_support::write_file(kept, drawn);
-    ASSERT_TRUE(file_exists(kept));
-    EXPECT_EQ(
-        test_support::difference(test_support::pixels_from_msp(read_file(kept)), test_support::pixels_from_msp(drawn)),
-        "");
-    EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
+  for (drawn_on canvas : {drawn_on::screen, drawn_on::unseen_tile}) {
+    for (const golden_case& c : goldens) {
+      SCOPED_TRACE(std::string(c.file) + (canvas == drawn_on::screen ? " on the screen" : " on an unseen tile"));
+      std::string drawn = draw_golden(c, display, canvas, c.file);
+      const std::string kept = data_folder + "/" + c.file;
+      if (remake && canvas == drawn_on::screen) test_support::write_file(kept, drawn);
+      ASSERT_TRUE(file_exists(kept));
+      EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(kept)),
+                                         test_support::pixels_from_msp(drawn)),
+                "");
+      EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
+    }
   }
 }
 

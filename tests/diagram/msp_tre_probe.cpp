@@ -1,9 +1,12 @@
-// Draws the family F1 + M1 with three children with the bitmap writer, says
-// where the picture is kept, then ends as the second argument asks, so that
-// a test can see what the writer leaves in the folder:
-//   msp_tre_probe PICTURE save|signal|report
-// save: the picture is saved and the program ends normally; signal: SIGTERM
-// ends it; report: an error report ends it (exit status 3).
+// Draws a family with the bitmap writer, says where the picture is kept,
+// then ends as the second argument asks, so that a test can see what the
+// writer leaves in the folder:
+//   msp_tre_probe PICTURE save|hold|signal|report [tall]
+// save: the picture is saved and the program ends normally; hold: the same,
+// once a line has been read from standard input; signal: SIGTERM ends it;
+// report: an error report ends it (exit status 3). The family is F1 + M1
+// with three children, or with "tall" a line of descent of six couples
+// with five text lines each (80 x 720 pixels: two rows of tiles).
 #include <unistd.h>
 
 #include <csignal>
@@ -27,25 +30,42 @@ void add(tab_pedigree& members, const char* id, const char* father, const char* 
   members.add(member);
 }
 
+void add_line_of_descent(tab_pedigree& members) {
+  std::string father;
+  for (int generation = 1; generation <= 6; ++generation) {
+    const std::string husband = "H" + std::to_string(generation), wife = "W" + std::to_string(generation);
+    add(members, husband.c_str(), father.c_str(), father.empty() ? "" : ("W" + std::to_string(generation - 1)).c_str(),
+        'M');
+    add(members, wife.c_str(), "", "", 'F');
+    father = husband;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 1;
+  if (argc != 3 && argc != 4) return 1;
   const std::string mode = argv[2];
+  const bool tall = argc == 4 && std::string(argv[3]) == "tall";
   // As in stemma: a report does not end the program unless asked to below.
   error_modes modes;
   modes.exiting(false);
   tab_pedigree members;
-  add(members, "F1", "", "", 'F');
-  add(members, "M1", "", "", 'M');
-  add(members, "C1", "M1", "F1", 'F');
-  add(members, "C2", "M1", "F1", 'M');
-  add(members, "C3", "M1", "F1", 'X');
+  if (tall) {
+    add_line_of_descent(members);
+  } else {
+    add(members, "F1", "", "", 'F');
+    add(members, "M1", "", "", 'M');
+    add(members, "C1", "M1", "F1", 'F');
+    add(members, "C2", "M1", "F1", 'M');
+    add(members, "C3", "M1", "F1", 'X');
+  }
   members.do_pointers();
   table grid(200, 8);
-  for (int i = 1; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
+  // Five text lines make each generation of the line of descent 120 pixels high.
+  for (int i = tall ? 5 : 1; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
   grid.set_title(std::string("Family 1"));
-  if (!grid.lay_out(false, *members.member(members.find("F1")))) return 1;
+  if (!grid.lay_out(false, *members.member(members.find(tall ? "H1" : "F1")))) return 1;
 
   platform::graphics::framebuffer display(640, 480, 8, 16);
   const diagram_sizes sizes{.symbol_height = 24,
@@ -56,10 +76,16 @@ int main(int argc, char** argv) {
                             .character_width = display.char_width(),
                             .character_height = display.char_height()};
   auto writer = std::make_unique<msp_tre_file>(display, argv[1], 6, false, false, sizes);
-  if (writer->draw(grid, false) != 1) return 1;
-  std::printf("%s, work file %s\n", writer->in_file() ? "in file" : "in memory",
-              ::access(msp_tre_file::work_file_name, F_OK) == 0 ? "present" : "absent");
+  if (writer->draw(grid, false) < 1) return 1;
+  const std::string work_file = writer->work_file();
+  std::printf("%s, work file %s%s\n", writer->in_file() ? "in file" : "in memory",
+              !work_file.empty() && ::access(work_file.c_str(), F_OK) == 0 ? "present" : "absent",
+              writer->through_band_buffer() ? ", rows of tiles through the band buffer" : "");
   std::fflush(stdout);
+  if (mode == "hold") {
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 1;
+  }
   if (mode == "signal") std::raise(SIGTERM);
   if (mode == "report") {
     modes.exiting(true);

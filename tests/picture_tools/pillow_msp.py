@@ -17,15 +17,19 @@ def write(name, width, height):
     image.save(name, format="MSP")
 
 
-def dump(name):
+def dump(name, expected_format="MSP"):
     image = Image.open(name)
     image.load()
-    if image.format != "MSP" or image.mode != "1":
+    if image.format != expected_format or image.mode != "1":
         sys.exit(f"{name}: read as {image.format} {image.mode}")
     width, height = image.size
+    # Pillow's own rows of mode 1: whole bytes, a set bit is white.
+    stride = (width + 7) // 8
+    data = image.tobytes()
     print(width, height)
     for y in range(height):
-        print("".join("1" if image.getpixel((x, y)) == 0 else "0" for x in range(width)))
+        bits = "".join(f"{b:08b}" for b in data[y * stride:(y + 1) * stride])
+        print(bits[:width].translate(str.maketrans("01", "10")))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,6 @@
 // the header, so another checksum) our tools read.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tool_runs.h"
 
 namespace {
@@ -15,25 +13,7 @@ using test_support::pixels;
 const char* const python = "/usr/bin/python3";
 const std::string script = std::string(TESTS_FOLDER) + "/picture_tools/pillow_msp.py";
 
-pixels parse_dump(const std::string& text) {
-  std::istringstream in(text);
-  int width = 0, height = 0;
-  in >> width >> height;
-  pixels p = test_support::blank_pixels(width, height);
-  for (int r = 0; r < height; ++r) {
-    std::string row;
-    in >> row;
-    for (int x = 0; x < width && x < int(row.size()); ++x)
-      p.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
-  }
-  return p;
-}
-
-pixels pillow_reads(const std::string& file) {
-  auto result = test_support::run(python, {script, "dump", file});
-  EXPECT_EQ(result.exit_status, 0) << result.err;
-  return parse_dump(result.out);
-}
+pixels pillow_reads(const std::string& file) { return tool_runs::pillow_reads("pillow_msp.py", file); }
 
 TEST(pillow, reads_what_our_tools_write_as_the_same_pixels) {
   test_support::scratch_folder folder;

@@ -1,7 +1,10 @@
 #pragma once
 // Running the picture tools in a scratch folder and looking at what they left.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,30 @@ inline test_support::pixels cut(const test_support::pixels& p, int x, int top, i
 inline void paste(test_support::pixels& onto, const test_support::pixels& p, int x, int top) {
   for (int r = 0; r < p.height; ++r)
     for (int c = 0; c < p.width; ++c) onto.rows[std::size_t(top + r)][std::size_t(x + c)] = p.at(c, r);
+}
+
+// A picture as the Pillow scripts dump it: width and height, then a line of
+// 0 and 1 (ink) for each row.
+inline test_support::pixels parse_dump(const std::string& text) {
+  std::istringstream in(text);
+  int width = 0, height = 0;
+  in >> width >> height;
+  test_support::pixels p = test_support::blank_pixels(width, height);
+  for (int r = 0; r < height; ++r) {
+    std::string row;
+    in >> row;
+    for (int x = 0; x < width && x < int(row.size()); ++x)
+      p.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  }
+  return p;
+}
+
+// The picture in file as Pillow reads it through the script (in this folder).
+inline test_support::pixels pillow_reads(const std::string& script, const std::string& file) {
+  auto result =
+      test_support::run("/usr/bin/python3", {std::string(TESTS_FOLDER) + "/picture_tools/" + script, "dump", file});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  return parse_dump(result.out);
 }
 
 }  // namespace tool_runs

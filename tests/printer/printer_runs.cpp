@@ -18,15 +18,29 @@ void put_picture(const test_support::scratch_folder& folder, const std::string& 
   test_support::write_file(folder / name, test_support::msp_bytes(picture));
 }
 
-std::string printed(const pixels& picture, const std::vector<std::string>& switches,
-                    const std::map<std::string, std::string>& environment) {
+namespace {
+
+std::string printed_from(const std::string& name, const std::string& bytes, const std::vector<std::string>& switches,
+                         const std::map<std::string, std::string>& environment) {
   test_support::scratch_folder folder;
-  put_picture(folder, "in.msp", picture);
-  std::vector<std::string> arguments{"in.msp", "out.prn"};
+  test_support::write_file(folder / name, bytes);
+  std::vector<std::string> arguments{name, "out.prn"};
   arguments.insert(arguments.end(), switches.begin(), switches.end());
   auto result = run_hardpic(arguments, folder.path(), environment);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   return test_support::read_file(folder / "out.prn");
+}
+
+}  // namespace
+
+std::string printed(const pixels& picture, const std::vector<std::string>& switches,
+                    const std::map<std::string, std::string>& environment) {
+  return printed_from("in.msp", test_support::msp_bytes(picture), switches, environment);
+}
+
+std::string printed_from_png(const pixels& picture, const std::vector<std::string>& switches,
+                             const std::map<std::string, std::string>& environment) {
+  return printed_from("in.png", test_support::png_bytes(picture), switches, environment);
 }
 
 pixels turned_clockwise(const pixels& p) {

@@ -22,6 +22,10 @@ void put_picture(const test_support::scratch_folder& folder, const std::string& 
 std::string printed(const pixels& picture, const std::vector<std::string>& switches,
                     const std::map<std::string, std::string>& environment = {});
 
+// The same from the picture written as the PNG picture "in.png".
+std::string printed_from_png(const pixels& picture, const std::vector<std::string>& switches,
+                             const std::map<std::string, std::string>& environment = {});
+
 // The picture turned a quarter turn clockwise: its left column becomes the top
 // row, read from the bottom up.
 pixels turned_clockwise(const pixels& picture);

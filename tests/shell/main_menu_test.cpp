@@ -118,23 +118,25 @@ TEST_F(main_menu_test, shows_its_title_message_and_items_and_quit_ends_the_run_w
 }
 
 TEST_F(main_menu_test, the_highlight_starts_at_the_item_chosen_last_and_at_the_first_after_esc) {
-  // Make key (still to come), then the menu again; Esc, and the menu again; Quit.
-  EXPECT_EQ(run("Down Down Down Down Down Down Enter Space Esc q Enter"), 0);
+  // Make key, given up at its first question, then the menu again; Esc, and the menu again; Quit.
+  EXPECT_EQ(run("Down Down Down Down Down Down Enter Esc Esc q Enter"), 0);
   ASSERT_EQ(highlighted.size(), 11u);
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 7, 1, 9})) << "0: the error window is shown";
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 7, 1, 9})) << "0: the question covers the item";
 }
 
-TEST_F(main_menu_test, commands_still_to_come_say_so_and_the_menu_comes_back) {
-  EXPECT_EQ(run("m Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║This command is not available yet                                         ║\n"), 1);
-  ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(seen[3], main_menu_screen) << "the menu is back, the error window gone";
-  EXPECT_EQ(highlighted, (std::vector<int>{1, 7, 0, 7, 9}));
+TEST_F(main_menu_test, a_message_of_a_command_stays_until_a_key_and_the_menu_comes_back) {
+  // Make key of a file that is not there: its message, a key, and the menu again.
+  EXPECT_EQ(run("m Enter \"NONE.TXT\" Enter Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║Could not open file NONE.TXT"), 1);
+  ASSERT_EQ(seen.size(), 14u);
+  EXPECT_NE(seen[11].find("║Could not open file NONE.TXT"), std::string::npos) << seen[11];
+  EXPECT_EQ(seen[12], main_menu_screen) << "the menu is back, the error window gone";
+  EXPECT_EQ(highlighted.back(), 9);
 }
 
 TEST_F(main_menu_test, each_command_starts_with_no_error_code_held) {
   // Display right after a command that reported an error still asks for a member.
-  EXPECT_EQ(run(load_family() + "m Enter Space d Enter Esc q Enter"), 0);
+  EXPECT_EQ(run(load_family() + "m Enter \"NONE.TXT\" Enter Space d Enter Esc q Enter"), 0);
   EXPECT_EQ(screens_with("Enter ID of member or leave blank to choose from list:"), 1);
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 using stemma_runs::contains;
 using stemma_runs::data_path;
+using stemma_runs::expect_picture;
 using stemma_runs::run;
 using stemma_runs::sample_path;
 using test_support::folder_names;
@@ -30,17 +31,6 @@ std::vector<std::string> written_files(const scratch_folder& folder) {
   for (const std::string& name : folder_names(folder.path()))
     if (name != "FAMILY.DAT" && name != "keys.txt") names.push_back(name);
   return names;
-}
-
-// STEMMA_REMAKE_PICTURES=1 writes the kept pictures afresh, to be looked at before they are kept.
-void expect_picture(const scratch_folder& folder, const std::string& name, const std::string& kept) {
-  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
-  const std::string drawn = read_file(folder / name);
-  if (std::getenv("STEMMA_REMAKE_PICTURES")) test_support::write_file(data_path(kept), drawn);
-  const std::string expected = stemma_runs::data(kept);
-  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
-      << name << " differs from " << kept;
-  EXPECT_TRUE(drawn == expected) << name << ": bytes differ from " << kept;
 }
 
 TEST(stemma_pictures, the_prompt_draws_each_member_as_a_picture_named_after_it) {
@@ -88,20 +78,31 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
   auto result = run(folder, {"LINE.DAT", "/sh300", "/r200", "/g200"}, "P0\n");
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 1) << "a diagram asked for was not written: " << result.err;
   EXPECT_TRUE(
       contains(result.err, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold (65535 x 65535)"))
       << result.err;
   EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"LINE.DAT"}));
 }
 
+// A size beyond the settings' 16 bits is ignored like any refused value, and
+// no sum of sizes wraps round to one that seems to fit.
+TEST(stemma_pictures, sizes_beyond_16_bits_are_ignored_and_the_picture_drawn) {
+  sample_folder folder;
+  auto result = run(folder, {"FAMILY.DAT", "/sw2147483640/gw8"}, "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  // Symbols 24 wide with gaps of 8: SUSAN's three columns of persons.
+  EXPECT_EQ(test_support::pixels_from_msp(read_file(folder / "SUSAN.MSP")).width, 3 * 32);
+}
+
 TEST(stemma_pictures, errors_while_in_graphics_mode_are_shown_and_nothing_is_saved) {
   sample_folder folder;
   auto too_wide = run(folder, {"FAMILY.DAT", "/sw632"}, "SUSAN\n");
-  EXPECT_EQ(too_wide.exit_status, 0) << too_wide.err;
+  EXPECT_EQ(too_wide.exit_status, 1) << too_wide.err;
   EXPECT_EQ(too_wide.err, "Symbol + gap width too wide to fit on screen\n");
   auto no_graphics = run(folder, {"FAMILY.DAT"}, "SUSAN\n", "", {{"FG_DISPLAY", "NONESUCH"}});
-  EXPECT_EQ(no_graphics.exit_status, 0) << no_graphics.err;
+  EXPECT_EQ(no_graphics.exit_status, 1) << no_graphics.err;
   EXPECT_EQ(no_graphics.err, "graphics initialisation failed (fg_init())\n");
   EXPECT_EQ(written_files(folder), std::vector<std::string>{});
 }

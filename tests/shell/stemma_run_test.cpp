@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,28 +48,102 @@ std::vector<std::string> written_files(const scratch_folder& folder) {
   return names;
 }
 
-// The screen echo of a text diagram: each line right-aligned in 79 columns.
+// The echo of a text diagram where no screen shows it: each line whole, as
+// in the file, with a line feed for its end.
 std::string echo_of(const std::string& diagram) {
   std::string echo;
   std::size_t start = 0;
   while (start < diagram.size()) {
     std::size_t end = diagram.find("\r\n", start);
-    std::string line = diagram.substr(start, end - start);
-    echo += std::string(line.size() < 79 ? 79 - line.size() : 0, ' ') + line.substr(0, 79) + "\n";
+    echo += diagram.substr(start, end - start) + "\n";
     start = end + 2;
   }
   return echo;
 }
 
+// The locale of a run whose echo is compared with code page 437 text.
+const std::map<std::string, std::string> cp437_locale{{"LC_ALL", "C"}};
+
 TEST(stemma_prompt, draws_each_identifier_read_and_ends_with_status_0_at_the_end_of_input) {
   sample_folder folder;
-  auto result = run(folder, sample_arguments(), "GEORGE\nSUSAN\n");
+  auto result = run(folder, sample_arguments(), "GEORGE\nSUSAN\n", "", cp437_locale);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   expect_file(folder, "GEORGE.TRE", "george.tre");
   expect_file(folder, "SUSAN.TRE", "susan.tre");
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"GEORGE.TRE", "SUSAN.TRE"}));
   EXPECT_EQ(result.out, echo_of(stemma_runs::data("george.tre")) + echo_of(stemma_runs::data("susan.tre")));
+}
+
+// Where no screen shows it (a pipe, a file) the echo has each line whole,
+// also beyond 79 characters, in UTF-8 when the locale's character set is
+// UTF-8 and in code page 437 otherwise; the file is the same either way.
+TEST(stemma_prompt, the_echo_on_standard_output_is_whole_and_in_the_locales_character_set) {
+  std::string pedigree = stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("AW", "F,0");
+  for (std::string id : {"B", "C", "D", "E"}) {
+    const std::string parent(1, char(id[0] - 1));
+    pedigree +=
+        stemma_runs::dat_record(id, "M,0", parent + "," + parent + "W") + stemma_runs::dat_record(id + "W", "F,0");
+  }
+  const struct {
+    const char* locale;
+    bool utf8;
+  } cases[] = {{"C", false}, {"POSIX", false}, {"C.UTF-8", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    scratch_folder folder;
+    test_support::write_file(folder / "LINE.DAT", pedigree);
+    auto result = run(folder, {"LINE.DAT", "/p0", "/e0"}, "A\n", "", {{"LC_ALL", c.locale}});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const std::string diagram = test_support::read_file(folder / "A.TRE");
+    // Five generations: lines of 5 x 20 + 4 x 3 characters, the last person
+    // in the last 20 of them.
+    const std::size_t last = diagram.find(
+        " \xC0\xC4"
+        "E M");
+    ASSERT_NE(last, std::string::npos) << stemma_runs::shown(diagram);
+    EXPECT_EQ(diagram.find("\r\n", last) - diagram.rfind("\r\n", last), 2u + 112u);
+    std::string expected = echo_of(diagram);
+    if (c.utf8) {
+      test_support::run_options through;
+      through.input = expected;
+      auto converted = test_support::run("/usr/bin/iconv", {"-f", "CP437", "-t", "UTF-8"}, through);
+      ASSERT_EQ(converted.exit_status, 0) << converted.err;
+      expected = converted.out;
+      EXPECT_TRUE(contains(expected, "\u2514\u2500E M")) << expected;
+    }
+    EXPECT_EQ(result.out, expected);
+  }
+}
+
+// A signal that ends stemma while it writes a text diagram, here while the
+// echo waits on a pipe that nobody reads, leaves no temporary file behind.
+TEST(stemma_prompt, a_signal_while_a_text_diagram_is_written_leaves_no_temporary_file) {
+  // A couple with 700 children: some 120 KB of echo, more than a pipe holds.
+  std::string pedigree = stemma_runs::dat_record("A", "M,0") + stemma_runs::dat_record("B", "F,0");
+  for (int child = 1; child <= 700; ++child)
+    pedigree += stemma_runs::dat_record("C" + std::to_string(child), "F,0", "A,B");
+  // The run waits in a write on the full pipe; then the signal ends it. The
+  // script waits on the run's state, not on time.
+  const std::string script =
+      "mkfifo echo && exec 3<>echo && "
+      "{ env --default-signal=INT,TERM,HUP \"$0\" WIDE.DAT /p0 /e0 /c5000 < ids >&3 2>/dev/null & } && pid=$! && "
+      "until ls .A.TRE.*.tmp >/dev/null 2>&1 && [ \"$(cut -d' ' -f1 /proc/$pid/syscall)\" = 1 ]; do sleep 0.01; done "
+      "&& "
+      "kill -$1 $pid; wait $pid; echo \"ended by $(kill -l $?)\"; rm echo; ls -A";
+  for (const char* signal_name : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal_name);
+    scratch_folder folder;
+    test_support::write_file(folder / "WIDE.DAT", pedigree);
+    test_support::write_file(folder / "ids", "A\n");
+    test_support::run_options options;
+    options.folder = folder.path();
+    options.environment = {{"STEMMA_SCREEN", "none"}};
+    options.timeout_seconds = 30;
+    auto killed =
+        test_support::run("/bin/sh", {"-c", script, test_support::program_path("stemma"), signal_name}, options);
+    EXPECT_EQ(killed.out, std::string("ended by ") + signal_name + "\nWIDE.DAT\nids\n") << killed.err;
+  }
 }
 
 TEST(stemma_prompt, reads_all_four_formats_and_draws_the_same_diagram) {
@@ -192,7 +267,7 @@ TEST(stemma_prompt, diagram_file_names) {
   for (const name_case& c : cases) {
     SCOPED_TRACE(c.switches.front());
     sample_folder folder;
-    auto result = run(folder, sample_arguments(c.switches), "SUSAN\n");
+    auto result = run(folder, sample_arguments(c.switches), "SUSAN\n", "", cp437_locale);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
     for (const std::string& name : c.files) expect_file(folder, name, "susan.tre");
@@ -394,11 +469,101 @@ TEST(stemma_drawing, an_error_while_drawing_brings_the_prompt_back_until_a_blank
     sample_folder folder;
     std::filesystem::create_directory(folder / c.blocked);
     auto result = run(folder, c.arguments, c.input);
-    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 0) << result.err;
+    // A diagram asked for was not written: the run ends with status 1 (or
+    // 2, the main menu's with no keyboard).
+    EXPECT_EQ(result.exit_status, c.main_menu ? 2 : 1) << result.err;
     EXPECT_TRUE(contains(result.err, c.message)) << result.err;
     EXPECT_EQ(result.err.ends_with(no_keyboard), c.main_menu) << result.err;
     EXPECT_EQ(written_files(folder), c.files);
   }
+}
+
+// A run that could not do all it was asked goes on to its end, then ends
+// with status 1; standard error has said what failed.
+TEST(stemma_exit_status, a_diagram_or_an_output_that_failed_makes_the_status_1_at_the_end) {
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    const char* redirection;
+    const char* error;
+    std::vector<std::string> files;
+    int status;
+  } cases[] = {
+      {"all written", sample_arguments(), {}, "", "", {"GEORGE.TRE", "SUSAN.TRE"}, 0},
+      {"the echo to a full device",
+       sample_arguments(),
+       {},
+       " > /dev/full",
+       "Could not write to standard output: No space left on device\n",
+       {"GEORGE.TRE", "SUSAN.TRE"},
+       1},
+      {"pictures out of memory",
+       {"FAMILY.DAT"},
+       {{"STEMMA_MEMORY_LIMIT", "1"}},
+       "",
+       "Out of memory in sprite.set_size(), malloc() failed\nOut of memory in sprite.set_size(), malloc() failed\n",
+       {},
+       1},
+      {"pictures written", {"FAMILY.DAT"}, {}, "", "", {"GEORGE.MSP", "SUSAN.MSP"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample_folder folder;
+    test_support::run_options options;
+    options.folder = folder.path();
+    options.input = "GEORGE\nSUSAN\n";
+    options.environment = c.environment;
+    options.environment["STEMMA_SCREEN"] = "none";
+    options.environment["STEMMA_DISPLAY"] = "none";
+    std::string script = "exec \"$0\" \"$@\"";
+    script += c.redirection;
+    std::vector<std::string> arguments{"-c", script, test_support::program_path("stemma")};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    auto result = test_support::run("/bin/sh", arguments, options);
+    EXPECT_EQ(result.exit_status, c.status) << result.err;
+    EXPECT_EQ(result.err, c.error);
+    EXPECT_EQ(written_files(folder), c.files);
+  }
+}
+
+// A diagram's name that is a symbolic link has the file it names replaced,
+// and stays a link; a FIFO or a device is written into, and stays what it is.
+TEST(stemma_outputs, a_link_is_followed_and_a_fifo_or_a_device_written_into) {
+  sample_folder folder;
+  const std::string script =
+      "mkdir real && ln -s real/SUSAN.MSP LINK.MSP && ln -s real/SUSAN.TRE LINK.TRE && ln -s /dev/full FULL.TRE && "
+      "mkfifo PIPE.MSP PIPE.TRE && "
+      "echo SUSAN | \"$0\" FAMILY.DAT /fLINK.MSP; echo \"link to a picture: $?\"; "
+      "cat PIPE.MSP > piped.msp & echo SUSAN | \"$0\" FAMILY.DAT /fPIPE.MSP; echo \"picture into a FIFO: $?\"; wait; "
+      "cat PIPE.MSP > worked.msp & echo SUSAN | STEMMA_MEMORY_LIMIT=40000 \"$0\" FAMILY.DAT /fPIPE.MSP; "
+      "echo \"from the work file into a FIFO: $?\"; wait; "
+      "echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fLINK.TRE > /dev/null; echo \"link to a diagram: $?\"; "
+      "cat PIPE.TRE > piped.tre & echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fPIPE.TRE > /dev/null; "
+      "echo \"diagram into a FIFO: $?\"; wait; "
+      "echo SUSAN | \"$0\" FAMILY.DAT /p0 /e0 /l-4/l-5 /fFULL.TRE > /dev/null; echo \"diagram into a full device: $?\"";
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = {{"STEMMA_SCREEN", "none"}, {"STEMMA_DISPLAY", "none"}};
+  options.timeout_seconds = 30;
+  auto result = test_support::run("/bin/sh", {"-c", script, test_support::program_path("stemma")}, options);
+  EXPECT_EQ(result.out,
+            "link to a picture: 0\npicture into a FIFO: 0\nfrom the work file into a FIFO: 0\nlink to a diagram: 0\n"
+            "diagram into a FIFO: 0\n"
+            "diagram into a full device: 1\n");
+  EXPECT_EQ(result.err, "Could not write the diagram file FULL.TRE: No space left on device\n");
+  namespace fs = std::filesystem;
+  for (const char* link : {"LINK.MSP", "LINK.TRE", "FULL.TRE"}) EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+  for (const char* fifo : {"PIPE.MSP", "PIPE.TRE"}) EXPECT_TRUE(fs::is_fifo(folder / fifo)) << fifo;
+  const std::string picture = stemma_runs::data("susan.msp");
+  EXPECT_TRUE(test_support::read_file(folder / "real/SUSAN.MSP") == picture);
+  EXPECT_TRUE(test_support::read_file(folder / "piped.msp") == picture);
+  EXPECT_TRUE(test_support::read_file(folder / "worked.msp") == picture);
+  expect_file(folder, "real/SUSAN.TRE", "susan.tre");
+  expect_file(folder, "piped.tre", "susan.tre");
+  EXPECT_EQ(test_support::folder_names(folder / "real"), (std::vector<std::string>{"SUSAN.MSP", "SUSAN.TRE"}));
+  EXPECT_EQ(written_files(folder), (std::vector<std::string>{"FULL.TRE", "LINK.MSP", "LINK.TRE", "PIPE.MSP", "PIPE.TRE",
+                                                             "piped.msp", "piped.tre", "real", "worked.msp"}));
 }
 
 TEST(stemma_drawing, linking_notices_are_shown_and_the_diagram_still_drawn) {
@@ -537,9 +702,10 @@ TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_sa
   EXPECT_EQ(longest, 240u);
 }
 
-TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_drawn_with_limits_to_match) {
+// Limits near the largest the 16-bit settings hold.
+TEST(stemma_drawing, a_line_of_descent_of_thirty_thousand_generations_is_drawn_with_limits_to_match) {
   scratch_folder folder;
-  const int generations = 100000;
+  const int generations = 30000;
   std::string pedigree;
   for (int g = 0; g < generations; ++g) {
     std::string parents = g == 0 ? "," : "P" + std::to_string(g - 1) + ",W" + std::to_string(g - 1);
@@ -547,8 +713,7 @@ TEST(stemma_drawing, a_line_of_descent_of_a_hundred_thousand_generations_is_draw
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  auto result =
-      run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g1000000", "/r1000000", "/fLINE.TRE"}, "P0\n");
+  auto result = run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g32767", "/r32767", "/fLINE.TRE"}, "P0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
   // One band line for each table column, the highest first, each the first

@@ -1,9 +1,10 @@
 #pragma once
 // Running the real stemma in a scratch folder, with the pedigree files and
-// the hand-made diagrams of the tests.
+// the hand-made diagrams and the kept pictures of the tests.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,20 @@ inline void expect_file(const test_support::scratch_folder& folder, const std::s
   std::string written = test_support::read_file(folder / name);
   std::string expected = data(golden);
   EXPECT_EQ(shown(written), shown(expected)) << name << " differs from " << golden;
+}
+
+// A picture written in the folder, compared with a picture kept in the test
+// data, pixel by pixel and byte for byte. STEMMA_REMAKE_PICTURES=1 writes the
+// kept picture afresh, to be looked at before it is kept.
+inline void expect_picture(const test_support::scratch_folder& folder, const std::string& name,
+                           const std::string& kept) {
+  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
+  const std::string drawn = test_support::read_file(folder / name);
+  if (std::getenv("STEMMA_REMAKE_PICTURES")) test_support::write_file(data_path(kept), drawn);
+  const std::string expected = data(kept);
+  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
+      << name << " differs from " << kept;
+  EXPECT_TRUE(drawn == expected) << name << ": bytes differ from " << kept;
 }
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -354,4 +354,45 @@ TEST(stemma_terminal, edit_a_file_takes_the_block_undelete_and_line_keys_as_the_
   EXPECT_EQ(test_support::read_file(folder / "fam.dat"), "alpha\ncharlie\ndelta\nalpha\nbravo\n");
 }
 
+// A key made from the menus at the terminal: a picture shown in the
+// terminal until Escape and saved, then a text key echoed under the menu.
+TEST(stemma_terminal, a_user_makes_a_key_picture_and_a_text_key_from_the_menus) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "KEY.TXT", "Key to symbols\n0 Unaffected\n1 Affected\n101 Affected, deceased\n");
+  tmux_session session(stemma_in(folder, ""));
+  session.screen_with("Quit program");
+  after_keys(session, "m Enter", "Select the file to read the key data from");
+  session.keys("-l KEY.TXT");
+  after_keys(session, "Enter", "Will read data from KEY.TXT");
+  session.keys("-l KEY.MSP");
+  std::string shown = after_keys(session, "Enter", "\xE2\xA3\xBF");
+  EXPECT_TRUE(braille_shown(shown)) << "the key in the terminal\n" << shown;
+  after_keys(session, "Escape", "ENTER to select");
+
+  after_keys(session, "c Enter", "Select option");
+  after_keys(session, "Enter", "Enter flags or press Enter");
+  session.keys("-l /p0");
+  after_keys(session, "Enter", "ENTER to select");
+  shown = after_keys(session, "m Enter", "Select the file to read the key data from");
+  EXPECT_NE(shown.find("     ║║KEY.TXT      "), std::string::npos) << "the key file offered again\n" << shown;
+  shown = after_keys(session, "Enter", "Will read data from KEY.TXT");
+  EXPECT_NE(shown.find("     ║║KEY.MSP      "), std::string::npos) << "and the output\n" << shown;
+  session.keys("C-Home");
+  session.keys("-l KEY.TRE");
+  shown = after_keys(session, "Enter", "ENTER to select");
+  EXPECT_NE(shown.find("Key to symbols         Unaffected             Affected               Affected,"),
+            std::string::npos)
+      << "the echo of the text key under the menu\n"
+      << shown;
+
+  session.keys("q Enter");
+  std::string after = session.after();
+  EXPECT_NE(after.find("status=0"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  stemma_runs::expect_file(folder, "KEY.TRE", "key_titled.tre");
+  const test_support::pixels key = test_support::pixels_from_msp(test_support::read_file(folder / "KEY.MSP"));
+  EXPECT_EQ(key.width, 640);
+  EXPECT_EQ(key.height, 160);
+}
+
 }  // namespace

@@ -92,13 +92,30 @@ TEST(parse_switches, numbers_are_taken_only_above_their_floor) {
       {"/c0", nothing},
       {"/c-1", nothing},
       {"/c1", [](pedparms& p) { p.max_columns = 1; }},
-      {"/c99999", [](pedparms& p) { p.max_columns = 99999; }},
       {"/r0", nothing},
       {"/r-1", nothing},
-      {"/r99999", [](pedparms& p) { p.max_rows = 99999; }},
-      {"/c99999999999999999999999999999", [](pedparms& p) { p.max_columns = INT_MAX; }},
       {"/c-99999999999999999999999999999", nothing},
       {"/g 5", nothing},
+  });
+}
+
+// The settings are 16-bit numbers: a number beyond them is refused as one
+// below the floor is, never wrapped, so no sum of sizes can overflow.
+TEST(parse_switches, numbers_beyond_16_bits_are_ignored) {
+  expect_switches({
+      {"/c32767", [](pedparms& p) { p.max_columns = 32767; }},
+      {"/c32768", nothing},
+      {"/c99999", nothing},
+      {"/r99999", nothing},
+      {"/c99999999999999999999999999999", nothing},
+      {"/g65536", nothing},
+      {"/gh70000", nothing},
+      {"/gw2147483640", nothing},
+      {"/h32768", nothing},
+      {"/sh99999", nothing},
+      {"/sw2147483640", nothing},
+      {"/sw2147483640/gw8", [](pedparms& p) { p.gap_width = 8; }},
+      {"/sw32760/gw8", [](pedparms& p) { p.symbol_width = 32760, p.gap_width = 8; }},
   });
 }
 

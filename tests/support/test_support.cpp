@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -239,6 +240,56 @@ pixels pixels_from_msp(const std::string& bytes) {
       p.rows[std::size_t(r)][std::size_t(x)] = !(b & (0x80 >> (x % 8)));
     }
   return p;
+}
+
+namespace {
+
+void put_big_endian(std::string& bytes, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes += char((value >> shift) & 0xFF);
+}
+
+}  // namespace
+
+std::string png_chunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  put_big_endian(chunk, std::uint32_t(data.size()));
+  const std::string checked = type + data;
+  chunk += checked;
+  put_big_endian(chunk, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(checked.data()), uInt(checked.size()))));
+  return chunk;
+}
+
+std::string png_bytes(const png_parts& parts) {
+  std::string header;
+  put_big_endian(header, parts.width);
+  put_big_endian(header, parts.height);
+  header += char(parts.bit_depth);
+  header += char(parts.colour_type);
+  header += '\0';  // deflate
+  header += '\0';  // adaptive filtering
+  header += char(parts.interlace);
+  std::string raw;
+  for (const std::string& row : parts.rows) raw += '\0' + row;
+  uLongf size = compressBound(uLong(raw.size()));
+  std::string compressed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           uLong(raw.size()));
+  compressed.resize(size);
+  std::string bytes = "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header);
+  if (!parts.palette.empty()) bytes += png_chunk("PLTE", parts.palette);
+  if (!parts.transparency.empty()) bytes += png_chunk("tRNS", parts.transparency);
+  bytes += png_chunk("IDAT", compressed) + png_chunk("IEND", "");
+  return parts.cut_at == std::string::npos ? bytes : bytes.substr(0, parts.cut_at);
+}
+
+std::string png_bytes(const pixels& picture) {
+  png_parts parts;
+  parts.width = std::uint32_t(picture.width);
+  parts.height = std::uint32_t(picture.height);
+  const std::string msp = msp_bytes(picture);
+  const std::size_t stride = std::size_t(picture.width / 8);
+  for (int r = 0; r < picture.height; ++r) parts.rows.push_back(msp.substr(32 + std::size_t(r) * stride, stride));
+  return png_bytes(parts);
 }
 
 pixels pixels_from_pbm(const std::string& bytes) {

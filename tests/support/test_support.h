@@ -117,6 +117,26 @@ std::string msp_bytes(const pixels& picture);
 pixels pixels_from_msp(const std::string& bytes);
 // A raw PBM picture (P4), as the graphics screen's snapshots are; true is a set bit (black).
 pixels pixels_from_pbm(const std::string& bytes);
+// A PNG picture made by hand from the format's rules, for the readers'
+// tests: the header as given, each row stored unfiltered and the rows
+// compressed together with zlib, a palette and a transparency chunk where
+// given. cut_at, when not npos, keeps only that many bytes of the file.
+struct png_parts {
+  std::uint32_t width = 0, height = 0;
+  int bit_depth = 1;
+  int colour_type = 0;  // 0 grey, 2 colour, 3 palette, 4 grey and alpha, 6 colour and alpha
+  int interlace = 0;
+  std::vector<std::string> rows;  // the bytes of each row as stored
+  std::string palette;            // PLTE: red, green, blue of each colour; none when empty
+  std::string transparency;       // tRNS; none when empty
+  std::size_t cut_at = std::string::npos;
+};
+std::string png_bytes(const png_parts& parts);
+// A 1-bit grey PNG of the picture, as the picture tools write one.
+std::string png_bytes(const pixels& picture);
+// One chunk of a PNG file: its length, type, data and CRC.
+std::string png_chunk(const std::string& type, const std::string& data);
+
 // A short description of where two pictures differ, empty when equal.
 std::string difference(const pixels& expected, const pixels& actual);
 

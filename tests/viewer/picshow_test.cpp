@@ -198,6 +198,30 @@ TEST_F(Picshow, WithTheSmallestBudgetsThePictureIsShownFromTheFile) {
   }
 }
 
+// A PNG picture shows as the MSP picture of the same pixels does, from
+// memory and, beyond the budget, from the file, where each move back up
+// reads it again from the top.
+TEST_F(Picshow, APngPictureIsShownAsTheSameMspPictureIs) {
+  const pixels picture = test_support::pattern_pixels(1280, 1000, 10);
+  put_picture("pic.msp", picture);
+  test_support::write_file(folder / "pic.png", test_support::png_bytes(picture));
+  const std::string keys = "Right Down Down Left Up Right Up Esc";
+  for (const char* limit : {"", "100000"}) {
+    std::map<std::string, std::string> budget;
+    if (*limit) budget["STEMMA_MEMORY_LIMIT"] = limit;
+    auto from_msp = picshow({"pic.msp"}, keys, budget);
+    ASSERT_EQ(from_msp.exit_status, 0) << from_msp.err;
+    std::vector<pixels> seen;
+    for (int wait = 1; wait <= 8; ++wait) seen.push_back(snapshot(wait));
+    auto from_png = picshow({"pic.png"}, keys, budget);
+    ASSERT_EQ(from_png.exit_status, 0) << from_png.err;
+    EXPECT_EQ(from_png.err, "");
+    for (int wait = 1; wait <= 8; ++wait)
+      EXPECT_EQ(test_support::difference(seen[std::size_t(wait - 1)], snapshot(wait)), "") << limit << " " << wait;
+  }
+  EXPECT_EQ(test_support::difference(as_on_screen(picture, 480, 552, 640, 448), cut(snapshot(4), 0, 0, 640, 448)), "");
+}
+
 TEST_F(Picshow, APictureWithoutPixelsIsSaidToBeEmpty) {
   const struct { int width, height; } sizes[] = {{0, 0}, {64, 0}, {0, 10}};
   for (const auto& size : sizes) {

@@ -7,59 +7,9 @@
 #include <utility>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/raster.h"
 
 namespace platform::graphics {
-namespace {
-
-// The first-quadrant points (dx, dy >= 0) of the ellipse round (0, 0), as
-// the midpoint algorithm steps them: together with their mirror images they
-// form a closed, 8-connected outline.
-std::vector<point> quarter_ellipse(int rx, int ry) {
-  std::vector<point> points;
-  if (rx == 0 || ry == 0) {
-    for (int x = 0; x <= rx; ++x) points.push_back({x, 0});
-    for (int y = 1; y <= ry; ++y) points.push_back({0, y});
-    return points;
-  }
-  const double rx2 = double(rx) * rx, ry2 = double(ry) * ry;
-  int x = 0, y = ry;
-  double dx = 0, dy = 2 * rx2 * y;
-  double p = ry2 - rx2 * ry + 0.25 * rx2;
-  while (dx < dy) {
-    points.push_back({x, y});
-    ++x;
-    dx += 2 * ry2;
-    if (p < 0) {
-      p += dx + ry2;
-    } else {
-      --y;
-      dy -= 2 * rx2;
-      p += dx - dy + ry2;
-    }
-  }
-  p = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
-  while (y >= 0) {
-    points.push_back({x, y});
-    --y;
-    dy -= 2 * rx2;
-    if (p > 0) {
-      p += rx2 - dy;
-    } else {
-      ++x;
-      dx += 2 * ry2;
-      p += dx - dy + rx2;
-    }
-  }
-  return points;
-}
-
-// The angle of (dx, dy) in tenths of a degree, 0 to below 3600, anticlockwise from +x.
-double tenths_of_degree(int dx, int dy) {
-  double angle = std::atan2(double(dy), double(dx)) * 1800.0 / M_PI;
-  return angle < 0 ? angle + 3600.0 : angle;
-}
-
-}  // namespace
 
 box intersection(const box& a, const box& b) {
   return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
@@ -91,23 +41,7 @@ void framebuffer::fill_box(colour c, const box& b) {
 
 void framebuffer::draw_line(colour c, point from, point to, std::optional<box> clip) {
   const box area = clipped(clip);
-  long long x = from.x, y = from.y;
-  const long long dx = std::llabs((long long)to.x - from.x), dy = -std::llabs((long long)to.y - from.y);
-  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  long long error = dx + dy;
-  for (;;) {
-    plot(c, int(x), int(y), area);
-    if (x == to.x && y == to.y) break;
-    const long long twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  line_pixels(from, to, [&](int x, int y) { plot(c, x, y, area); });
   ++changes_;
 }
 
@@ -121,19 +55,7 @@ void framebuffer::draw_box(colour c, const box& b, std::optional<box> clip) {
 void framebuffer::draw_arc(colour c, point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                            std::optional<box> clip) {
   const box area = clipped(clip);
-  const bool whole = end_angle - start_angle >= 3600;
-  const double start = std::fmod(std::fmod(double(start_angle), 3600.0) + 3600.0, 3600.0);
-  const double end = start + (end_angle >= start_angle ? end_angle - start_angle : end_angle - start_angle + 3600);
-  auto on_arc = [&](int dx, int dy) {
-    if (whole) return true;
-    const double angle = tenths_of_degree(dx, dy);
-    return (angle >= start && angle <= end) || angle + 3600.0 <= end;
-  };
-  for (const point& q : quarter_ellipse(std::abs(x_radius), std::abs(y_radius))) {
-    const point mirrors[4] = {{q.x, q.y}, {-q.x, q.y}, {-q.x, -q.y}, {q.x, -q.y}};
-    for (const point& m : mirrors)
-      if (on_arc(m.x, m.y)) plot(c, centre.x + m.x, centre.y + m.y, area);
-  }
+  arc_pixels(centre, x_radius, y_radius, start_angle, end_angle, [&](int x, int y) { plot(c, x, y, area); });
   ++changes_;
 }
 
@@ -163,31 +85,15 @@ void framebuffer::set_pixel(colour c, point p) {
 
 void framebuffer::flood_fill(point seed, colour fill, colour boundary) {
   std::vector<bool> filled(pixels_.size(), false);
-  auto stops = [&](int x, int y) {
-    return !display_box().contains(x, y) || row(y)[x] == boundary ||
-           filled[std::size_t(height_ - 1 - y) * std::size_t(width_) + std::size_t(x)];
-  };
-  std::vector<point> seeds{seed};
-  while (!seeds.empty()) {
-    const point s = seeds.back();
-    seeds.pop_back();
-    if (stops(s.x, s.y)) continue;
-    int left = s.x, right = s.x;
-    while (!stops(left - 1, s.y)) --left;
-    while (!stops(right + 1, s.y)) ++right;
-    for (int x = left; x <= right; ++x) {
-      row(s.y)[x] = fill;
-      filled[std::size_t(height_ - 1 - s.y) * std::size_t(width_) + std::size_t(x)] = true;
-    }
-    for (int y : {s.y - 1, s.y + 1}) {
-      bool in_run = false;
-      for (int x = left; x <= right; ++x) {
-        const bool open = !stops(x, y);
-        if (open && !in_run) seeds.push_back({x, y});
-        in_run = open;
-      }
-    }
-  }
+  auto at = [&](int x, int y) { return std::size_t(height_ - 1 - y) * std::size_t(width_) + std::size_t(x); };
+  fill_region(
+      seed, [&](int x, int y) { return !display_box().contains(x, y) || row(y)[x] == boundary || filled[at(x, y)]; },
+      [&](int y, int left, int right) {
+        for (int x = left; x <= right; ++x) {
+          row(y)[x] = fill;
+          filled[at(x, y)] = true;
+        }
+      });
   ++changes_;
 }
 

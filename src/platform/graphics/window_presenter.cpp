@@ -10,6 +10,7 @@
 
 #include "platform/graphics/presenter.h"
 #include "platform/graphics/sdl_keys.h"
+#include "platform/graphics/sdl_library.h"
 #include "platform/program_name.h"
 
 namespace platform::graphics {
@@ -19,7 +20,7 @@ class window_presenter;
 
 class window_keys : public key_source {
  public:
-  explicit window_keys(window_presenter& window) : window_(window) {}
+  window_keys(const sdl_library& sdl, window_presenter& window) : sdl_(sdl), window_(window) {}
   std::optional<key_code> next_key() override;
   bool key_waiting() override;
   void discard_waiting() override;
@@ -29,6 +30,7 @@ class window_keys : public key_source {
   bool take(const SDL_Event& event);
   void take_all_pending();
 
+  const sdl_library& sdl_;
   window_presenter& window_;
   std::deque<key_code> keys_;
   bool press_gave_key_ = false;
@@ -36,14 +38,21 @@ class window_keys : public key_source {
 
 class window_presenter : public presenter {
  public:
-  window_presenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
-      : window_(window), renderer_(renderer), texture_(texture), width_(width), height_(height), keys_(*this) {}
+  window_presenter(const sdl_library& sdl, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
+                   int height)
+      : sdl_(sdl),
+        window_(window),
+        renderer_(renderer),
+        texture_(texture),
+        width_(width),
+        height_(height),
+        keys_(sdl, *this) {}
 
   ~window_presenter() override {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl_.DestroyTexture(texture_);
+    sdl_.DestroyRenderer(renderer_);
+    sdl_.DestroyWindow(window_);
+    sdl_.QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void show(const framebuffer& screen) override {
@@ -53,9 +62,9 @@ class window_presenter : public presenter {
   }
 
   void redraw() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl_.RenderClear(renderer_);
+    sdl_.RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_.RenderPresent(renderer_);
   }
 
   void expose() {
@@ -71,15 +80,16 @@ class window_presenter : public presenter {
     if (screen.width() != width_ || screen.height() != height_) return;  // the size is fixed while shown
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    if (sdl_.LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     for (int top = 0; top < height_; ++top) {
       const colour* source = screen.row(height_ - 1 - top);
       auto* target = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::size_t(top) * std::size_t(pitch));
       for (int x = 0; x < width_; ++x) target[x] = source[x] == black ? 0xFF000000u : 0xFFFFFFFFu;
     }
-    SDL_UnlockTexture(texture_);
+    sdl_.UnlockTexture(texture_);
   }
 
+  const sdl_library& sdl_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
@@ -118,14 +128,14 @@ bool window_keys::take(const SDL_Event& event) {
 
 void window_keys::take_all_pending() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) take(event);
+  while (sdl_.PollEvent(&event)) take(event);
 }
 
 std::optional<key_code> window_keys::next_key() {
   take_all_pending();
   while (keys_.empty()) {
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) return std::nullopt;
+    if (!sdl_.WaitEvent(&event)) return std::nullopt;
     take(event);
   }
   key_code code = keys_.front();
@@ -144,51 +154,54 @@ void window_keys::discard_waiting() {
 }
 
 // The largest whole factor by which the screen fits the desktop, at least 1.
-int scale_factor(int width, int height) {
+int scale_factor(const sdl_library& sdl, int width, int height) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
+  if (sdl.GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
   return std::max(1, std::min(usable.w / width, (usable.h - 32) / height));
 }
 
 }  // namespace
 
 std::unique_ptr<presenter> open_window_presenter(const framebuffer& screen, std::string& why_not) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and the exit actions stay ours
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  const sdl_library* loaded = load_sdl(why_not);
+  if (!loaded) return nullptr;
+  const sdl_library& sdl = *loaded;
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and the exit actions stay ours
+  sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // Only a desktop's display will do, unless the user names SDL's driver:
   // SDL would otherwise fall back to a driver that shows nothing.
   const bool driver_named = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!driver_named) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    sdl.SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why_not = SDL_GetError();
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why_not = sdl.GetError();
     return nullptr;
   }
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = sdl.GetCurrentVideoDriver() ? sdl.GetCurrentVideoDriver() : "";
   if (!driver_named && driver != "x11" && driver != "wayland") {
     why_not = "no desktop display";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  const int width = screen.width(), height = screen.height(), scale = scale_factor(width, height);
-  SDL_Window* window = SDL_CreateWindow(program_name().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const int width = screen.width(), height = screen.height(), scale = scale_factor(sdl, width, height);
+  SDL_Window* window = sdl.CreateWindow(program_name().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width * scale, height * scale, SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = window ? sdl.CreateRenderer(window, -1, 0) : nullptr;
+  if (window && !renderer) renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
+      renderer ? sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
                : nullptr;
   if (!texture) {
-    why_not = SDL_GetError();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    why_not = sdl.GetError();
+    if (renderer) sdl.DestroyRenderer(renderer);
+    if (window) sdl.DestroyWindow(window);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_StartTextInput();
-  auto shown = std::make_unique<window_presenter>(window, renderer, texture, width, height);
+  sdl.StartTextInput();
+  auto shown = std::make_unique<window_presenter>(sdl, window, renderer, texture, width, height);
   shown->show(screen);
   return shown;
 }

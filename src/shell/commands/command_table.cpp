@@ -1,6 +1,5 @@
 #include "shell/commands/commands.h"
 
-#include "shared/error_reporter.h"
 #include "shell/display.h"
 
 namespace {
@@ -12,7 +11,7 @@ constexpr main_menu_command commands[] = {
     {"Adjust pedigree", adjust_pedigree},
     {"Configure settings", configure},
     {"Display pedigree", display_pedigree},
-    {"Make key", not_available_yet},
+    {"Make key", [](stemma_session& session) { make_key(session); }},
     {"Use DOS", use_dos},
     {"Quit program", quit_program},
 };
@@ -24,5 +23,3 @@ std::span<const main_menu_command> main_menu_commands() { return commands; }
 textui::menu command_menu(stemma_session& session, std::string_view items) {
   return textui::menu(session.windows.shared_stack, command_menu_top, command_menu_left, items, 7, 0);
 }
-
-void not_available_yet(stemma_session&) { errors.report(2, "This command is not available yet"); }

@@ -28,13 +28,12 @@ void save_pedigree_file(stemma_session& session);
 // then lets the user add, remove, edit, promote and demote members until Esc.
 void adjust_pedigree(stemma_session& session);
 void configure(stemma_session& session);
-// Make key: still to come.
+// Make key: a key file read and drawn as a key picture (or a text key) with
+// the diagram writers; the result of draw_diagram, or 0 when the command
+// stopped before drawing.
+int make_key(stemma_session& session);
 void use_dos(stemma_session& session);
 void quit_program(stemma_session& session);
-
-// What a menu item whose command is still to come does: "This command is not
-// available yet" (code 2) in the error window, then the menu again.
-void not_available_yet(stemma_session& session);
 
 // A command's own menu: at row 6, column 7 of the shared stack, sized to its
 // items, for as long as the command runs.

@@ -227,3 +227,41 @@ save("three_sons.tre",
     # column 0
     E + FIRST_SIB + pad("S1 M") + FIRST_SIB + pad("K1 F"),
 ])
+
+
+# Keys: the key table turned on its side as any table is, one band per table
+# column from column 3 down. A key shows no numbered lines, so each of its
+# cells is one line of its own: a text cell its text (cut to 20 characters),
+# a key person its identifier line, which for a person without an identifier
+# is the gender letter after one blank.
+#
+#   key_titled.tre  "Key to symbols", then 0 Unaffected, 1 Affected and 101
+#                   Affected, deceased; Epson codes, 6 generations.
+#       row 0: the title 2; rows 2, 4, 6: a key person 0, its text 2
+#   key_two_generations.tre  no title; 2 Mild, 3 Grid pattern, a text longer
+#                   than twenty, 105 Dead, class 5 and 9 Checks; no Epson
+#                   codes, 2 generations: rows 0 to 4, so two key lines.
+#       row 0: empty; rows 2, 4 (6 and 8 not printed): a key person 0, its text 2
+KEY_PERSON = pad(" M")
+
+save("key_titled.tre", [
+    # column 3
+    E + E3 + E + E3 + E + E3 + E,
+    # column 2
+    pad("Key to symbols") + E3 + pad("Unaffected") + E3 + pad("Affected") + E3 + pad("Affected, deceased"),
+    # column 1
+    E + E3 + E + E3 + E + E3 + E,
+    # column 0
+    E + E3 + KEY_PERSON + E3 + KEY_PERSON + E3 + KEY_PERSON,
+], prologue=EPSON)
+
+save("key_two_generations.tre", [
+    # column 3
+    E + E3 + E + E3 + E,
+    # column 2
+    E + E3 + pad("Mild") + E3 + "Grid pattern, a text",
+    # column 1
+    E + E3 + E + E3 + E,
+    # column 0
+    E + E3 + KEY_PERSON + E3 + KEY_PERSON,
+])
