@@ -156,13 +156,7 @@ void draw_as_text(keytable& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  static memory_file input;
-
-  errors.clear_code();
-  input.hold(data, size);
+  memory_file& input = input_file(data, size);
   std::vector<std::string> lines = lines_of({reinterpret_cast<const char*>(data), size});
   keytable key;
   data_file file;

@@ -127,18 +127,11 @@ void check_whole(const std::string& name, const std::string& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  static memory_file input;
-
   constexpr std::size_t choice_bytes = 8;
   if (size < choice_bytes) return 0;
   rectangle chosen{signed_word(data), signed_word(data + 2), signed_word(data + 4), signed_word(data + 6)};
   const std::string file(reinterpret_cast<const char*>(data) + choice_bytes, size - choice_bytes);
-  input.hold(data + choice_bytes, size - choice_bytes);
-
-  errors.clear_code();
+  memory_file& input = input_file(data + choice_bytes, size - choice_bytes);
   msp_file picture;
   if (!picture.open(input.path())) {
     FUZZ_CHECK(file.size() < std::size_t(msp_file::header_bytes));

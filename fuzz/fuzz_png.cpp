@@ -93,13 +93,7 @@ bool reads_through(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  static memory_file input;
-
-  errors.clear_code();
-  input.hold(data, size);
+  memory_file& input = input_file(data, size);
   // Other pictures are fuzz_msp's.
   if (!png_file::has_signature(data, size)) return 0;
   std::unique_ptr<picture_file> picture = open_checked_picture(input.path());

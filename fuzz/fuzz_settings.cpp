@@ -42,7 +42,7 @@ class scratch_folder {
   std::string path_;
 };
 
-// A record away from the defaults in every field, so that any field a failed
+// A record away from the defaults in fields of every kind, so that what a failed
 // load touched shows.
 pedparms before_load() {
   pedparms settings;
@@ -64,15 +64,9 @@ void ignore_message(const std::string&) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  static memory_file input;
+  memory_file& input = input_file(data, size);
   static scratch_folder folder;
   static const pedparms original = before_load();
-
-  errors.clear_code();
-  input.hold(data, size);
   pedparms settings = original;
   if (!settings.load(configuration_version, input.path(), ignore_message)) {
     FUZZ_CHECK(errors.code() == 1 || errors.code() == 2);

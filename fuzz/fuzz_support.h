@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "shared/error_reporter.h"
+
 // The fuzzer's bytes as a file that the code under test opens by name: an
 // anonymous file in memory (no disk, nothing left behind), reached through
 // /proc/self/fd. Each opening of the path starts at offset 0 and may read
@@ -53,6 +55,22 @@ class memory_file {
   int fd_;
   std::string path_;
 };
+
+// Each input starts with the reporter's code cleared; reports are only
+// recorded (neither shown nor ending the run), for the whole run.
+inline void record_reports_only() {
+  static error_modes quiet;
+  quiet.silent();
+  errors.clear_code();
+}
+
+// The input of one run as a file (the same file each run), with reports only recorded.
+inline memory_file& input_file(const std::uint8_t* data, std::size_t size) {
+  record_reports_only();
+  static memory_file input;
+  input.hold(data, size);
+  return input;
+}
 
 // Stops the run with the input that broke a rule of the code under test, so
 // that the fuzzer keeps it as a crash.

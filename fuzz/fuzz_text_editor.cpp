@@ -91,13 +91,8 @@ textui::text_editor& stemma_editor() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  static memory_file input;
+  memory_file& input = input_file(data, size);
   static textui::text_editor& editor = stemma_editor();
-
-  input.hold(data, size);
   std::FILE* file = std::fopen(input.path().c_str(), "rb");
   FUZZ_CHECK(file != nullptr);
   FUZZ_CHECK(editor.load(file) == 1);
