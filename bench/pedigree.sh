@@ -1,20 +1,58 @@
 #!/bin/sh
-# Times loading and linking generated pedigrees of 1 000, 10 000 and 100 000
-# members in the DAT, PED and SDF formats, beside `wc -l` of the same file as
-# the floor, and prints how the time grows from 10 000 to 100 000 members
-# (linear growth gives about 10). Run by hand: bench/pedigree.sh [BUILD]
+# Times stemma loading and linking generated pedigrees of 100 000 and
+# 1 000 000 members in the DAT, PED and SDF formats beside `wc -l` of the same
+# file, and measures the peak memory of each run. Run by hand after a build:
+#
+#   bench/pedigree.sh [BUILD ...] [-- RUNS]
+#
+# Each BUILD is a build folder (holding bin/stemma), its bin folder or the
+# stemma program itself, relative or absolute; the default is build/. With
+# several builds every command of every build is timed in the same rounds, so
+# that they meet the same load.
+#
+# Whole processes are timed on both sides: `stemma FILE` answering X at its
+# prompt (the pedigree is read, then linked before the first question, then
+# the run ends) and `wc -l FILE`, round after round through every command, so
+# that a burst of load from other programs falls on all of them alike. The
+# table shows the median and the best of RUNS (11; 3 for the files of a
+# million members) and the ratio of the medians. The peak memory is the
+# maximum resident set size that /usr/bin/time -v reports, less the file's
+# own size, per member read; "beyond an empty run" also leaves out the peak
+# of stemma on a pedigree of one member (the program and its libraries).
+#
+# Targets: at most 10 x `wc -l` at 100 000 members; at most 250 bytes per
+# member beyond the file's own size; a million members at most 11 x the time
+# of 100 000.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-cmake --build "$build" --target pedigree_load -j4 >/dev/null
+runs=11
+programs=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --) runs=$2; shift 2 ;;
+    *)
+      if [ -d "$1/bin" ]; then program=$1/bin/stemma
+      elif [ -d "$1" ]; then program=$1/stemma
+      else program=$1
+      fi
+      [ -x "$program" ] || { echo "no stemma program at $1" >&2; exit 1; }
+      programs="$programs $(realpath "$program")"
+      shift ;;
+  esac
+done
+[ -n "$programs" ] || programs=$(realpath "$here/build/bin/stemma")
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work"
+uptime
 
-python3 - "$build/tests/pedigree_load" "$work" <<'PYTHON'
-import random, subprocess, sys, time
+python3 - "$runs" $programs <<'PYTHON'
+import os, random, statistics, subprocess, sys, time
 
-load, folder = sys.argv[1], sys.argv[2]
-sizes = (1000, 10000, 100000)
+runs, programs = int(sys.argv[1]), sys.argv[2:]
+sizes = (100000, 1000000)
+formats = ("dat", "ped", "sdf")
 
 # Families of about 100 members over several generations: founders, their
 # children, spouses marrying in and their children; one spouse in fifty is
@@ -48,6 +86,7 @@ def write(name, lines, ending):
     with open(name, "w", newline="") as out:
         out.write(ending.join(lines) + ending)
 
+members_in = {}
 for members in sizes:
     dat, ped, sdf = [], [], []
     for family, number, sex, father, mother in families(members):
@@ -56,32 +95,82 @@ for members in sizes:
         dat += [pid(number), "%s,%d" % (gender, number % 3), (pid(father) + "," + pid(mother)) if father else ","]
         dat += ["born %d" % (1900 + number % 100), "generation text"] + [""] * 9
         ped.append("%d %d %d %d %d  %d  1 2" % (family, number, father, mother, sex, 1 + number % 2))
-        parents = "%4d%4d" % (father, mother) if father else " " * 8
-        sdf.append("%-8d%4d %-48s%-6s%s%s%-4s%-8s%-4s%-8s" % (
+        # Individuals with four digits, so that each identifier (the family's
+        # word and the individual's) is one person's: with blanks in front,
+        # family 1's individual 16 and family 11's individual 6 would both be
+        # 116, and the run would time thousands of notes about them.
+        parents = "%04d%04d" % (father, mother) if father else " " * 8
+        sdf.append("%-8d%04d %-48s%-6s%s%s%-4s%-8s%-4s%-8s" % (
             family, number, "NAME OF PERSON", "190001", gender, parents, "AFF", 1 + number % 2, "D1S7", "12"))
-    write("%s/p%d.dat" % (folder, members), dat, "\r\n")
-    write("%s/p%d.ped" % (folder, members), ped, "\n")
-    write("%s/p%d.sdf" % (folder, members), sdf, "\r\n")
+    write("p%d.dat" % members, dat, "\r\n")
+    write("p%d.ped" % members, ped, "\n")
+    write("p%d.sdf" % members, sdf, "\r\n")
+    for format in formats:
+        members_in["p%d.%s" % (members, format)] = len(ped)
+write("one.dat", ["ONE", "M,0", ","] + [""] * 11, "\r\n")
 
-def best_of_five(format, name):
-    runs = []
-    for _ in range(5):
-        words = subprocess.run([load, format, name], check=True, capture_output=True, text=True).stdout.split()
-        start = time.perf_counter()
-        subprocess.run(["wc", "-l", name], check=True, capture_output=True)
-        floor = time.perf_counter() - start
-        runs.append((float(words[6]) + float(words[8]), float(words[6]), float(words[8]), floor, int(words[1]), int(words[2][1:])))
-    return min(runs)
+# The prompt gets X: stemma reads the file, links it before its first
+# question, then ends. Messages that wait for a key go to standard error.
+environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS="/dev/null")
+def stemma(program, name):
+    return [program, name]
 
-print("%-6s %8s %8s %9s %9s %9s %9s" % ("format", "members", "linked", "load s", "link s", "total s", "wc -l s"))
-totals = {}
-for format in ("dat", "ped", "sdf"):
-    for members in sizes:
-        total, loaded, linked, floor, read, after = best_of_five(format, "%s/p%d.%s" % (folder, members, format))
-        totals[format, members] = total
-        print("%-6s %8d %8d %9.4f %9.4f %9.4f %9.4f" % (format, read, after, loaded, linked, total, floor))
-print()
-for format in ("dat", "ped", "sdf"):
-    print("%s: time for 100 000 / time for 10 000 = %.1f (at most 12 is linear)"
-          % (format, totals[format, 100000] / totals[format, 10000]))
+def run(command):
+    start = time.perf_counter()
+    done = subprocess.run(command, input=b"X\n", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          env=environment)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit("%s failed with status %d" % (" ".join(command), done.returncode))
+    return elapsed
+
+def peak_kb(command):
+    done = subprocess.run(["/usr/bin/time", "-v"] + command, input=b"X\n", stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, env=environment)
+    for line in done.stderr.decode(errors="replace").splitlines():
+        if "Maximum resident set size" in line:
+            return int(line.split(":")[1])
+    sys.exit("no peak memory for %s" % " ".join(command))
+
+commands = {}
+for name in members_in:
+    commands[("wc", name)] = ["wc", "-l", name]
+    for b, program in enumerate(programs):
+        commands[(b, name)] = stemma(program, name)
+times = {key: [] for key in commands}
+for key, command in commands.items():  # warm-up: the files in the page cache
+    run(command)
+for round in range(runs):
+    for key, command in commands.items():
+        if round < 3 or "p1000000" not in key[1]:
+            times[key].append(run(command))
+median = {key: statistics.median(t) for key, t in times.items()}
+best = {key: min(t) for key, t in times.items()}
+
+print("%d rounds (3 for a million members); median and best in ms" % runs)
+for b, program in enumerate(programs):
+    empty = statistics.median(peak_kb(stemma(program, "one.dat")) for _ in range(3))
+    print(program)
+    print("  stemma on one member: peak %.1f MB" % (empty / 1024))
+    print("  %-16s %9s %9s %9s %9s %7s  %8s %10s %10s" % ("file", "members", "stemma", "best", "wc -l", "ratio",
+                                                          "peak MB", "B/member", "beyond"))
+    beyond = {}
+    for name, members in members_in.items():
+        peak = statistics.median(peak_kb(stemma(program, name)) for _ in range(3)) * 1024
+        beyond_file = beyond[name] = (peak - os.path.getsize(name)) / members
+        beyond_empty = beyond_file - empty * 1024 / members
+        ratio = median[(b, name)] / median[("wc", name)]
+        print("  %-16s %9d %9.1f %9.1f %9.2f %6.1fx  %8.1f %10.0f %10.0f" % (
+            name, members, median[(b, name)] * 1000, best[(b, name)] * 1000, median[("wc", name)] * 1000, ratio,
+            peak / 2**20, beyond_file, beyond_empty))
+    for format in formats:
+        small, large = median[(b, "p100000.%s" % format)], median[(b, "p1000000.%s" % format)]
+        ratio = median[(b, "p100000.%s" % format)] / median[("wc", "p100000.%s" % format)]
+        memory = beyond["p100000.%s" % format]
+        print("  %s: 100 000 members %.1f x wc -l (target at most 10: %s), %.0f bytes a member beyond the file"
+              " (at most 250: %s); 1 000 000 / 100 000 = %.1f (at most 11: %s)" % (
+                  format, ratio, "met" if ratio <= 10 else "missed", memory, "met" if memory <= 250 else "missed",
+                  large / small, "met" if large / small <= 11 else "missed"))
+print("B/member: peak less the file's size, per member (target at most 250); beyond: less the run on one member too")
 PYTHON
+uptime

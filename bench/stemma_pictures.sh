@@ -16,46 +16,16 @@
 # drawings (GNU time). Run by hand: bench/stemma_pictures.sh [BUILD or BIN FOLDER]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-given=$(cd "${1:-$here/build}" && pwd)
-if [ -x "$given/bin/stemma" ] || [ -f "$given/CMakeCache.txt" ]; then
-  [ -f "$given/CMakeCache.txt" ] && cmake --build "$given" --target stemma -j4 >/dev/null
-  stemma=$given/bin/stemma
-else
-  stemma=$given/stemma
-fi
-[ -x "$stemma" ] || { echo "no stemma in $given" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/bench/find_stemma.sh"
 
-python3 - "$stemma" "$work" <<'PYTHON'
+python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
 import os, shutil, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
+sys.path.insert(0, sys.argv[3])
+import bench_pedigrees
 
-people = []
-def person(pid, sex, father=None, mother=None, diagnosis=0):
-    people.append((pid, sex, diagnosis, father, mother))
-    return pid
-
-person("F0", "M")
-person("W0", "F")
-for c in range(20):
-    child = person("C%d" % c, "M", "F0", "W0", c % 10)
-    wife = person("D%d" % c, "F")
-    for g in range(20):
-        person("G%d-%d" % (c, g), "MF"[g % 2], child, wife, (c + g) % 10 + 100 * (g % 7 == 0))
-father = "G0-0"
-for level in range(30):
-    wife = person("L%d" % level, "F")
-    father = person("H%d" % level, "M", father, wife, level % 10)
-
-lines = []
-for pid, sex, diagnosis, father, mother in people:
-    lines += [pid, "%s,%d" % (sex, diagnosis), "%s,%s" % (father, mother) if father else ","]
-    lines += ["b. %d" % (1900 + len(lines) % 100), "text"] + [""] * 9
-with open(os.path.join(folder, "BIG.DAT"), "w") as out:
-    out.write("\n".join(lines) + "\n")
-
+members = bench_pedigrees.picture_benchmark(folder)
 switches = ["BIG.DAT", "/c1000", "/r40", "/g40"]
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
 # The tile (640 x 480 pixels, 38 400 bytes) and the band buffer (16 040 x 480, 962 400 bytes) fit, the picture does not.
@@ -110,7 +80,7 @@ file_peak = peak_kb([stemma] + switches, "F0\n", short_of_memory)
 def ratio_line(what, ratio, target):
     print("  %-48s %5.2f x   target at most %.1f x   %s" % (what, ratio, target, "met" if ratio <= target else "MISSED"))
 
-print("%d members, a picture of %d x %d pixels (%.1f MB)" % (len(people), width, height, len(memory_picture) / 1e6))
+print("%d members, a picture of %d x %d pixels (%.1f MB)" % (members, width, height, len(memory_picture) / 1e6))
 print("  start-up, load and link alone (X)                %.4f s" % best["start-up"])
 print("  drawn in memory                                  %.4f s" % best["memory"])
 print("  drawn through the work file                      %.4f s" % best["file"])

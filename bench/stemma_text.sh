@@ -15,60 +15,14 @@
 # time per person drawn. Run by hand: bench/stemma_text.sh [BUILD or BIN FOLDER]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-given=$(cd "${1:-$here/build}" && pwd)
-if [ -x "$given/bin/stemma" ] || [ -f "$given/CMakeCache.txt" ]; then
-  [ -f "$given/CMakeCache.txt" ] && cmake --build "$given" --target stemma -j4 >/dev/null
-  stemma=$given/bin/stemma
-else
-  stemma=$given/stemma
-fi
-[ -x "$stemma" ] || { echo "no stemma in $given" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/bench/find_stemma.sh"
 
-python3 - "$stemma" "$work" <<'PYTHON'
-import os, random, shutil, subprocess, sys, time
+python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
+import os, shutil, subprocess, sys, time
 
 stemma, folder = sys.argv[1], sys.argv[2]
-families = 4
-
-# One family of about `size` members, generation by generation: each couple
-# has two to six children (four on average), each child but in the last
-# generation marries a spouse from outside.
-def family(number, size, people):
-    random.seed(number)
-    count = 0
-    def person(sex, father=None, mother=None):
-        nonlocal count
-        count += 1
-        pid = "F%d-%d" % (number, count)
-        people.append((pid, sex, father, mother, 1900 + count % 100))
-        return pid
-    couples = [(person("M"), person("F"))]
-    while couples and count < size:
-        next_couples = []
-        for father, mother in couples:
-            for _ in range(random.randint(2, 6)):
-                if count >= size:
-                    break
-                sex = random.choice("MF")
-                child = person(sex, father, mother)
-                if count < size:
-                    spouse = person("F" if sex == "M" else "M")
-                    next_couples.append((child, spouse) if sex == "M" else (spouse, child))
-        couples = next_couples
-    return "F%d-1" % number
-
-def write_pedigree(name, members):
-    people = []
-    founders = [family(f, members // families, people) for f in range(1, families + 1)]
-    lines = []
-    for pid, sex, father, mother, year in people:
-        lines += [pid, "%s,%d" % (sex, year % 3), "%s,%s" % (father, mother) if father else ","]
-        lines += ["b. %d" % year] + [""] * 10
-    with open(os.path.join(folder, name), "w") as out:
-        out.write("\n".join(lines) + "\n")
-    return founders, len(people)
+sys.path.insert(0, sys.argv[3])
+from bench_pedigrees import four_families
 
 # A run that reaches the main menu (/m) quits there.
 quit_keys = os.path.join(folder, "quit.keys")
@@ -119,7 +73,7 @@ def ratio_line(what, ratio, target, unit="x"):
 results = {}
 for members in (10000, 100000):
     name = "BIG%d.DAT" % members
-    founders, count = write_pedigree(name, members)
+    founders, count = four_families(folder, name, members)
     switches = [stemma, name, "/p0", "/e0", "/c32767", "/r40", "/g40"]
     best = fastest({"wc": (["wc", "-l", name], ""), "load": (switches + ["/m"], ""), "link": (switches, "X\n"),
                     "draw": (switches, "\n".join(founders) + "\n")})

@@ -32,13 +32,14 @@ printf 'GEORGE\nSUSAN\n' | STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" 
 echo "stemma ended with status $?; it wrote the pictures GEORGE.MSP and SUSAN.MSP:"
 "$bin/reframe" GEORGE.MSP | sed -n 3p
 "$bin/reframe" SUSAN.MSP | sed -n 3p
-for picture in GEORGE SUSAN; do
-  python3 "$here/scripts/msp_pbm.py" to-pbm $picture.MSP $picture.pbm
-  pnmtopng $picture.pbm > $picture.png 2> /dev/null
-  rm -f $picture.pbm
-done
+echo
+printf '%s\n' "== printf '/fGEORGE.png\\nGEORGE\\n/fGEORGE.svg\\nGEORGE\\n...' | stemma FAMILY.DAT   (PNG pictures, SVG drawings)"
+printf '/fGEORGE.png\nGEORGE\n/fSUSAN.png\nSUSAN\n/fGEORGE.svg\nGEORGE\n/fSUSAN.svg\nSUSAN\n' |
+  STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" FAMILY.DAT
+echo "stemma ended with status $?; it wrote GEORGE.png, SUSAN.png, GEORGE.svg and SUSAN.svg."
 echo "To look at them: cd $out && $bin/picshow GEORGE.MSP   (cursor keys move, Escape ends);"
-echo "GEORGE.png and SUSAN.png beside them are the same pictures for any image viewer."
+echo "GEORGE.png and SUSAN.png are the same pictures for any image viewer, GEORGE.svg and"
+echo "SUSAN.svg the same as drawings for a browser or a document."
 echo
 
 pbmtext -builtin fixed "Stemma picture tools" > title.pbm

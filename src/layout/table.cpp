@@ -36,7 +36,7 @@ class children_of {
  public:
   explicit children_of(const person& parent) : parent_(parent) {}
   bool contains(const person* child) {
-    const std::vector<person*>& children = parent_.children;
+    const member_links& children = parent_.children;
     if (children.size() <= short_list) return std::find(children.begin(), children.end(), child) != children.end();
     if (!index_) index_.emplace(children.begin(), children.end());
     return index_->contains(child);

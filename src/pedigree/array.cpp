@@ -5,6 +5,24 @@
 
 #include "shared/error_reporter.h"
 
+held_record& held_record::operator=(held_record&& other) noexcept {
+  if (this != &other) {
+    drop();
+    bits_ = other.bits_;
+    other.bits_ = 0;
+  }
+  return *this;
+}
+
+void held_record::drop() noexcept {
+  if (bits_ & in_place) {
+    get()->~data_object();
+  } else {
+    delete get();
+  }
+  bits_ = 0;
+}
+
 array::array(int wanted_capacity) {
   for (int n = wanted_capacity; n >= 1; n /= 2) {
     try {
@@ -43,13 +61,20 @@ bool array::grow() {
 
 int array::add_record(std::unique_ptr<data_object>& record) {
   if (count() == capacity_ && !grow()) return errors.report(8, nullptr);
-  elements_.push_back(std::move(record));
+  elements_.emplace_back(std::move(record));
+  return 1;
+}
+
+int array::add_made_in_place(data_object* record) {
+  held_record held = held_record::made_in_place(record);
+  if (count() == capacity_ && !grow()) return errors.report(8, nullptr);
+  elements_.push_back(std::move(held));
   return 1;
 }
 
 int array::find(std::string_view key) const {
   for (std::size_t i = 0; i < elements_.size(); ++i) {
-    const std::string* own_key = elements_[i]->key();
+    const stored_text* own_key = elements_[i].get()->key();
     if (own_key && *own_key == key) return int(i) + 1;
   }
   return 0;

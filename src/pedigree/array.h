@@ -2,11 +2,35 @@
 // A growable array of owned records with positions counted from 1; 0 means
 // "none" wherever a position is returned.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "pedigree/person.h"
+
+// A record that an array holds: one given to it, deleted with it, or one
+// made in room that outlives the array's records, only destroyed.
+class held_record {
+ public:
+  explicit held_record(std::unique_ptr<data_object> given) noexcept
+      : bits_(reinterpret_cast<std::uintptr_t>(given.release())) {}
+  static held_record made_in_place(data_object* record) noexcept {
+    return held_record(reinterpret_cast<std::uintptr_t>(record) | in_place);
+  }
+  held_record(held_record&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
+  held_record& operator=(held_record&& other) noexcept;
+  ~held_record() { drop(); }
+
+  data_object* get() const noexcept { return reinterpret_cast<data_object*>(bits_ & ~in_place); }
+
+ private:
+  static constexpr std::uintptr_t in_place = 1;
+  explicit held_record(std::uintptr_t bits) noexcept : bits_(bits) {}
+  void drop() noexcept;
+
+  std::uintptr_t bits_;
+};
 
 class array {
  public:
@@ -46,11 +70,14 @@ class array {
   // it grows first; if it cannot, code 8 is reported, 0 returned and the
   // record stays with the caller.
   int add_record(std::unique_ptr<data_object>& record);
+  // As add_record, for a record made in room that outlives the array's
+  // records; when it cannot be added it is destroyed.
+  int add_made_in_place(data_object* record);
 
  private:
   bool grow();
 
   int capacity_ = 0;
   int increment_ = 0;
-  std::vector<std::unique_ptr<data_object>> elements_;
+  std::vector<held_record> elements_;
 };

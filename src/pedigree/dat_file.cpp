@@ -31,19 +31,19 @@ bool is_parent_end(char c) { return c == ',' || text_scan::is_space(c); }
 
 }  // namespace
 
-int tab_person::input(data_file& file) {
-  std::string line;
-  std::string word;
+int tab_person::read(data_file& file, text_store* texts) {
+  std::string_view line;
+  std::string_view word;
   for (;;) {
-    if (!file.read_line(line, line_buffer)) return 0;
+    if (!file.next_line(line, line_buffer)) return 0;
     text_scan::scanner scan(line);
     if (!scan.word(word, word_limit)) continue;
     if (text_scan::equal_ignoring_case(word, "END")) return 0;
     if (starts_record(word[0])) break;
   }
-  if (!set_text(id, word)) return out_of_memory();
+  if (!set_text(id, word, texts)) return out_of_memory();
 
-  if (!file.read_line(line, line_buffer)) return 1;
+  if (!file.next_line(line, line_buffer)) return 1;
   // An empty line has no gender character: the gender stays as it was.
   text_scan::scanner gender_line(line);
   char gender_read = 0;
@@ -63,30 +63,32 @@ int tab_person::input(data_file& file) {
     }
   }
 
-  if (!file.read_line(line, line_buffer)) return 1;
+  if (!file.next_line(line, line_buffer)) return 1;
   text_scan::scanner parents(line);
-  std::string father_word, mother_word;
+  std::string_view father_word, mother_word;
   parents.skip_space();
   if (parents.run(father_word, word_limit, is_parent_end)) {
     if (parents.literal(',') && parents.word(mother_word, word_limit)) {
-      if (!set_text(father_id, father_word) || !set_text(mother_id, mother_word)) return out_of_memory();
+      if (!set_text(father_id, father_word, texts) || !set_text(mother_id, mother_word, texts)) return out_of_memory();
     } else {
       errors.report(22, "Father but no mother in %s", id->c_str());
     }
   }
 
-  for (owned_text& text : text_lines) {
-    if (!file.read_line(line, line_buffer)) return 1;
+  // At the end of the file the lines read so far are the record's.
+  text_line_filling filling(text_lines, texts);
+  for (std::size_t k = 0; k < text_line_list::line_count && file.next_line(line, line_buffer); ++k) {
     if (!line.empty() && line[0] == '\n') continue;
     std::string_view content(line);
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-    if (!set_text(text, content.substr(0, text_limit))) return out_of_memory();
+    if (!filling.set(k, content.substr(0, text_limit))) return out_of_memory();
   }
+  if (!filling.finish()) return out_of_memory();
   return 1;
 }
 
 int tab_person::output(data_file& file) {
-  auto text_of = [](const owned_text& text) { return text ? std::string_view(*text) : std::string_view(); };
+  auto text_of = [](const owned_text& text) { return text ? text->view() : std::string_view(); };
   std::string record;
   record.reserve(64);
   record += text_of(id);

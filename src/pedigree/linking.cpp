@@ -2,33 +2,36 @@
 // carry its parents' identifiers, found through an index of the identifiers,
 // in pedigree order: the results, their order and the messages are those of
 // comparing each child with every member in turn, at a cost that grows with
-// the members, not with their square.
+// the members, not with their square. The lists of children and spouses are
+// counted first and then filled into one table each, every member's list a
+// view into it.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "pedigree/pedigree.h"
+#include "platform/memory.h"
 #include "shared/error_reporter.h"
 
 namespace {
 
-// The members that carry each identifier, as lists in pedigree order: a flat
-// table from identifier to the first and the last position of its list, the
-// rest of the list through next. Members are added in the order of their
-// positions, so each list stays in pedigree order as added parents are
-// appended.
+// The members that carry each identifier, as lists in pedigree order: an
+// open table from identifier to the first position of its list, the rest of
+// the list through next. Sized once for the members there are, with room for
+// the parents that linking adds.
 class identifier_index {
  public:
   identifier_index(const pedigree& members, std::size_t expected) : members_(members) {
     std::size_t size = 16;
     while (size < 2 * expected) size *= 2;
     slots_.resize(size);
-    next_.reserve(expected + 1);
+    next_.reserve(expected + expected / 16 + 2);
     next_.push_back(0);
   }
 
@@ -37,31 +40,38 @@ class identifier_index {
     next_.push_back(0);
     const owned_text& id = members_.member(position)->id;
     if (!id) return;
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    std::size_t hash = std::hash<std::string_view>()(*id);
+    if (4 * (used_ + 1) > 3 * slots_.size()) grow();
+    std::uint32_t hash = hash_of(*id);
     slot& list = find(*id, hash);
-    if (list.first) {
-      next_[std::size_t(list.last)] = position;
-    } else {
-      list = {hash, position, position};
+    if (!list.first) {
+      list = {hash, position};
       ++used_;
+      return;
     }
-    list.last = position;
+    int last = list.first;
+    while (next_[std::size_t(last)]) last = next_[std::size_t(last)];
+    next_[std::size_t(last)] = position;
   }
 
   // The first position that carries the identifier, 0 for none.
-  int first(const std::string& id) { return find(id, std::hash<std::string_view>()(id)).first; }
+  int first(std::string_view id) { return find(id, hash_of(id)).first; }
+  // Asks for the place of the identifier to be fetched from memory ahead of
+  // its use: the index is too large to stay in the caches.
+  void fetch_ahead(const owned_text& id) const {
+    if (id) platform::prefetch(&slots_[hash_of(*id) & (slots_.size() - 1)]);
+  }
   // The next position with the same identifier, 0 after the last.
   int next(int position) const { return next_[std::size_t(position)]; }
 
  private:
   struct slot {
-    std::size_t hash = 0;
+    std::uint32_t hash = 0;
     int first = 0;  // 0: the slot is free
-    int last = 0;
   };
 
-  slot& find(std::string_view id, std::size_t hash) {
+  static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+
+  slot& find(std::string_view id, std::uint32_t hash) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       slot& candidate = slots_[at];
@@ -88,30 +98,62 @@ class identifier_index {
   std::vector<int> next_;
 };
 
-class linker {
+}  // namespace
+
+class pedigree_linker {
  public:
-  explicit linker(pedigree& members) : members_(members), index_(members, std::size_t(members.count())) {}
+  explicit pedigree_linker(pedigree& members) : members_(members), index_(members, std::size_t(members.count())) {}
 
   // False when linking had to stop for want of memory.
   bool link_parents() {
-    for (int i = 1; i <= members_.count(); ++i) index_.add(i);
     for (int i = 1; i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) index_.fetch_ahead(members_.member(i + ahead)->id);
+      index_.add(i);
+    }
+    bool complete = true;
+    for (int i = 1; complete && i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) {
+        const person& later = *members_.member(i + ahead);
+        index_.fetch_ahead(later.father_id);
+        index_.fetch_ahead(later.mother_id);
+      }
       person* child = members_.member(i);
       if (!child->father_id || !child->mother_id) continue;
       link_to_existing(i, *child);
-      if (!child->father && !add_parent(*child, *child->father_id, 'M')) return false;
-      if (!child->mother && !add_parent(*child, *child->mother_id, 'F')) return false;
+      if (!child->father && !add_parent(i, *child, *child->father_id, 'M')) complete = false;
+      if (complete && !child->mother && !add_parent(i, *child, *child->mother_id, 'F')) complete = false;
     }
-    return true;
+    fill_children();
+    return complete;
   }
 
+  // The spouses of each member, in one table that replaces the pedigree's
+  // (any lists there were are copied first).
   void link_spouses() {
+    std::vector<person*> table;
+    // No member gets more spouses than it has children, so the table never
+    // moves while the views into it are made.
+    std::size_t most = 0;
     for (int i = 1; i <= members_.count(); ++i) {
-      person* child = members_.member(i);
-      if (!child->father || !child->mother) continue;
-      add_spouse(*child->father, child->mother);
-      add_spouse(*child->mother, child->father);
+      const person& member = *members_.member(i);
+      most += member.spouses.size() + member.children.size();
     }
+    table.reserve(most);
+    for (int i = 1; i <= members_.count(); ++i) {
+      person& member = *members_.member(i);
+      std::size_t start = table.size();
+      table.insert(table.end(), member.spouses.begin(), member.spouses.end());
+      // The children that named the member, in pedigree order: the spouses
+      // come in the order of the first child of each.
+      for (std::size_t k = had_children(i); k < member.children.size(); ++k) {
+        const person* child = member.children[k];
+        if (!child->father || !child->mother) continue;
+        if (child->father == &member) add_spouse(table, start, child->mother);
+        if (child->mother == &member) add_spouse(table, start, child->father);
+      }
+      member.spouses.refer_to(table.data() + start, table.size() - start);
+    }
+    members_.spouse_links_.swap(table);
   }
 
  private:
@@ -119,6 +161,8 @@ class linker {
   // gets a set of its entries, so that no one with many partners costs time
   // in proportion to their square.
   static constexpr std::size_t short_list = 16;
+  // How many members ahead the places of their identifiers are fetched.
+  static constexpr int ahead = 16;
 
   // Every member but the child itself whose identifier is the father's gets
   // the child, and the link ends on the last of them; likewise the mother's,
@@ -140,11 +184,11 @@ class linker {
         child.mother = parent;
         if (parent->gender == 'M') errors.report(1, "%s%s\n", text_or_empty(child.id), " has a male mother");
       }
-      parent->children.push_back(&child);
+      named_.push_back({child_position, position});
     }
   }
 
-  bool add_parent(person& child, const std::string& parent_id, char gender) {
+  bool add_parent(int child_position, person& child, const stored_text& parent_id, char gender) {
     if (gender == 'M')
       errors.report(2, "Adding %s, father of %s\n", parent_id.c_str(), text_or_empty(child.id));
     else
@@ -155,43 +199,80 @@ class linker {
       return false;
     }
     auto* parent = static_cast<person*>(record.get());
-    if (!set_text(parent->id, parent_id)) errors.report(8, "Out of memory in pedigree::do_pointers()");
+    if (!set_text(parent->id, parent_id, &members_.texts()))
+      errors.report(8, "Out of memory in pedigree::do_pointers()");
     parent->diagnosis = 100;
     parent->gender = gender;
     std::unique_ptr<person> added(static_cast<person*>(record.release()));
     if (!members_.add(added)) return false;
     (gender == 'M' ? child.father : child.mother) = parent;
-    parent->children.push_back(&child);
     index_.add(members_.count());
+    named_.push_back({child_position, members_.count()});
     return true;
   }
 
-  // Appends the spouse unless the member has it already.
-  void add_spouse(person& member, person* spouse) {
-    std::vector<person*>& spouses = member.spouses;
-    if (spouses.size() <= short_list) {
-      if (std::find(spouses.begin(), spouses.end(), spouse) != spouses.end()) return;
-      spouses.push_back(spouse);
+  // Each member's children: any it had before, then every child that named
+  // it, in pedigree order.
+  void fill_children() {
+    std::size_t members = std::size_t(members_.count());
+    std::vector<std::uint32_t> end(members + 1, 0);
+    for (std::size_t i = 1; i <= members; ++i) {
+      if (std::size_t had = members_.member(int(i))->children.size()) {
+        if (had_.empty()) had_.resize(members + 1, 0);
+        had_[i] = std::uint32_t(had);
+        end[i] = std::uint32_t(had);
+      }
+    }
+    for (const auto& [child, parent] : named_) ++end[std::size_t(parent)];
+    std::uint32_t total = 0;
+    for (std::uint32_t& count : end) total += std::exchange(count, total);
+    // end[i] is now where member i's list starts; it moves on as it fills.
+    std::vector<person*> table(total);
+    for (std::size_t i = 1; i < had_.size(); ++i)
+      for (person* kept : members_.member(int(i))->children) table[end[i]++] = kept;
+    for (const auto& [child, parent] : named_) table[end[std::size_t(parent)]++] = members_.member(child);
+    std::uint32_t start = 0;
+    for (std::size_t i = 1; i <= members; ++i) {
+      members_.member(int(i))->children.refer_to(table.data() + start, end[i] - start);
+      start = end[i];
+    }
+    members_.child_links_.swap(table);
+  }
+
+  std::size_t had_children(int position) const {
+    return std::size_t(position) < had_.size() ? had_[std::size_t(position)] : 0;
+  }
+
+  // Appends the spouse to the list that starts at start, unless it has it.
+  void add_spouse(std::vector<person*>& table, std::size_t start, person* spouse) {
+    if (table.size() - start <= short_list) {
+      if (std::find(table.begin() + std::ptrdiff_t(start), table.end(), spouse) != table.end()) return;
+      table.push_back(spouse);
       return;
     }
-    auto known = long_lists_.find(&member);
-    if (known == long_lists_.end())
-      known = long_lists_.emplace(&member, std::unordered_set<person*>(spouses.begin(), spouses.end())).first;
-    if (known->second.insert(spouse).second) spouses.push_back(spouse);
+    if (long_list_start_ != start) {
+      long_list_ = std::unordered_set<person*>(table.begin() + std::ptrdiff_t(start), table.end());
+      long_list_start_ = start;
+    }
+    if (long_list_.insert(spouse).second) table.push_back(spouse);
   }
 
   pedigree& members_;
   identifier_index index_;
-  std::unordered_map<person*, std::unordered_set<person*>> long_lists_;
+  // (child, parent): every member that a child named as a parent and got it,
+  // in the order of the children.
+  std::vector<std::pair<int, int>> named_;
+  // How many children each member had before linking; empty when none had any.
+  std::vector<std::uint32_t> had_;
+  std::unordered_set<person*> long_list_;
+  std::size_t long_list_start_ = SIZE_MAX;
 };
-
-}  // namespace
 
 int pedigree::do_pointers() {
   if (linked) return 1;
   linked = true;
   try {
-    linker links(*this);
+    pedigree_linker links(*this);
     if (links.link_parents()) links.link_spouses();
   } catch (const std::bad_alloc&) {
     errors.report(8, "Out of memory in pedigree::do_pointers()");

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "shared/error_reporter.h"
+
 int relink_needed = 0;
 
 std::unique_ptr<data_object> persongarray::new_member() {
@@ -12,10 +14,37 @@ std::unique_ptr<data_object> tab_pedigree::new_member() {
   return std::unique_ptr<data_object>(new (std::nothrow) tab_person);
 }
 
+tab_person* tab_pedigree::make_member() {
+  try {
+    return new (member_room().room(sizeof(tab_person), alignof(tab_person))) tab_person;
+  } catch (const std::bad_alloc&) {
+    errors.report(8, nullptr);
+    return nullptr;
+  }
+}
+
+int tab_pedigree::add_made(tab_person* made) { return add_made_in_place(made); }
+
+void tab_pedigree::drop_made(tab_person* made) {
+  made->~tab_person();
+  member_room().give_back(made, sizeof(tab_person));
+}
+
 void pedigree::unlink_all() {
   if (!linked) return;
   linked = false;
   for (int i = 1; i <= count(); ++i) member(i)->unlink();
+  std::vector<person*>().swap(child_links_);
+  std::vector<person*>().swap(spouse_links_);
+}
+
+void pedigree::clear() {
+  array::clear();
+  linked = false;
+  std::vector<person*>().swap(child_links_);
+  std::vector<person*>().swap(spouse_links_);
+  texts_.clear();
+  member_room_.clear();
 }
 
 void pedigree::reset_all_layouts() {

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pedigree/array.h"
 #include "pedigree/person.h"
@@ -35,6 +36,9 @@ class persongarray : public array {
 class pedigree : public persongarray {
  public:
   explicit pedigree(int wanted_capacity = 20) : persongarray(wanted_capacity) {}
+  pedigree(pedigree&&) = default;
+  pedigree& operator=(pedigree&&) = default;
+  ~pedigree() override { clear(); }
 
   // Links parents, children and spouses from the identifiers, adding members
   // for missing parents and reporting parents of the wrong sex. Nothing
@@ -51,8 +55,30 @@ class pedigree : public persongarray {
   // Writes the members in order, stopping at the first that fails: 1 when
   // all were written, else 0.
   int save_all(data_file& file);
+  // Deletes every member, with the links and texts kept for them; the
+  // pedigree is then not linked.
+  void clear();
+
+  // Where the texts of members read from files are kept, for as long as the
+  // pedigree holds members: until clear() or its end.
+  text_store& texts() { return texts_; }
 
   bool linked = false;  // while the links of all members are current
+
+ protected:
+  // Room for members that the pedigree makes itself, taken in blocks and
+  // freed all at once: until clear() or its end.
+  block_store& member_room() { return member_room_; }
+
+ private:
+  friend class pedigree_linker;
+
+  // The links of every member while the pedigree is linked: each member's
+  // children and spouses are views into these tables.
+  std::vector<person*> child_links_;
+  std::vector<person*> spouse_links_;
+  text_store texts_;
+  block_store member_room_;
 };
 
 class tab_pedigree : public pedigree {
@@ -65,6 +91,14 @@ class tab_pedigree : public pedigree {
   int add(std::unique_ptr<record_type>& record) {
     return persongarray::add(record);
   }
+  // A new empty record made in the pedigree's own room, for the caller to
+  // fill and then either add (add_made) or drop (drop_made) before it makes
+  // the next; none after a report of code 8.
+  tab_person* make_member();
+  // Appends the record made last: 1, or 0 after a report of code 8 (the
+  // record is then dropped).
+  int add_made(tab_person* made);
+  void drop_made(tab_person* made);
 };
 
 // Writes the pedigree as a DAT file: into a new file beside the named one,

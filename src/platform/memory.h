@@ -15,4 +15,14 @@ void prefer_large_pages(void* block, std::size_t bytes);
 // tell.
 bool may_fit_in_memory(std::size_t bytes);
 
+// Asks for the memory at the address to be fetched ahead of its use: a hint
+// that changes nothing else.
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 }  // namespace platform

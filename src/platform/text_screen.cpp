@@ -146,6 +146,8 @@ void text_screen::present() {
   present_anyway();
 }
 
+bool text_screen::showing_due() const { return in_terminal() && now_ms() - last_shown_ms_ >= frame_interval_ms; }
+
 void text_screen::present_anyway() {
   dirty_ = false;
   last_shown_ms_ = now_ms();
@@ -266,22 +268,33 @@ void text_screen::clear_screen() {
 }
 
 std::vector<text_cell> text_screen::read_rectangle(const text_box& box) const {
-  std::vector<text_cell> cells;
-  cells.reserve(std::size_t(std::max(box.height(), 0) * std::max(box.width(), 0)));
+  const int width = std::max(box.width(), 0), height = std::max(box.height(), 0);
+  std::vector<text_cell> cells(std::size_t(width * height));
+  // A box on the screen a row at a time; cells outside it read as blanks.
   for (int row = box.top; row <= box.bottom; ++row) {
-    for (int column = box.left; column <= box.right; ++column) {
-      cells.push_back(inside(row, column) ? cells_[index(row, column)] : text_cell{});
+    text_cell* into = cells.data() + std::size_t((row - box.top) * width);
+    if (row >= 0 && row < screen_rows && box.left >= 0 && box.right < screen_columns) {
+      std::copy_n(&cells_[index(row, box.left)], width, into);
+      continue;
     }
+    for (int column = box.left; column <= box.right; ++column, ++into)
+      if (inside(row, column)) *into = cells_[index(row, column)];
   }
   return cells;
 }
 
 void text_screen::write_rectangle(const text_box& box, const std::vector<text_cell>& cells) {
+  const int width = std::max(box.width(), 0);
   std::size_t next = 0;
-  for (int row = box.top; row <= box.bottom; ++row) {
-    for (int column = box.left; column <= box.right && next < cells.size(); ++column, ++next) {
-      if (inside(row, column)) cells_[index(row, column)] = cells[next];
+  for (int row = box.top; row <= box.bottom && next < cells.size(); ++row) {
+    std::size_t taken = std::min(std::size_t(width), cells.size() - next);
+    if (row >= 0 && row < screen_rows && box.left >= 0 && box.right < screen_columns) {
+      std::copy_n(cells.data() + next, taken, &cells_[index(row, box.left)]);
+      next += taken;
+      continue;
     }
+    for (int column = box.left; column <= box.right && next < cells.size(); ++column, ++next)
+      if (inside(row, column)) cells_[index(row, column)] = cells[next];
   }
   changed();
 }

@@ -137,6 +137,11 @@ class text_screen {
 
   // Shows the screen now if it changed since it was last shown.
   void present();
+  // Whether a showing is due: the screen is seen in the terminal and was
+  // last shown a frame's time ago or more. Something that changes very often
+  // (a running count) need only be written to the screen then, and at the
+  // next wait for a key.
+  bool showing_due() const;
 
  private:
   text_screen();

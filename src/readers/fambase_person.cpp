@@ -1,5 +1,6 @@
 #include "readers/fambase_person.h"
 
+#include <algorithm>
 #include <new>
 
 #include "shared/data_file.h"
@@ -9,10 +10,9 @@
 namespace {
 
 // The characters of the columns [start, start + width) of the line, ending
-// early at the line end.
+// early at the line end (a line as read ends at its first, if it has one).
 std::string_view columns(std::string_view line, std::size_t start, std::size_t width) {
-  std::size_t end = line.find('\n');
-  if (end == std::string_view::npos) end = line.size();
+  std::size_t end = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
   if (start >= end) return {};
   return line.substr(start, std::min(width, end - start));
 }
@@ -52,31 +52,35 @@ void fambase_person::take_locus_groups(std::string_view line) {
   }
 }
 
-int fambase_person::take_identifiers() {
+int fambase_person::take_identifiers(text_store* texts) {
   std::string_view family = text_scan::first_word(family_id);
   individual_id.assign(text_scan::first_word(individual_id));
   father_individual_id.assign(text_scan::first_word(father_individual_id));
   mother_individual_id.assign(text_scan::first_word(mother_individual_id));
-  try {
-    id = std::string(family) + individual_id;
-    father_id.reset();
-    mother_id.reset();
-    if (!father_individual_id.empty()) father_id = std::string(family) + father_individual_id;
-    if (!mother_individual_id.empty()) mother_id = std::string(family) + mother_individual_id;
-  } catch (const std::bad_alloc&) {
+  // The family's word and an individual's, each within its columns.
+  char joined[8 + 4];
+  auto join = [&](owned_text& field, const std::string& individual) {
+    std::copy(individual.begin(), individual.end(), std::copy(family.begin(), family.end(), joined));
+    return set_text(field, std::string_view(joined, family.size() + individual.size()), texts);
+  };
+  father_id.reset();
+  mother_id.reset();
+  if (!join(id, individual_id) || (!father_individual_id.empty() && !join(father_id, father_individual_id)) ||
+      (!mother_individual_id.empty() && !join(mother_id, mother_individual_id)))
     return errors.report(8, "Out of memory in fambase_person::input()");
-  }
   // A line that ends before column 68 has no gender: it stays unknown.
   if (!gender_letter.empty()) gender = gender_letter[0];
   return 1;
 }
 
-int fambase_person::input(data_file& file) {
-  std::string line;
+int fambase_person::read(data_file& file, text_store* texts) {
+  std::string_view line;
   do {
-    if (!file.read_line(line, line_buffer)) return 0;
+    if (!file.next_line(line, line_buffer)) return 0;
   } while (text_scan::is_blank(line));
+  // A record read into this one before leaves nothing behind.
+  gender = 'X';
   take_fixed_part(line);
   take_locus_groups(line);
-  return take_identifiers();
+  return take_identifiers(texts);
 }

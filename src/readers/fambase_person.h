@@ -29,7 +29,10 @@ class fambase_person : public person {
   // Reads the next line as one record; lines of nothing but white space are
   // skipped. 1 when a record was read, 0 at the end of the file and after
   // code 8 "Out of memory in fambase_person::input()".
-  int input(data_file& file) override;
+  int input(data_file& file) override { return read(file, nullptr); }
+  // As input, the identifiers kept in texts when a store is given (one that
+  // outlives the record), else copies of their own.
+  int read(data_file& file, text_store* texts);
 
   // The fixed columns as they stand, blanks included.
   std::string family_id;             // columns 1-8
@@ -45,5 +48,5 @@ class fambase_person : public person {
  private:
   void take_fixed_part(std::string_view line);
   void take_locus_groups(std::string_view line);
-  int take_identifiers();
+  int take_identifiers(text_store* texts);
 };

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pedigree/person.h"
 
@@ -30,7 +29,10 @@ class ped_person : public person {
   // number are skipped. 1 when a person was read, 0 at the end of the file
   // or after a report: code 2 "Bad PED file format" for a line with too few
   // fields, code 2 for a number that does not fit in 16 bits.
-  int input(data_file& file) override;
+  int input(data_file& file) override { return read(file, nullptr); }
+  // As input, the identifiers kept in texts when a store is given (one that
+  // outlives the record), else copies of their own.
+  int read(data_file& file, text_store* texts);
 
   int phenotype_count = 0;
   int pedigree_number = 0;
@@ -39,16 +41,21 @@ class ped_person : public person {
   int mother_number = 0;
   // Each at most phenotype_length characters.
   std::array<std::string, phenotype_limit> phenotypes;
+  // Lines skipped so far that were not blank (headings, or records that do
+  // not start with a number).
+  long skipped_text_lines = 0;
 
  protected:
+  // The most numbers a line holds: seven before the sex column, one after.
+  using column_numbers = std::array<int, 8>;
   // Reads the next line that starts with a number: the numbers of the
   // columns before and after the sex column into numbers, and the first four
   // of them (pedigree, individual, father, mother), the gender and the
   // phenotypes into the record. As input.
   int read_columns(data_file& file, const char* format_name, std::size_t numbers_before_sex,
-                   std::size_t numbers_after_sex, std::vector<int>& numbers);
+                   std::size_t numbers_after_sex, column_numbers& numbers);
   // The identifiers from the numbers ("%d%03d" of pedigree and individual).
-  void take_identifiers(const char* class_name);
+  void take_identifiers(const char* class_name, text_store* texts);
   // Splits the rest of a line into phenotypes: a single white-space
   // character is dropped, a run of two or more ends a phenotype.
   void split_phenotypes(std::string_view rest);
@@ -59,7 +66,8 @@ class ppd_person : public ped_person {
   ppd_person() = default;
 
   // As ped_person::input, for a PPD line ("Bad PPD file format").
-  int input(data_file& file) override;
+  int input(data_file& file) override { return read(file, nullptr); }
+  int read(data_file& file, text_store* texts);
 
   int next_paternal_sib = 0;
   int next_maternal_sib = 0;

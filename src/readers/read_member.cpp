@@ -1,10 +1,14 @@
 #include "readers/read_member.h"
 
+#include <algorithm>
+#include <functional>
 #include <new>
+#include <string_view>
 
 #include "readers/fambase_person.h"
 #include "readers/ped_person.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 
 namespace {
 
@@ -17,41 +21,135 @@ std::unique_ptr<record_type> temporary(const char* message) {
   return record;
 }
 
-bool read_into(tab_person& member, data_file& file, pedigree_format format) {
+bool is_linkage(pedigree_format format) { return format == pedigree_format::ped || format == pedigree_format::ppd; }
+
+std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+
+}  // namespace
+
+member_reader::member_reader(data_file& file, pedigree_format format, reader_note notes)
+    : file_(file), format_(format), notes_(std::move(notes)) {
   switch (format) {
-    case pedigree_format::dat: return member.input(file);
-    case pedigree_format::ped: {
-      auto record = temporary<ped_person>("Out of memory making temp ped_person");
-      if (!record || !record->input(file)) return false;
-      member.from_fambase(*record);
+    case pedigree_format::dat: ready_ = true; break;
+    case pedigree_format::ped:
+      ready_ = (ped_ = temporary<ped_person>("Out of memory making temp ped_person")) != nullptr;
+      break;
+    case pedigree_format::ppd:
+      ready_ = (ppd_ = temporary<ppd_person>("Out of memory making temp ppd_person")) != nullptr;
+      break;
+    case pedigree_format::sdf:
+      ready_ = (sdf_ = temporary<fambase_person>("Out of memory making temp fambase_person")) != nullptr;
+      break;
+  }
+}
+
+member_reader::~member_reader() = default;
+
+bool member_reader::read_into(tab_person& member, text_store* texts) {
+  switch (format_) {
+    case pedigree_format::dat: return member.read(file_, texts);
+    case pedigree_format::ped:
+      if (!ped_->read(file_, texts)) return false;
+      member.from_fambase(std::move(*ped_), texts);
       return true;
-    }
-    case pedigree_format::ppd: {
-      auto copy = temporary<ped_person>("Out of memory making temp ppd_person");
-      auto record = copy ? temporary<ppd_person>("Out of memory making temp ppd_person") : nullptr;
-      if (!record || !record->input(file)) return false;
-      *copy = *record;
-      member.from_fambase(*copy);
+    case pedigree_format::ppd:
+      // Read as a PPD record, then taken as the PED record it holds.
+      if (!ppd_->read(file_, texts)) return false;
+      member.from_fambase(std::move(static_cast<ped_person&>(*ppd_)), texts);
       return true;
-    }
-    case pedigree_format::sdf: {
-      auto record = temporary<fambase_person>("Out of memory making temp fambase_person");
-      if (!record || !record->input(file)) return false;
-      member.from_fambase(*record);
+    case pedigree_format::sdf:
+      if (!sdf_->read(file_, texts)) return false;
+      member.from_fambase(std::move(*sdf_), texts);
       return true;
-    }
   }
   return false;
 }
 
-}  // namespace
+bool member_reader::read_next(tab_person& member, text_store* texts) {
+  if (!ready_ || ended_) return false;
+  if (!read_into(member, texts)) {
+    ended_ = true;
+    if (errors.code() == 0) note_no_records();
+    return false;
+  }
+  ++members_given_;
+  return true;
+}
 
-std::unique_ptr<tab_person> read_member(data_file& file, pedigree_format format) {
+std::unique_ptr<tab_person> member_reader::next() {
+  if (!ready_ || ended_) return nullptr;
   std::unique_ptr<tab_person> member(new (std::nothrow) tab_person);
   if (!member) {
     errors.report(8, "Out of memory making temp tab_person");
     return nullptr;
   }
-  if (!read_into(*member, file, format)) return nullptr;
+  if (!read_next(*member, nullptr)) return nullptr;
   return member;
+}
+
+bool member_reader::add_next(tab_pedigree& members) {
+  if (!ready_ || ended_) return false;
+  tab_person* member = members.make_member();
+  if (!member) return false;
+  if (!read_next(*member, &members.texts()) || errors.code() != 0) {
+    members.drop_made(member);
+    return false;
+  }
+  if (is_linkage(format_) && member->id) {
+    std::size_t position = std::size_t(members.count()) + 1;
+    identifiers_.push_back(std::uint64_t(hash_of(*member->id)) << 32 | position);
+    if (lines_.size() <= position) lines_.resize(position + 1);
+    lines_[position] = file_.line_number();
+  }
+  return members.add_made(member) != 0;
+}
+
+// The identifiers in the order of their hashes, each run of one hash in the
+// order of the positions: the records that repeat an identifier follow the
+// one that gave it first. Sorted rather than looked up in a table, so that
+// the memory is gone through in order however large the pedigree.
+void member_reader::note_repeated_identifiers(const tab_pedigree& members) {
+  std::vector<std::uint64_t>& keys = identifiers_;
+  std::vector<std::uint64_t> other(keys.size());
+  // Stable, by the hash alone, a byte at a time: the positions stay in order.
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::size_t starts[257] = {};
+    for (std::uint64_t key : keys) ++starts[((key >> shift) & 0xFF) + 1];
+    for (std::size_t b = 1; b <= 256; ++b) starts[b] += starts[b - 1];
+    for (std::uint64_t key : keys) other[starts[(key >> shift) & 0xFF]++] = key;
+    keys.swap(other);
+  }
+  // (record, record that gave its identifier first)
+  std::vector<std::pair<int, int>> repeats;
+  auto identifier = [&](std::uint64_t key) -> const stored_text& { return *members.member(int(key & 0xFFFFFFFF))->id; };
+  for (std::size_t run = 0; run < keys.size();) {
+    std::size_t end = run + 1;
+    while (end < keys.size() && keys[end] >> 32 == keys[run] >> 32) ++end;
+    for (std::size_t later = run + 1; later < end; ++later)
+      for (std::size_t first = run; first < later; ++first)
+        if (identifier(keys[first]) == identifier(keys[later])) {
+          repeats.push_back({int(keys[later] & 0xFFFFFFFF), int(keys[first] & 0xFFFFFFFF)});
+          break;
+        }
+    run = end;
+  }
+  std::vector<std::uint64_t>().swap(keys);
+  if (!notes_) return;
+  std::sort(repeats.begin(), repeats.end());
+  for (const auto& [later, first] : repeats)
+    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", lines_[std::size_t(first)],
+                       lines_[std::size_t(later)], file_.name().c_str(), members.member(later)->id->c_str()));
+}
+
+void member_reader::note_no_records() {
+  if (!is_linkage(format_) || members_given_ != 0 || !notes_) return;
+  const ped_person& reader = ped_ ? *ped_ : static_cast<const ped_person&>(*ppd_);
+  if (reader.skipped_text_lines == 0) return;
+  notes_(format_text("No LINKAGE records in %s: each line must start with the pedigree and individual numbers",
+                     file_.name().c_str()));
+}
+
+std::unique_ptr<tab_person> read_member(data_file& file, pedigree_format format) {
+  member_reader reader(file, format);
+  return reader.next();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -15,8 +16,25 @@ namespace {
 constexpr std::size_t block_size = 1 << 16;
 constexpr int ctrl_z = 0x1A;
 
-// The characters that end a line, end the file or change what follows.
-bool is_special(char c) { return c == '\n' || c == '\r' || c == '\0' || c == char(ctrl_z); }
+// Where the line end is among the first window bytes (window if it is not
+// there), and where the first NUL byte before it is (npos for none): eight
+// bytes at a time, each word tested at once for a byte that is 0 or '\n'.
+std::size_t line_end(const char* start, std::size_t window, std::size_t& nul) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, line_feeds = ones * '\n';
+  auto zero_bytes = [&](std::uint64_t word) { return (word - ones) & ~word & highs; };
+  nul = std::string_view::npos;
+  std::size_t at = 0;
+  for (; at + 8 <= window; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, start + at, 8);
+    if (zero_bytes(word) | zero_bytes(word ^ line_feeds)) break;
+  }
+  for (; at < window; ++at) {
+    if (start[at] == '\n') return at;
+    if (start[at] == '\0' && nul == std::string_view::npos) nul = at;
+  }
+  return window;
+}
 
 bool is_standard(std::FILE* stream) { return stream == stdin || stream == stdout || stream == stderr; }
 
@@ -45,6 +63,7 @@ int data_file::start(std::FILE* stream) {
   stream_ = stream;
   line_number_ = 0;
   write_failed_ = false;
+  ended_ = false;
   return 1;
 }
 
@@ -68,6 +87,7 @@ int data_file::attach(std::FILE* stream, const std::string& name) {
   if (!take_name(name)) return 0;
   stream_ = stream;
   line_number_ = 0;
+  ended_ = false;
   return 1;
 }
 
@@ -92,58 +112,61 @@ int data_file::commit() {
   return 1;
 }
 
-bool data_file::fill() {
-  if (!stream_) return false;
-  if (block_.size() != block_size) block_.resize(block_size);
-  block_end_ = std::fread(block_.data(), 1, block_.size(), stream_);
+void data_file::fill(std::size_t wanted) {
+  if (block_.size() < std::max(block_size, wanted)) block_.resize(std::max(block_size, wanted));
+  std::size_t rest = block_end_ - block_position_;
+  if (rest > 0 && block_position_ > 0) std::memmove(block_.data(), block_.data() + block_position_, rest);
   block_position_ = 0;
-  return block_end_ > 0;
-}
-
-int data_file::peek_character() {
-  if (block_position_ == block_end_ && !fill()) return EOF;
-  return static_cast<unsigned char>(block_[block_position_]);
+  block_end_ = rest;
+  while (!ended_ && block_end_ < wanted) {
+    std::size_t read = stream_ ? std::fread(block_.data() + block_end_, 1, block_.size() - block_end_, stream_) : 0;
+    block_end_ += read;
+    if (read > 0) continue;
+    ended_ = true;
+    // A Ctrl-Z that ends the file is not read.
+    if (block_end_ > 0 && block_[block_end_ - 1] == char(ctrl_z)) --block_end_;
+  }
 }
 
 // The characters of the file as a DOS program reads a text file: CR LF is
-// one line end, and a Ctrl-Z with nothing after it ends the file.
-int data_file::next_character() {
-  int c = peek_character();
-  if (c == EOF) return EOF;
-  ++block_position_;
-  if (c == '\r' && peek_character() == '\n') {
-    ++block_position_;
-    return '\n';
+// one line end, and a Ctrl-Z with nothing after it ends the file. The line
+// is the characters up to its line end or its first buffer_size - 1, cut at
+// a NUL byte; CR LF becomes LF in the buffer itself.
+bool data_file::take_line(std::string_view& line, std::size_t buffer_size) {
+  if (buffer_size < 2) return false;
+  std::size_t limit = buffer_size - 1;
+  // The line and the byte after it, which may finish a CR LF.
+  if (block_end_ - block_position_ < limit + 1 && !ended_) fill(limit + 1);
+  char* start = block_.data() + block_position_;
+  std::size_t available = block_end_ - block_position_;
+  if (available == 0) return false;
+  std::size_t window = std::min(available, limit + 1);
+  std::size_t nul;
+  std::size_t end = line_end(start, window, nul);
+  std::size_t length;    // characters of the line
+  std::size_t consumed;  // bytes of the file they take
+  if (end < window && end > 0 && start[end - 1] == '\r') {
+    start[end - 1] = '\n';
+    length = end;
+    consumed = length + 1;
+  } else if (end < window && end < limit) {
+    length = consumed = end + 1;
+  } else {
+    length = consumed = std::min(window, limit);
   }
-  if (c == ctrl_z && peek_character() == EOF) return EOF;
-  return c;
+  block_position_ += consumed;
+  ++line_number_;
+  line = std::string_view(start, std::min(nul, length));
+  return true;
 }
 
 bool data_file::read_line(std::string& line, std::size_t buffer_size) {
-  line.clear();
-  std::size_t taken = 0;
-  bool after_nul = false;
-  while (taken + 1 < buffer_size) {
-    if (block_position_ == block_end_ && !fill()) break;
-    // Ordinary characters are taken a run at a time.
-    std::size_t end = std::min(block_end_, block_position_ + (buffer_size - 1 - taken));
-    std::size_t run = block_position_;
-    while (run < end && !is_special(block_[run])) ++run;
-    if (run > block_position_) {
-      if (!after_nul) line.append(block_.data() + block_position_, run - block_position_);
-      taken += run - block_position_;
-      block_position_ = run;
-      continue;
-    }
-    int c = next_character();
-    if (c == EOF) break;
-    ++taken;
-    if (c == '\0') after_nul = true;
-    if (!after_nul) line.push_back(char(c));
-    if (c == '\n') break;
+  std::string_view view;
+  if (!next_line(view, buffer_size)) {
+    line.clear();
+    return false;
   }
-  if (taken == 0) return false;
-  ++line_number_;
+  line.assign(view);
   return true;
 }
 

@@ -3,8 +3,11 @@
 // with LF or CR LF ends (a Ctrl-Z that ends the file is not read) and written
 // with CR LF, so that files stay exchangeable with DOS.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +53,41 @@ class data_file {
   // The line is taken up to its first NUL byte, as C code sees it. False at
   // the end of the file.
   bool read_line(std::string& line, std::size_t buffer_size);
+  // The same line as a view into the file's own buffer, valid until the next
+  // read or close. Most lines of a pedigree file are short: a line that
+  // ends within the next short_line bytes, with no NUL byte, is taken here,
+  // eight bytes at a time.
+  bool next_line(std::string_view& line, std::size_t buffer_size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
+        char* start = block_.data() + block_position_;
+        // An empty line (LF or CR LF): the text lines that a record does not use.
+        std::size_t empty = start[0] == '\n' ? 1 : start[0] == '\r' && start[1] == '\n' ? 2 : 0;
+        if (empty) {
+          start[0] = '\n';
+          block_position_ += empty;
+          ++line_number_;
+          line = std::string_view(start, 1);
+          return true;
+        }
+        for (std::size_t word_at = 0; word_at < short_line; word_at += 8) {
+          std::uint64_t word;
+          std::memcpy(&word, start + word_at, 8);
+          std::uint64_t ends = zero_bytes(word) | zero_bytes(word ^ (ones * '\n'));
+          if (!ends) continue;
+          std::size_t at = word_at + std::size_t(std::countr_zero(ends)) / 8;
+          if (start[at] != '\n') break;
+          std::size_t length = at + 1;
+          if (at > 0 && start[at - 1] == '\r') start[at - 1] = '\n', length = at;
+          block_position_ += at + 1;
+          ++line_number_;
+          line = std::string_view(start, length);
+          return true;
+        }
+      }
+    }
+    return take_line(line, buffer_size);
+  }
   // How many reads of read_line have given a line.
   long line_number() const { return line_number_; }
 
@@ -60,11 +98,16 @@ class data_file {
   bool has_write_error() const;
 
  private:
+  static constexpr std::size_t short_line = 32;
+  static constexpr std::uint64_t ones = 0x0101010101010101;
+  // The high bit of each byte of the word that is 0 (and of none before the first).
+  static constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ones) & ~word & (ones << 7); }
+
+  bool take_line(std::string_view& line, std::size_t buffer_size);
   int take_name(const std::string& name);
   int start(std::FILE* stream);
-  int next_character();
-  int peek_character();
-  bool fill();
+  // Reads on until the buffer holds at least wanted bytes or the file has ended.
+  void fill(std::size_t wanted);
 
   std::FILE* stream_ = nullptr;
   std::string name_;
@@ -73,6 +116,7 @@ class data_file {
   std::vector<char> block_;
   std::size_t block_position_ = 0;
   std::size_t block_end_ = 0;
+  bool ended_ = false;  // nothing more to read from the stream
   bool write_failed_ = false;
   long line_number_ = 0;
   std::string crlf_text_;

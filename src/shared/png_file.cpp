@@ -340,6 +340,10 @@ class png_writer::encoder {
                      // Rows of bits gain nothing from the filters that predict bytes.
                      png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
                      png_set_compression_buffer_size(png_, 1 << 16);
+                     // Pictures of ink lines on paper shrink to a few per cent at the
+                     // fastest level too: a 16 040 x 3 960 pedigree picture (7.9 MB of
+                     // rows) to 73 KB in about half the time of the default level's 38 KB.
+                     png_set_compression_level(png_, 1);
                      png_write_info(png_, info_);
                    }) &&
            drain();
@@ -348,8 +352,14 @@ class png_writer::encoder {
   // Writes rows of width / 8 bytes from from(0), from(1), ... false after a failure.
   bool write_rows(int rows, int width, const picture_file::row_from& from) {
     const std::size_t bytes = std::size_t(width / 8);
+    // A row of whole bytes goes to libpng as it is (libpng only reads it).
+    const bool whole_bytes = bytes == row_.size();
     return guarded(png_, said_, [&] {
       for (int k = 0; k < rows; ++k) {
+        if (whole_bytes) {
+          png_write_row(png_, from(k));
+          continue;
+        }
         std::memcpy(row_.data(), from(k), bytes);
         png_write_row(png_, row_.data());
       }
@@ -474,9 +484,9 @@ int png_writer::finish() {
   return 1;
 }
 
-int write_png(const std::string& name, const sprite& picture) {
-  png_writer out;
-  if (!out.create(picture.height(), picture.width(), name)) return 0;
+namespace {
+
+int write_rows_of(png_writer& out, const sprite& picture) {
   std::vector<std::uint8_t> row(std::size_t(picture.row_bytes()));
   const auto white_sense = [&](int k) {
     invert_bytes(row.data(), picture.row(k), row.size());
@@ -485,9 +495,7 @@ int write_png(const std::string& name, const sprite& picture) {
   return out.write_rows(picture.height() - 1, picture.height(), white_sense) && out.finish();
 }
 
-int write_png(const std::string& name, picture_file& picture) {
-  png_writer out;
-  if (!out.create(picture.height(), picture.width(), name)) return 0;
+int write_rows_of(png_writer& out, picture_file& picture) {
   sprite band;
   if (!band.set_size(picture_memory::band_rows(picture.width()), picture.width())) return 0;
   const int bytes = band.row_bytes();
@@ -497,4 +505,26 @@ int write_png(const std::string& name, picture_file& picture) {
     if (!picture.read_rows(top_y, rows, 0, bytes, row) || !out.write_rows(top_y, rows, row)) return 0;
   }
   return out.finish();
+}
+
+}  // namespace
+
+int write_png(const std::string& name, const sprite& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), name) && write_rows_of(out, picture);
+}
+
+int write_png(const std::string& name, picture_file& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), name) && write_rows_of(out, picture);
+}
+
+int write_png(int fd, const std::string& name, const sprite& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), fd, name) && write_rows_of(out, picture);
+}
+
+int write_png(int fd, const std::string& name, picture_file& picture) {
+  png_writer out;
+  return out.create(picture.height(), picture.width(), fd, name) && write_rows_of(out, picture);
 }

@@ -118,3 +118,7 @@ class png_writer {
 // a report.
 int write_png(const std::string& name, const sprite& picture);
 int write_png(const std::string& name, picture_file& picture);
+// The same into a file already open for writing on fd (which is closed)
+// under that name.
+int write_png(int fd, const std::string& name, const sprite& picture);
+int write_png(int fd, const std::string& name, picture_file& picture);

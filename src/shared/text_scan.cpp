@@ -71,6 +71,11 @@ bool scanner::word(std::string& out, std::size_t limit) {
   return run(out, limit, is_space);
 }
 
+bool scanner::word(std::string_view& out, std::size_t limit) {
+  skip_space();
+  return run(out, limit, is_space);
+}
+
 number_result scanner::number(long& value, long lowest, long highest) {
   skip_space();
   leading_number number = read_number(rest_, lowest, highest);

@@ -68,14 +68,24 @@ class scanner {
   // Skips white space, then takes a word of at most limit characters; the
   // rest of a longer word stays unread. False when there is no word.
   bool word(std::string& out, std::size_t limit);
+  // As word, the word given as a view into the scanned text.
+  bool word(std::string_view& out, std::size_t limit);
   // Takes at most limit characters up to (not including) one that stop says
   // ends the run. False when the run is empty.
   template <class Stop>
   bool run(std::string& out, std::size_t limit, Stop stop) {
+    std::string_view taken;
+    if (!run(taken, limit, stop)) return false;
+    out.assign(taken);
+    return true;
+  }
+  // As run, the run given as a view into the scanned text.
+  template <class Stop>
+  bool run(std::string_view& out, std::size_t limit, Stop stop) {
     std::size_t length = 0;
     while (length < rest_.size() && length < limit && !stop(rest_[length])) ++length;
     if (length == 0) return false;
-    out.assign(rest_.substr(0, length));
+    out = rest_.substr(0, length);
     rest_.remove_prefix(length);
     return true;
   }

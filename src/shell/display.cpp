@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "layout/table.h"
 #include "platform/keyboard.h"
@@ -61,11 +63,21 @@ class member_keys : public textui::keyed_records {
  public:
   explicit member_keys(stemma_session& session) : session_(session) {}
   int count() const override { return session_.members.count(); }
-  const std::string* key(int position) const override { return session_.members.member(position)->key(); }
+  // The chooser keeps the keys it shows: each a copy, made when first asked
+  // for, that lasts as long as the choice.
+  const std::string* key(int position) const override {
+    const stored_text* own = session_.members.member(position)->key();
+    if (!own) return nullptr;
+    if (copies_.empty()) copies_.resize(std::size_t(count()) + 1);
+    std::optional<std::string>& copy = copies_[std::size_t(position)];
+    if (!copy) copy.emplace(own->view());
+    return &*copy;
+  }
   int find(std::string_view key) const override { return session_.find_member(key); }
 
  private:
   stemma_session& session_;
+  mutable std::vector<std::optional<std::string>> copies_;
 };
 
 }  // namespace

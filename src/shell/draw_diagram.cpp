@@ -1,18 +1,22 @@
 #include "shell/draw_diagram.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "diagram/msp_tre_file.h"
+#include "diagram/svg_tre_file.h"
 #include "diagram/tre_file.h"
 #include "layout/table.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
 #include "screen/bit_screen.h"
 #include "screen/screen_messages.h"
 #include "screen/view.h"
 #include "shared/error_reporter.h"
+#include "shared/picture_file.h"
 #include "shell/pedparms.h"
 #include "textui/error_window.h"
 
@@ -53,15 +57,14 @@ std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std:
 constexpr int key_generations = 12;
 
 // The picture's sizes from the settings, in the graphics screen's character cell.
-diagram_sizes picture_sizes() {
-  const platform::graphics::framebuffer& display = platform::graphics::screen();
+diagram_sizes picture_sizes(int char_width, int char_height) {
   return {.symbol_height = parms.symbol_height,
           .symbol_width = parms.symbol_width,
           .gap_height = parms.gap_height,
           .gap_width = parms.gap_width,
           .extra_line_height = parms.extra_line_height,
-          .character_width = display.char_width(),
-          .character_height = display.char_height()};
+          .character_width = char_width,
+          .character_height = char_height};
 }
 
 // The tiles are drawn on the graphics screen while it is shown; where it is
@@ -75,9 +78,38 @@ std::unique_ptr<tile_canvas> picture_canvas() {
 
 std::unique_ptr<msp_tre_file> make_picture_writer(const std::string& file_name, bool key_mode) {
   try {
+    const platform::graphics::framebuffer& display = platform::graphics::screen();
     return std::make_unique<msp_tre_file>(picture_canvas(), file_name, key_mode ? key_generations : parms.generations,
-                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0, picture_sizes());
+                                          parms.conceal_sex != 0, parms.conceal_diagnosis != 0,
+                                          picture_sizes(display.char_width(), display.char_height()));
   } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// A picture drawn where nothing shows it: an SVG drawing, or the bitmap
+// writer's picture on an unseen tile, for the graphics screen that
+// FG_DISPLAY names, at its size and with its character cell, but without
+// starting the screen.
+std::unique_ptr<tre_device> make_unseen_writer(const std::string& file_name, bool key_mode) {
+  const std::optional<platform::graphics::display_geometry> display = platform::graphics::geometry_from_environment();
+  if (!display) {
+    const char* named = std::getenv("FG_DISPLAY");
+    errors.report(1, "FG_DISPLAY=%s names no display; pictures take the size and characters of its screen",
+                  named ? named : "");
+    return nullptr;
+  }
+  const int generations = key_mode ? key_generations : parms.generations;
+  const diagram_sizes sizes = picture_sizes(display->char_width, display->char_height);
+  try {
+    if (names_svg_drawing(file_name))
+      return std::make_unique<svg_tre_file>(display->width, display->height, file_name, generations,
+                                            parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
+    return std::make_unique<msp_tre_file>(
+        std::make_unique<bit_tile>(display->width, display->height, display->char_width, display->char_height),
+        file_name, generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
+  } catch (const std::bad_alloc&) {
+    errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
     return nullptr;
   }
 }
@@ -97,12 +129,12 @@ void show_picture(bitmap& picture) {
 // it as possible stays in sight below the windows shown again afterwards.
 void start_echo_line() { platform::text_screen::get().move_cursor(platform::screen_rows - 1, 0); }
 
-}  // namespace
-
-int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
-  errors.clear_code();
-  take_settings(layout, key_mode);
-
+// The diagram drawn by the device that the settings choose, shown, and
+// saved under the name: kept tells whether it was. 0 when graphics mode
+// could not be started, else 1.
+int draw_and_keep(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout,
+                  bool& kept) {
+  kept = false;
   const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
   msp_tre_file* picture_writer = nullptr;
@@ -111,10 +143,7 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   if (graphics) {
     session.windows.main_menu.hide();
     session.windows.message_window.hide();
-    if (!platform::graphics::fg_init()) {
-      session.note_failure();
-      return errors.report(1, "graphics initialisation failed (fg_init())");
-    }
+    if (!platform::graphics::fg_init()) return errors.report(1, "graphics initialisation failed (fg_init())");
     graphics_errors.emplace().handler(
         graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
@@ -137,9 +166,46 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
     platform::graphics::fg_term();
     graphics_errors.reset();
   }
-  // A diagram not drawn or not kept has been reported; the run goes on.
-  const bool kept = device && !errors.code() && device->save();
-  if (!kept) session.note_failure();
+  kept = device && !errors.code() && device->save();
   device.reset();
+  return 1;
+}
+
+// What is not saved is reported; the run goes on.
+void draw_unseen(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
+  std::unique_ptr<tre_device> writer = make_unseen_writer(file_name, key_mode);
+  const bool kept = writer && !errors.code() && writer->draw(layout, key_mode) > 0 && !errors.code() && writer->save();
+  if (!kept) session.note_failure();
+}
+
+}  // namespace
+
+int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
+  errors.clear_code();
+  take_settings(layout, key_mode);
+  // A picture file named: an SVG drawing, or a PNG picture where the
+  // settings ask for text diagrams (in graphics mode the picture drawn is
+  // saved as PNG).
+  const bool named_picture =
+      names_svg_drawing(file_name) || (names_png_picture(file_name) && parms.graphic_display == 0);
+  // A diagram not drawn or not kept has been reported; the run goes on.
+  bool kept = false;
+  if (!named_picture) {
+    const int result = draw_and_keep(session, key_mode, file_name, layout, kept);
+    if (!kept) session.note_failure();
+    return result;
+  }
+  // The diagram is shown as any is (the picture in the menus, the echo of a
+  // text diagram); what is saved is the picture of the name. A picture that
+  // cannot be shown (one larger than an MSP file holds, which an SVG drawing
+  // need not be) has been reported, and is saved all the same.
+  if (parms.graphic_display == 0 || parms.run_mode == 0) {
+    if (!draw_and_keep(session, key_mode, "", layout, kept)) {
+      session.note_failure();
+      return 0;
+    }
+    errors.clear_code();
+  }
+  draw_unseen(session, key_mode, file_name, layout);
   return 1;
 }

@@ -38,7 +38,7 @@ bool trim_parent(owned_text& parent) {
   std::string word;
   switch (only_word(*parent, word)) {
     case words::none: parent.reset(); return true;
-    case words::one: *parent = word; return true;
+    case words::one: parent = word; return true;
     case words::several: return false;
   }
   return false;

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "shared/error_reporter.h"
+#include "shell/count_message.h"
 #include "shell/pedparms.h"
 
 const char* const format_menu_items =
@@ -52,14 +53,22 @@ int load_pedigree(stemma_session& session, const std::string& name) {
 
   tab_pedigree& members = session.members;
   members.clear();
-  members.linked = false;
   session.forget_members();
   relink_needed = 1;
-  for (;;) {
-    std::unique_ptr<tab_person> member = read_member(*file, *format);
-    if (errors.code()) return 0;
-    if (!member) return 1;
-    if (!members.add(member)) return 0;
-    session.windows.print_message("%d read OK", members.count());
-  }
+  count_message count(session.windows, "%d read OK");
+  // Whatever waits for a key shows the count read so far first.
+  standard_windows& windows = session.windows;
+  error_modes modes;
+  if (const error_reporter::handler_type& shown = errors.handler())
+    modes.handler([&count, shown](const std::string& message) {
+      count.show();
+      shown(message);
+    });
+  member_reader reader(*file, *format, [&count, &windows](const std::string& note) {
+    count.show();
+    windows.show_in_error_window(note);
+  });
+  while (reader.add_next(members)) count.update(members.count());
+  reader.note_repeated_identifiers(members);
+  return errors.code() == 0 ? 1 : 0;
 }

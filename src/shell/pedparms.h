@@ -20,6 +20,8 @@ class pedparms {
   static constexpr int line_count = 11;
   static constexpr std::size_t title_limit = 64;
   static constexpr std::size_t line_list_limit = 39;
+  // As long as the settings form lets a save-file name be.
+  static constexpr std::size_t save_file_limit = 20;
   static constexpr unsigned char run_mode_undecided = 0xFF;
 
   pedparms();
@@ -48,8 +50,12 @@ class pedparms {
 
   // Replaces the record with the contents of a configuration file when the
   // file is whole and passes the settings check (whose messages go to
-  // check_messages); otherwise the record is left exactly as it was. Returns
-  // 1, or 0: silently when the file cannot be opened, else after a report.
+  // check_messages); otherwise the record is left exactly as it was. A
+  // save-file name that is not a plain file name (one with a "/", "." or
+  // "..", or longer than save_file_limit) is reported and taken as none, so
+  // that a file that came with someone else's data writes nowhere but in the
+  // current folder. Returns 1, or 0: silently when the file cannot be
+  // opened, else after a report.
   int load(std::string_view version, const std::string& file_name,
            const settings_messenger& check_messages = show_through_errors);
 

@@ -5,7 +5,7 @@ int stemma_session::find_member(std::string_view id) {
     index_.clear();
     index_.reserve(std::size_t(members.count()));
     for (int position = members.count(); position >= 1; --position) {
-      if (const std::string* key = members.member(position)->key()) index_[*key] = position;
+      if (const stored_text* key = members.member(position)->key()) index_[key->view()] = position;
     }
     indexed_count_ = members.count();
   }

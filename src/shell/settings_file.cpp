@@ -126,6 +126,11 @@ bool marker_set(std::string_view image) {
   return image.substr(marker_offset, marker_size).find_first_not_of('\0') != std::string_view::npos;
 }
 
+// A name that can only be a file in the current folder.
+bool is_plain_file_name(const std::string& name) {
+  return name.find('/') == std::string::npos && name != "." && name != ".." && name.size() <= pedparms::save_file_limit;
+}
+
 using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 bool read_exactly(std::FILE* file, std::string& bytes) {
@@ -190,6 +195,10 @@ int pedparms::load(std::string_view version, const std::string& file_name, const
   file.reset();
   pedparms working = values_read;
   if (settings_check(working, check_messages) != 0) return errors.report(1, "Bad data in %s", file_name.c_str());
+  if (values_read.save_file && !is_plain_file_name(*values_read.save_file)) {
+    errors.report(1, "Save-file name in %s is not a plain file name", file_name.c_str());
+    values_read.save_file.reset();
+  }
   *this = std::move(values_read);
   return 1;
 }

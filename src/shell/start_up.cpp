@@ -44,6 +44,11 @@ void load_start_up_configuration() {
 }
 
 int run_stemma(const std::vector<std::string>& arguments) {
+  tab_pedigree members(20);
+  return run_stemma(arguments, members);
+}
+
+int run_stemma(const std::vector<std::string>& arguments, tab_pedigree& members) {
   if (standard_option asked = asked_on_command_line(arguments); asked != standard_option::none)
     return answer_standard_option(asked, "stemma", command_line_help());
   standard_windows windows;
@@ -53,7 +58,6 @@ int run_stemma(const std::vector<std::string>& arguments) {
   clear_text_screen();
   load_start_up_configuration();
 
-  tab_pedigree members(20);
   stemma_session session(windows, members);
   parms.run_mode = pedparms::run_mode_undecided;
 

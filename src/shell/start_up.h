@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
-// The whole run of stemma, with its arguments (the program's name first).
-// Returns the exit status: 0 (X, the end of input, Quit in the main menu,
-// --help and --version), 1 (a bad switch on the command line). Where an
-// answer is needed and no keyboard can give it, the run ends with status 2.
+#include "pedigree/pedigree.h"
+
+// The whole run of stemma, with its arguments (the program's name first), on
+// the pedigree given (empty), which it leaves as the run left it. Returns the
+// exit status: 0 (X, the end of input, Quit in the main menu, --help and
+// --version), 1 (a bad switch on the command line). Where an answer is needed
+// and no keyboard can give it, the run ends with status 2.
+int run_stemma(const std::vector<std::string>& arguments, tab_pedigree& members);
+// The same, on a pedigree of its own.
 int run_stemma(const std::vector<std::string>& arguments);
 
 // Loads the settings from STEMMA.CFG in the current folder when the file is

@@ -87,17 +87,30 @@ void int_field::load(edit_buffer& buffer) const { buffer.load(std::to_string(*nu
 string_field::string_field(int row, int column, std::string label, std::optional<std::string>& text, int length)
     : text_field(row, column, std::move(label), length), text_(&text) {}
 
+string_field::string_field(int row, int column, std::string label, owned_text& text, int length)
+    : text_field(row, column, std::move(label), length), record_text_(&text) {}
+
 void string_field::store(const edit_buffer& buffer) {
-  text_->reset();
+  text_ ? text_->reset() : record_text_->reset();
   if (buffer.text().empty()) return;
   try {
-    text_->emplace(buffer.text());
+    if (text_) {
+      text_->emplace(buffer.text());
+    } else {
+      *record_text_ = buffer.text();
+    }
   } catch (const std::bad_alloc&) {
-    text_->reset();
+    text_ ? text_->reset() : record_text_->reset();
     report_error(8, error_reporter::standard_text(8).c_str());
   }
 }
 
-void string_field::load(edit_buffer& buffer) const { buffer.load(*text_ ? std::string_view(**text_) : ""); }
+void string_field::load(edit_buffer& buffer) const {
+  if (text_) {
+    buffer.load(*text_ ? std::string_view(**text_) : "");
+  } else {
+    buffer.load(*record_text_ ? (*record_text_)->view() : "");
+  }
+}
 
 }  // namespace textui

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/owned_text.h"
+
 namespace textui {
 
 // The one edit buffer that the fields of a form share: at most 241
@@ -111,11 +113,14 @@ class int_field : public text_field {
 class string_field : public text_field {
  public:
   string_field(int row, int column, std::string label, std::optional<std::string>& text, int length);
+  // The same for a text of a record (a member's identifiers and text lines).
+  string_field(int row, int column, std::string label, owned_text& text, int length);
   void store(const edit_buffer& buffer) override;
   void load(edit_buffer& buffer) const override;
 
  private:
-  std::optional<std::string>* text_;
+  std::optional<std::string>* text_ = nullptr;
+  owned_text* record_text_ = nullptr;
 };
 
 }  // namespace textui

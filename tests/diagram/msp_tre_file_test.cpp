@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "example_families.h"
+#include "example_pictures.h"
 #include "layout/table.h"
 #include "layout_testing.h"
+#include "peer_pictures.h"
 #include "platform/graphics/framebuffer.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using namespace example_families;
+using namespace example_pictures;
 using layout_testing::family;
 using platform::graphics::framebuffer;
 using test_support::file_exists;
@@ -70,25 +73,6 @@ std::unique_ptr<msp_tre_file> make_writer(framebuffer& display, const std::strin
                                           const drawing_settings& s = {}) {
   return make_writer(std::make_unique<screen_tile>(display), display, name, s);
 }
-
-// Numbered lines 1 to 11 shown as listed.
-void show_lines(table& grid, std::vector<int> shown) {
-  for (int i = 0; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
-  for (int line : shown) grid.set_show_line(1, line - 1);
-}
-
-// A family laid out from its seed with the numbered lines shown; the table
-// is cleared before the family goes.
-struct laid_out {
-  laid_out(family (*make)(), const std::string& seed, std::vector<int> shown, bool show_all = false)
-      : members(make()), grid(200, 8) {
-    show_lines(grid, std::move(shown));
-    EXPECT_EQ(grid.lay_out(show_all, members[seed]), 1);
-  }
-  ~laid_out() { grid.clear(); }
-  family members;
-  table grid;
-};
 
 pixels pixels_of(bitmap& picture) {
   pixels result = test_support::blank_pixels(picture.width(), picture.height());
@@ -136,31 +120,9 @@ std::string joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-// Each test runs in a scratch folder of its own, since the writer's work
-// file lies in the current folder. (Reports are caught after the families
-// are made: linking them installs a catcher of its own and removes it.)
-class MspTreFile : public ::testing::Test {
+class MspTreFile : public picture_writer_test {
  protected:
-  void SetUp() override {
-    char* here = ::getcwd(nullptr, 0);
-    home_ = here;
-    std::free(here);
-    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    modes.exiting(false);
-    errors.clear_code();
-  }
-  void TearDown() override {
-    errors.clear_code();
-    ASSERT_EQ(::chdir(home_.c_str()), 0);
-  }
-
-  error_modes modes;
-
-  scratch_folder folder;
   framebuffer display{640, 480, 8, 16};
-
- private:
-  std::string home_;
 };
 
 // Tiles.
@@ -328,6 +290,20 @@ TEST_F(MspTreFile, refuses_sizes_it_cannot_draw) {
 
 // Saving.
 
+TEST_F(MspTreFile, a_png_picture_is_held_to_the_sizes_of_an_msp_file) {
+  test_support::captured_errors reports;
+  table grid(2000, 8);
+  show_lines(grid, {1, 2, 3, 4, 5});
+  grid.set_max_column(3276);
+  auto writer = make_writer(display, "REFUSED.png");
+  EXPECT_EQ(writer->draw(grid, false), 0);
+  EXPECT_EQ(reports.reports(),
+            std::vector<std::string>{"2: The picture would be 65560 x 120 pixels, larger than a PNG picture is made "
+                                     "here (65535 x 65535); draw fewer generations or smaller symbols and gaps\n"});
+  EXPECT_EQ(writer->save(), 0);
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
+}
+
 TEST_F(MspTreFile, an_empty_name_draws_the_picture_and_writes_no_file) {
   laid_out family_1(three_children, "F1", {1});
   table& grid = family_1.grid;
@@ -445,6 +421,22 @@ TEST(msp_tre_file_work_file, short_memory_keeps_the_picture_in_the_work_file_and
   auto in_memory = run_probe(plenty, "save", {});
   EXPECT_EQ(in_memory.out, "in memory, work file absent\n");
   EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(data_folder + "/three_children.msp"));
+}
+
+TEST(msp_tre_file_work_file, a_png_picture_is_written_from_the_work_file_row_by_row) {
+  // Through the band buffer and, shorter of memory, tile by tile.
+  scratch_folder plenty;
+  ASSERT_EQ(run_probe(plenty, "save", {}, "tall", "TALL.MSP").exit_status, 0);
+  const pixels expected = test_support::pixels_from_msp(read_file(plenty / "TALL.MSP"));
+  for (const char* limit : {"44000", "40000"}) {
+    SCOPED_TRACE(limit);
+    scratch_folder folder;
+    auto saved = run_probe(folder, "save", {{"STEMMA_MEMORY_LIMIT", limit}}, "tall", "TALL.png");
+    EXPECT_EQ(saved.exit_status, 0) << saved.err;
+    EXPECT_TRUE(saved.out.starts_with("in file, work file present")) << saved.out;
+    EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{"TALL.png"});
+    EXPECT_EQ(test_support::difference(expected, test_support::png_pixels_in_pillow(folder / "TALL.png")), "");
+  }
 }
 
 TEST(msp_tre_file_work_file, is_removed_when_a_signal_or_an_error_report_ends_the_program) {
@@ -974,31 +966,6 @@ TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
     for (int x = 80; x < 120; ++x) ASSERT_EQ(drawn.at(x, r), expected.read_pixel({x, 479 - r}) != 0) << x << "," << r;
 }
 
-// Pictures of the layout's examples, made once, looked at and kept.
-
-struct golden_case {
-  const char* file;
-  family (*members)();
-  const char* seed;
-  std::vector<int> shown;
-  const char* title;
-  bool show_all;
-};
-
-const golden_case goldens[] = {
-    {"solo.msp", solo, "Solo", {1}, nullptr, false},
-    {"three_children.msp", three_children, "F1", {1}, "Family 1", false},
-    {"one_child.msp", one_child, "F1", {1}, nullptr, false},
-    {"two_marriages.msp", two_marriages, "P1", {1, 2}, nullptr, false},
-    {"four_children.msp", four_children, "F1", {1}, nullptr, false},
-    {"niece_and_uncle.msp", niece_and_uncle, "G1", {1, 2}, nullptr, false},
-    {"cousins.msp", cousins, "G1", {1}, "Cousins", false},
-    {"cousins_with_siblings.msp", cousins_with_siblings, "G1", {1}, nullptr, false},
-    {"marrying_in.msp", marrying_in, "Aa", {1}, nullptr, true},
-    {"every_shading.msp", every_shading, "F1", {1}, "Classes 0 to 9, 16 and 105", false},
-    {"numbered_identifiers.msp", numbered_identifiers, "12100", {1, 2}, nullptr, false},
-};
-
 // The tiles are drawn on the screen, or, as when nothing is shown, on an
 // unseen tile of one bit per pixel the size of the same screen.
 enum class drawn_on { screen, unseen_tile };
@@ -1035,6 +1002,20 @@ TEST_F(MspTreFile, the_layout_examples_are_drawn_as_their_kept_pictures_on_the_s
       EXPECT_TRUE(drawn == read_file(kept)) << "bytes differ";
     }
   }
+}
+
+// A name that ends in ".png", in any case, saves the same pixels as a 1-bit
+// PNG picture, as Pillow reads it.
+TEST_F(MspTreFile, a_name_ending_in_png_saves_the_kept_pictures_pixels_as_png) {
+  for (const golden_case& c : goldens) {
+    SCOPED_TRACE(c.file);
+    const std::string name = std::string(c.file) + (c.file[0] == 's' ? ".PNG" : ".png");
+    draw_golden(c, display, drawn_on::unseen_tile, name);
+    EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(data_folder + "/" + c.file)),
+                                       test_support::png_pixels_in_pillow(name)),
+              "");
+  }
+  EXPECT_EQ(folder_names(folder.path()).size(), std::size(goldens)) << "the pictures and nothing else";
 }
 
 TEST(msp_tre_file_pictures, the_kept_pictures_read_the_same_in_pillow) {

@@ -290,6 +290,28 @@ TEST(do_pointers, gives_the_results_and_messages_of_comparing_every_pair) {
   }
 }
 
+// Links set by hand on members before they are linked stay at the front of
+// their lists, as when linking appends to the lists.
+TEST(do_pointers, keeps_links_that_members_had_before_linking_first) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    tab_pedigree indexed = random_pedigree(seed);
+    tab_pedigree reference = random_pedigree(seed);
+    std::mt19937 random(seed);
+    int count = indexed.count();
+    for (int k = 0; k < 1 + count / 8; ++k) {
+      int owner = 1 + int(random() % unsigned(count)), other = 1 + int(random() % unsigned(count));
+      for (tab_pedigree* members : {&indexed, &reference}) {
+        auto& list = k % 2 ? members->member(owner)->children : members->member(owner)->spouses;
+        list.push_back(members->member(other));
+      }
+    }
+    captured_errors captured;
+    indexed.do_pointers();
+    quadratic_do_pointers(reference);
+    ASSERT_EQ(links_of(indexed), links_of(reference)) << "seed " << seed;
+  }
+}
+
 // A man with many partners, his children in no particular order: the long
 // spouse lists are kept the same way as the short ones.
 TEST(do_pointers, many_partners_give_the_results_of_comparing_every_pair) {

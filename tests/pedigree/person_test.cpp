@@ -53,6 +53,37 @@ TEST(tab_person, copy_takes_column_and_row_but_keeps_placed_and_shares_links) {
   EXPECT_NE(&*target.id, &*source.id);
 }
 
+// Linking gives each list a view into the pedigree's tables: a copy shares
+// it, and a list that is added to takes a list of its own first, so that the
+// other lists stay as they were.
+TEST(person, a_list_of_links_added_to_after_linking_leaves_the_other_lists_alone) {
+  tab_pedigree members;
+  for (const char* id : {"F", "M", "C1", "C2"}) {
+    auto member = std::make_unique<tab_person>();
+    member->id = id;
+    if (id[0] == 'C') {
+      member->father_id = "F";
+      member->mother_id = "M";
+    }
+    members.add(member);
+  }
+  members.do_pointers();
+  tab_person& father = *members.member(1);
+  tab_person& mother = *members.member(2);
+  tab_person& c1 = *members.member(3);
+  tab_person copy;
+  copy = father;
+  EXPECT_EQ(copy.children.begin(), father.children.begin()) << "the copy shares the view";
+  father.children.push_back(&c1);
+  EXPECT_THAT(father.children, ElementsAre(&c1, members.member(4), &c1));
+  EXPECT_THAT(mother.children, ElementsAre(&c1, members.member(4)));
+  EXPECT_THAT(copy.children, ElementsAre(&c1, members.member(4)));
+  EXPECT_THAT(mother.spouses, ElementsAre(&father));
+  members.unlink_all();
+  EXPECT_EQ(father.child_count(), 0);
+  EXPECT_EQ(mother.spouse_count(), 0);
+}
+
 TEST(person, unlink_drops_the_links_and_keeps_the_texts) {
   tab_person a, b;
   a.id = "A";

@@ -1,5 +1,7 @@
 #include "readers/ped_person.h"
 
+#include <cstdio>
+#include <map>
 #include <random>
 
 #include <gmock/gmock.h>
@@ -193,6 +195,47 @@ TEST(linkage_bad_input, binary_garbage_ends_cleanly) {
       loaded result = load_text(garbage, format);
       EXPECT_LE(result.members.size(), std::size_t(20000 / 10));
     }
+  }
+}
+
+// Records of random pedigree and individual numbers, many giving one
+// identifier: each record that repeats one is noted once, with the line of
+// the first record that gave it, in the order of the file.
+TEST(linkage_notes, every_repeated_identifier_is_noted_with_the_line_that_gave_it_first) {
+  std::mt19937 random(5);
+  test_support::scratch_folder folder;
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes;
+    std::map<std::string, long> first_line;
+    std::vector<std::string> expected;
+    long line = 0, records = 0;
+    for (int k = 0; k < 2000; ++k) {
+      ++line;
+      if (random() % 9 == 0) {
+        bytes += "a heading\n";
+        continue;
+      }
+      ++records;
+      int pedigree = int(random() % 12), individual = int(random() % 4 == 0 ? 1000 + random() % 30 : random() % 40);
+      bytes += std::to_string(pedigree) + " " + std::to_string(individual) + " 0 0 1  2\n";
+      char id[24];
+      std::snprintf(id, sizeof id, "%d%03d", pedigree, individual);
+      auto [known, added] = first_line.emplace(id, line);
+      if (!added)
+        expected.push_back("Lines " + std::to_string(known->second) + " and " + std::to_string(line) + " of " +
+                           folder / "r.ped" + " give the same identifier " + id);
+    }
+    test_support::write_file(folder / "r.ped", bytes);
+    data_file file;
+    ASSERT_EQ(file.open(folder / "r.ped", "r"), 1);
+    std::vector<std::string> notes;
+    member_reader reader(file, ped, [&](const std::string& note) { notes.push_back(note); });
+    tab_pedigree members;
+    while (reader.add_next(members)) {
+    }
+    reader.note_repeated_identifiers(members);
+    ASSERT_EQ(notes, expected) << "round " << round;
+    EXPECT_EQ(members.count(), records);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,16 +19,20 @@ using test_support::read_file;
 using test_support::write_file;
 using testing::ElementsAre;
 
-std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer_size) {
-  test_support::scratch_folder folder;
-  write_file(folder / "t.txt", bytes);
+std::vector<std::string> lines_in(const std::string& path, std::size_t buffer_size) {
   data_file file;
-  EXPECT_EQ(file.open(folder / "t.txt", "r"), 1);
+  EXPECT_EQ(file.open(path, "r"), 1);
   std::vector<std::string> lines;
   std::string line;
   while (file.read_line(line, buffer_size)) lines.push_back(line);
   EXPECT_EQ(file.line_number(), long(lines.size()));
   return lines;
+}
+
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer_size) {
+  test_support::scratch_folder folder;
+  write_file(folder / "t.txt", bytes);
+  return lines_in(folder / "t.txt", buffer_size);
 }
 
 struct line_case {
@@ -70,6 +75,47 @@ INSTANTIATE_TEST_SUITE_P(
                               100001,
                               {std::string(100000, 'x'), std::string(100000, 'x'), "\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The lines as a C program on DOS reads them with fgets and a buffer of
+// buffer_size bytes: CR LF is one line end, a Ctrl-Z that ends the file is
+// not read, and a line is what comes before its first NUL byte.
+std::vector<std::string> as_fgets_reads(const std::string& bytes, std::size_t buffer_size) {
+  std::string characters;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (bytes[i] == '\x1a' && i + 1 == bytes.size()) continue;
+    characters += bytes[i];
+  }
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < characters.size();) {
+    std::size_t length = 0;
+    while (length + 1 < buffer_size && at + length < characters.size())
+      if (characters[at + length++] == '\n') break;
+    std::string line = characters.substr(at, length);
+    lines.push_back(line.substr(0, line.find('\0')));
+    at += length;
+  }
+  return lines;
+}
+
+TEST(data_file, reads_any_bytes_in_any_buffer_size_as_fgets_would) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', ' ', '\n', '\r', '\r', '\0', '\x1a'};
+  test_support::scratch_folder folder;
+  for (int round = 0; round < 200; ++round) {
+    // Some files long enough to cross the reader's blocks; lines short and long.
+    std::size_t size = round % 40 == 0 ? 150000 + random() % 1000 : random() % 400;
+    std::size_t plain = 1 + random() % 40;
+    std::string bytes;
+    while (bytes.size() < size) bytes += random() % plain == 0 ? alphabet[3 + random() % 5] : alphabet[random() % 3];
+    write_file(folder / "t.txt", bytes);
+    for (std::size_t buffer_size : {std::size_t(2), std::size_t(3), std::size_t(9), std::size_t(10), std::size_t(17),
+                                    std::size_t(240), std::size_t(500)}) {
+      ASSERT_EQ(lines_in(folder / "t.txt", buffer_size), as_fgets_reads(bytes, buffer_size))
+          << "round " << round << ", buffer " << buffer_size;
+    }
+  }
+}
 
 TEST(data_file, writes_each_line_end_as_cr_lf) {
   test_support::scratch_folder folder;

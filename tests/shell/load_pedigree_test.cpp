@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "settings_testing.h"
+#include "stemma_runs.h"
 #include "test_support.h"
+#include "textui/error_window.h"
 
 namespace {
 
@@ -70,6 +73,34 @@ TEST_F(load_pedigree_test, replaces_the_members_and_shows_the_count_read) {
   EXPECT_EQ(session.find_member("1003"), 3);
   EXPECT_EQ(platform::text_screen::get().rows_text({1, 0, 1, 12})[0], "║4 read OK   ");
   EXPECT_TRUE(reported.list.empty());
+}
+
+// The count is written only when something will show it: whatever waits for
+// a key while the file is read finds the count of the members read so far,
+// and the notes of what only the whole file shows come with the whole count.
+TEST_F(load_pedigree_test, whatever_waits_for_a_key_while_reading_sees_the_count_read_so_far) {
+  platform::text_screen& screen = platform::text_screen::get();
+  std::vector<std::string> counts;
+  const int hook = platform::keyboard::get().add_wait_hook([&] {
+    counts.push_back(screen.rows_text({1, 1, 1, 20})[0]);
+  });
+  error_modes shown;
+  shown.handler(textui::text_mode_error_handler(windows.error_window));
+  test_support::write_file(folder / "BAD.DAT",
+                           stemma_runs::dat_record("A1", "M,0") + stemma_runs::dat_record("A2", "F,0") +
+                               stemma_runs::dat_record("A3", "M,0") + stemma_runs::dat_record("B1", "U,0"));
+  EXPECT_EQ(load_pedigree(session, folder / "BAD.DAT"), 0);
+  EXPECT_EQ(counts, std::vector<std::string>{"3 read OK           "});
+  // Lines 3 and 5 give 11001 again.
+  counts.clear();
+  errors.clear_code();
+  test_support::write_file(folder / "DUP.PED",
+                           "1 1001 0 0 1\n1 2 0 0 2\n11 1 0 0 2\n1 3 0 0 1\n1 1001 0 0 1\n1 4 0 0 1\n");
+  EXPECT_EQ(load_pedigree(session, folder / "DUP.PED"), 1);
+  platform::keyboard::get().remove_wait_hook(hook);
+  EXPECT_EQ(counts, (std::vector<std::string>{"6 read OK           ", "6 read OK           "}));
+  EXPECT_EQ(members.count(), 6);
+  EXPECT_EQ(screen.rows_text({1, 1, 1, 20})[0], "6 read OK           ");
 }
 
 TEST_F(load_pedigree_test, a_file_that_cannot_be_opened_leaves_the_pedigree_as_it_was) {

@@ -215,6 +215,37 @@ TEST_F(settings_file, a_name_of_length_zero_is_the_empty_name) {
   EXPECT_EQ(p.save_file, "");
 }
 
+// The default record with a save-file name after it.
+std::string defaults_named(const std::string& name) {
+  std::string bytes = golden("defaults.cfg");
+  bytes[3 + 18] = 1;
+  return bytes + char(name.size() + 1) + '\0' + name + '\0';
+}
+
+TEST_F(settings_file, a_save_file_name_that_is_not_a_plain_file_name_is_dropped_with_a_message) {
+  for (const std::string& name : {std::string("../x.tre"), std::string("/home/ann/.profile"), std::string("sub/x.msp"),
+                                  std::string("sub/"), std::string("."), std::string(".."), std::string(21, 'N')}) {
+    reported.list.clear();
+    std::string file = put("other.cfg", defaults_named(name));
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", file), 1) << name;
+    pedparms expected;
+    EXPECT_EQ(describe(p), describe(expected)) << name << ": the rest of the file is taken, the name is none";
+    EXPECT_EQ(reported.list, (std::vector<message>{{1, "Save-file name in " + file + " is not a plain file name"}}))
+        << name;
+  }
+}
+
+TEST_F(settings_file, plain_save_file_names_are_kept_as_they_are) {
+  for (const std::string& name : {std::string("TREE.MSP"), std::string(20, 'N'), std::string("..."),
+                                  std::string(".tree"), std::string(" .. "), std::string("0"), std::string("")}) {
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", put("plain.cfg", defaults_named(name))), 1) << name;
+    EXPECT_EQ(p.save_file, name);
+  }
+  EXPECT_TRUE(reported.list.empty());
+}
+
 TEST_F(settings_file, a_missing_file_changes_nothing_silently) {
   pedparms p = bystander();
   EXPECT_EQ(p.load("1.2", path("absent.cfg")), 0);

@@ -113,4 +113,25 @@ TEST(stemma_forms, the_settings_form_refuses_widths_that_do_not_total_a_multiple
   EXPECT_TRUE(contains(snapshots, "║Press F10 to accept edit , ESC to abort"));
 }
 
+// The settings form's file name decides the format as /f does: GEORGE.svg
+// saves an SVG drawing, GEORGE.png a PNG picture (typed over the first).
+TEST(stemma_forms, a_file_name_from_the_settings_form_ending_in_svg_or_png_saves_a_drawing_or_a_png_picture) {
+  test_support::scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  const std::string keys =
+      "c Enter Enter Enter  Enter Enter Enter Enter \"GEORGE.svg\" F10 Space"
+      "  d Enter \"GEORGE\" Enter Esc Esc"
+      "  c Enter Enter Enter  Enter Enter Enter Enter \"GEORGE.png\" F10 Space"
+      "  d Enter \"GEORGE\" Enter Esc Esc"
+      "  q Enter";
+  auto result = run(folder, {"FAMILY.DAT", "/m"}, "", keys, {{"STEMMA_DISPLAY", "none"}});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_FALSE(test_support::file_exists(folder / "GEORGE.MSP"));
+  EXPECT_EQ(test_support::xml_faults(folder / "GEORGE.svg"), "");
+  EXPECT_EQ(test_support::svg_disagreement(test_support::pixels_from_msp(stemma_runs::data("george.msp")),
+                                           test_support::render_svg(folder / "GEORGE.svg", 16)),
+            "");
+  stemma_runs::expect_png_of(folder, "GEORGE.png", "george.msp");
+}
+
 }  // namespace

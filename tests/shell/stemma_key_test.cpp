@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "peer_pictures.h"
 #include "stemma_runs.h"
 #include "test_support.h"
 
@@ -203,6 +204,22 @@ TEST(stemma_keys, a_key_file_chosen_from_the_list_is_shown_for_output_0_and_then
   for (const std::string& name : test_support::folder_names(folder.path()))
     if (!name.ends_with(".pbm") && !name.ends_with(".txt")) written.push_back(name);
   EXPECT_EQ(written, (std::vector<std::string>{"KEY.MSP", "KEY.TXT"})) << "nothing saved for the output 0";
+}
+
+TEST(stemma_keys, a_key_saved_under_a_name_ending_in_svg_or_png_is_a_drawing_or_picture_of_the_kept_one) {
+  scratch_folder folder;
+  test_support::write_file(folder / "KEY.TXT",
+                           "Key to symbols\n0 Unaffected\n1 Affected\n2 Carrier\n3 Class 3\n4 Class 4\n5 Class 5\n"
+                           "6 Class 6\n7 Class 7\n8 Class 8\n9 Class 9\n100 Unaffected, deceased\n");
+  auto result = stemma_runs::run(folder, {}, "", make_key_script({{"KEY.TXT", "KEY.svg"}, {"KEY.TXT", "KEY.png"}}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(test_support::file_exists(folder / "KEY.MSP"));
+  stemma_runs::expect_png_of(folder, "KEY.png", "key.msp");
+  EXPECT_EQ(test_support::xml_faults(folder / "KEY.svg"), "");
+  EXPECT_EQ(test_support::svg_disagreement(test_support::pixels_from_msp(stemma_runs::data("key.msp")),
+                                           test_support::render_svg(folder / "KEY.svg", 16)),
+            "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -334,6 +335,45 @@ TEST(stemma_command_line, ends_in_the_main_menu) {
   }
 }
 
+TEST(stemma_linkage_notes, a_linkage_file_of_lines_that_give_nobody_says_why_once) {
+  struct note_case {
+    const char* file;
+    const char* bytes;
+    const char* note;
+  } cases[] = {
+      {"FAM.PED", "FAM1 P1 0 0 1  2\nFAM1 P2 0 0 2  1\n\n",
+       "No LINKAGE records in FAM.PED: each line must start with the pedigree and individual numbers\n"},
+      {"FAM.PPD", "Pedigree file\nF1 I1 0 0 0 0 0 1 0 2\n",
+       "No LINKAGE records in FAM.PPD: each line must start with the pedigree and individual numbers\n"},
+      {"BLANK.PED", "\n   \n\t\n", ""},
+  };
+  for (const note_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    scratch_folder folder;
+    test_support::write_file(folder / c.file, c.bytes);
+    auto result = run(folder, {c.file, "/p0"}, "1001\n");
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(result.err, std::string(c.note) + "Pedigree is empty\n" + no_keyboard);
+  }
+}
+
+TEST(stemma_linkage_notes, records_that_give_the_same_identifier_are_noted_with_both_lines_and_all_are_loaded) {
+  scratch_folder folder;
+  // 1 and 1001 give 11001, as do 11 and 1; line 3 is a heading.
+  test_support::write_file(folder / "DUP.PED",
+                           "1 1001 0 0 1  2\n11 1 0 0 2  1\nheading\n11 1 0 0 2  1\n1 2 0 0 1  1\n1 1002 0 0 1  1\n"
+                           "11 2 0 0 2  2\n");
+  auto result = run(folder, {"DUP.PED", "/p0", "/e0"}, "11002\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "Lines 1 and 2 of DUP.PED give the same identifier 11001\n"
+            "Lines 1 and 4 of DUP.PED give the same identifier 11001\n"
+            "Lines 6 and 7 of DUP.PED give the same identifier 11002\n");
+  // All seven records are members: the diagram of 11002 is of the first of them.
+  ASSERT_TRUE(file_exists(folder / "11002.TRE"));
+  EXPECT_TRUE(contains(test_support::read_file(folder / "11002.TRE"), "11002 M")) << result.out;
+}
+
 TEST(stemma_command_line, a_switch_before_the_file_name_is_taken_as_the_file) {
   sample_folder folder;
   // "/g3" has no known extension, so its format is asked for: Esc gives up, and the main menu follows.
@@ -662,6 +702,19 @@ TEST(stemma_configuration, the_switches_of_the_command_line_follow_the_file) {
   auto result = run(folder, sample_arguments({"/f"}), "SUSAN\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(written_files(folder), (std::vector<std::string>{"STEMMA.CFG", "SUSAN.TRE"}));
+}
+
+TEST(stemma_configuration, a_save_file_name_with_a_folder_in_it_is_dropped_and_the_diagram_named_as_by_default) {
+  sample_folder folder;
+  ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
+  std::string configuration = stemma_runs::data("named.cfg");
+  configuration.replace(configuration.size() - 8, 8, std::string("\x0a\x00", 2) + "sub/A.TRE" + '\0');
+  test_support::write_file(folder / "STEMMA.CFG", configuration);
+  auto result = run(folder, sample_arguments(), "SUSAN\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "Save-file name in STEMMA.CFG is not a plain file name\n");
+  expect_file(folder, "SUSAN.TRE", "susan.tre");
+  EXPECT_EQ(test_support::folder_names(folder / "sub"), std::vector<std::string>{});
 }
 
 TEST(stemma_configuration, a_file_of_another_version_is_refused) {

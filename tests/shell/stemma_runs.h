@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "peer_pictures.h"
 #include "test_support.h"
 
 namespace stemma_runs {
@@ -80,6 +81,17 @@ inline void expect_picture(const test_support::scratch_folder& folder, const std
   EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(expected), test_support::pixels_from_msp(drawn)), "")
       << name << " differs from " << kept;
   EXPECT_TRUE(drawn == expected) << name << ": bytes differ from " << kept;
+}
+
+// A PNG picture written in the folder, as Pillow reads it, compared pixel
+// by pixel with a picture kept in the test data.
+inline void expect_png_of(const test_support::scratch_folder& folder, const std::string& name,
+                          const std::string& kept) {
+  ASSERT_TRUE(test_support::file_exists(folder / name)) << name << " was not written";
+  EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(data(kept)),
+                                     test_support::png_pixels_in_pillow(folder / name)),
+            "")
+      << name << " and " << kept;
 }
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -1,0 +1,370 @@
+#include "diagram/picture_device.h"
+
+#include <algorithm>
+
+#include "layout/symbol.h"
+#include "layout/table.h"
+#include "shared/error_reporter.h"
+
+using platform::graphics::box;
+using platform::graphics::point;
+
+namespace {
+
+// The largest number of characters of a text line under a symbol.
+constexpr int text_line_limit = 20;
+
+// Pairs of columns (or of rows), from index first on in steps of 2 while
+// below end, laid one after another into tiles of at most limit pixels,
+// each tile as many whole pairs as fit.
+struct tile_plan {
+  int tiles = 1;
+  std::int64_t total = 0;  // pixels of all tiles
+  bool fits = true;        // false: a pair alone is larger than a tile
+};
+
+template <class pair_size_of>
+tile_plan plan_tiles(int end, pair_size_of pair_size, int limit) {
+  tile_plan plan;
+  std::int64_t tile = 0;
+  for (int i = 0; i < end; i += 2) {
+    const std::int64_t pair = pair_size(i);
+    if (pair > limit) {
+      plan.fits = false;
+      return plan;
+    }
+    if (tile + pair > limit) {
+      plan.total += tile;
+      tile = pair;
+      ++plan.tiles;
+    } else {
+      tile += pair;
+    }
+  }
+  plan.total += tile;
+  return plan;
+}
+
+// The tile that begins at index first: its size in pixels, and the index of
+// its last column (or row).
+template <class pair_size_of>
+int fill_tile(int first, int end, pair_size_of pair_size, int limit, int& size) {
+  int last = first;
+  size = 0;
+  while (last < end && size + pair_size(last) <= limit) {
+    size += int(pair_size(last));
+    last += 2;
+  }
+  return last - 1;
+}
+
+}  // namespace
+
+picture_device::picture_device(const box& screen, const std::string& file_name, int generations, bool conceal_sex,
+                               bool conceal_diagnosis, const diagram_sizes& sizes)
+    : tre_device(conceal_sex, conceal_diagnosis),
+      box_(screen),
+      file_name_(file_name),
+      generations_(generations),
+      sizes_(sizes) {
+  if (const char* fault = sizes.fault()) {
+    sizes_usable_ = false;
+    errors.report(1, "%s", fault);
+  }
+}
+
+// Sizes of the layout's rows and columns.
+
+// The extra lines of list row + 1 hang under the row, so that they lie just
+// above the next person row. (The last person row never has any: a person
+// with a marriage or a long line to it has children in a later row.)
+int picture_device::extra_lines_under(const table& layout, int row) const {
+  return row < 2 * layout.max_row() - 1 ? layout.extra_line_count(row + 1) : 0;
+}
+
+std::int64_t picture_device::row_height(const table& layout, int row) const {
+  std::int64_t height = row % 2 != 0
+                            ? sizes_.gap_height
+                            : sizes_.symbol_height + std::int64_t(layout.line_count()) * sizes_.character_height;
+  height += std::int64_t(extra_lines_under(layout, row)) * sizes_.extra_line_height;
+  if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * sizes_.extra_line_height;
+  return height;
+}
+
+// The columns drawn, in pairs of a person column and the gap after it.
+int picture_device::column_limit(const table& layout) const { return (layout.max_column() / 2) * 2 + 2; }
+
+std::int64_t picture_device::column_pair_width(int column) const {
+  return std::int64_t(sizes_.column_width(column)) + sizes_.column_width(column + 1);
+}
+
+int picture_device::rows_measured() const { return row_tops_.empty() ? 0 : int(row_tops_.size()) - 1; }
+
+std::int64_t picture_device::row_pair_height(int row) const {
+  return row_tops_[std::size_t(row) + 2] - row_tops_[std::size_t(row)];
+}
+
+int picture_device::person_rows_drawn(const table& layout) const {
+  return std::max(0, std::min(layout.max_row() + 1, generations_));
+}
+
+int picture_device::title_width(const std::string& title) const {
+  return ((int(title.size()) * sizes_.character_width - 1) / 8 + 1) * 8;
+}
+
+// The device operations.
+
+int picture_device::band_count(const table& layout, bool key_mode) {
+  if (!sizes_usable_) return 0;
+  const int screen_width = box_.width(), screen_height = box_.height();
+
+  const tile_plan across = plan_tiles(
+      column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width);
+  if (!across.fits) return errors.report(2, "Symbol + gap width too wide to fit on screen");
+  tile_columns_ = across.tiles;
+  std::int64_t width = across.total;
+  picture_title_ = key_mode ? std::nullopt : layout.title();
+  if (key_mode) {
+    width = (width + screen_width - 1) / screen_width * screen_width;
+  } else if (picture_title_) {
+    width = std::max<std::int64_t>(width, title_width(*picture_title_));
+  }
+
+  const int row_limit = 2 * person_rows_drawn(layout);
+  row_tops_.assign(std::size_t(row_limit) + 1, 0);
+  for (int r = 0; r < row_limit; ++r) row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
+  const tile_plan down = plan_tiles(
+      row_limit, [this](int r) { return row_pair_height(r); }, screen_height);
+  if (!down.fits) return errors.report(2, "Symbol + gap + extra line height too wide to fit on screen");
+  tile_rows_ = down.tiles;
+  const std::int64_t height = down.total;
+
+  if (!make_picture(height, width) || errors.code()) return 0;
+  picture_width_ = int(width);
+  picture_height_ = int(height);
+  row_step = column_step = 1;
+  return tile_columns_ * tile_rows_;
+}
+
+int picture_device::begin_band(const table& layout, bool key_mode, int band) {
+  const int screen_width = box_.width(), screen_height = box_.height();
+  const int across = band % tile_columns_, down = band / tile_columns_;
+  band_across_ = across;
+  band_down_ = down;
+  const bool last_across = across == tile_columns_ - 1;
+  title_tile_ = (tile_columns_ - 1) / 2;
+  title = down == tile_rows_ - 1 && across == title_tile_ ? picture_title_ : std::nullopt;
+
+  if (across != 0) {
+    tile_x_offset_ += tile_width_;
+    first_column = last_column + 1;
+  } else {
+    tile_x_offset_ = 0;
+    first_column = 0;
+    first_row = band == 0 ? 0 : last_row + 1;
+    tile_y_offset_ = band == 0 ? 0 : tile_y_offset_ + tile_height_;
+  }
+
+  last_column = fill_tile(
+      first_column, column_limit(layout), [this](int c) { return column_pair_width(c); }, screen_width, tile_width_);
+  if (key_mode) {
+    if (last_across) tile_width_ = screen_width;
+  } else if (title) {
+    title_x_offset_ = tile_x_offset_;
+    // Only the last tile of its row may grow: later tiles start where its
+    // columns end, and continue a title that is wider than its tile.
+    if (last_across) tile_width_ = std::max(tile_width_, std::min(title_width(*title), screen_width));
+  }
+
+  last_row = fill_tile(
+      first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height, tile_height_);
+
+  start_tile();
+  return 1;
+}
+
+int picture_device::draw_cell(const table& layout, int row, int column) {
+  if (row < 0 || row >= rows_measured()) return 1;
+  const symbol* cell = layout.cell(row, column);
+  const int top = box_.y2;
+  cell_.width = sizes_.column_width(column);
+  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
+  cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
+  cell_.y = int(top + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]);
+
+  if (row == 0 && layout.extra_line_count(0) > 0) {
+    cell_.y = top + 1;
+    cell_.height = sizes_.extra_line_height;
+    hop_ = false;
+    draw_extra_lines(layout, 0, column);
+    cell_.height = sizes_.symbol_height;
+    cell_.y -= cell_.height;
+  }
+
+  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height) +
+                extra_lines_under(layout, row) * sizes_.extra_line_height;
+  hop_ = false;
+  if (cell) {
+    cell->draw_on(*this);
+    if (cell->is_person()) draw_text_lines(layout, *cell);
+  }
+
+  if (extra_lines_under(layout, row) > 0) {
+    cell_.height = sizes_.extra_line_height;
+    hop_ = cell && cell->crossing() == 1;
+    draw_extra_lines(layout, row + 1, column);
+  }
+  return 1;
+}
+
+// The extra lines of the list, one below the other from the cell's current
+// place down; a vertical line in one of them that ends at y = 0 reaches the
+// bottom of the last.
+void picture_device::draw_extra_lines(const table& layout, int list, int column) {
+  const int count = layout.extra_line_count(list);
+  for (int j = 0; j < count; ++j) {
+    cell_.y -= sizes_.extra_line_height;
+    cell_.below = (count - j - 1) * sizes_.extra_line_height;
+    if (const symbol* element = layout.extra_cell(list, j, column)) {
+      element->draw_on(*this);
+      update_hop(*element);
+    }
+  }
+}
+
+void picture_device::update_hop(const symbol& cell) {
+  if (cell.crossing() == -1)
+    hop_ = false;
+  else if (cell.crossing() != 0)
+    hop_ = true;
+}
+
+// The numbered lines under a person's symbol: the tail of the identifier
+// (its last three characters with leading zeros suppressed, or as much as
+// fits when it holds a "-"), then the text lines, each as many characters as
+// a symbol and its gap hold (at most 20); or "REP" for a person drawn again.
+void picture_device::draw_text_lines(const table& layout, const symbol& cell) {
+  const int width =
+      int(std::min<std::int64_t>(sizes_.pair_width() / std::max(1, sizes_.character_width), text_line_limit));
+  int position = 1;
+  for (int i = 0; i < table::numbered_lines; ++i) {
+    if (!layout.is_line_shown(i)) continue;
+    if (cell.mark == symbol::repeated_mark && i != 0) {
+      text("REP", position);
+      return;
+    }
+    std::string line;
+    if (i != 0) {
+      cell.render_text(0, 8, width, i, line);
+    } else {
+      std::string whole = " ";
+      cell.render_text(0, 8, text_line_limit, 0, whole);
+      whole += ' ';
+      const std::size_t dash = whole.find('-');
+      const int id_width =
+          dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
+      cell.render_text(0, 8, -id_width, 0, line);
+    }
+    text(line, position);
+    ++position;
+  }
+}
+
+int picture_device::end_band() {
+  draw_title();
+  end_tile();
+  return 1;
+}
+
+// The title lies at the bottom of its tile. A title wider than its tile is
+// continued in the tiles to its right.
+void picture_device::draw_title() {
+  const int bottom = std::max(box_.y2 - (tile_height_ - 1), box_.y1);
+  if (title) {
+    draw_text({box_.x1, bottom}, *title, box_);
+  } else if (picture_title_ && band_down_ == tile_rows_ - 1 && band_across_ > title_tile_) {
+    const int x = box_.x1 + title_x_offset_ - tile_x_offset_;
+    if (x + title_width(*picture_title_) > box_.x1) draw_text({x, bottom}, *picture_title_, box_);
+  }
+}
+
+// The drawing primitives, in the current cell.
+
+int picture_device::line(float x1, float y1, float x2, float y2, int ink) {
+  auto across = [this](float x) { return int(double(cell_.x) + double(x) * (cell_.width - 1)); };
+  auto up = [this](float y) {
+    return y == 0.0f ? cell_.y - cell_.below : int(double(cell_.y) + double(y) * (cell_.height - 1));
+  };
+  draw_line(ink != 0, {across(x1), up(y1)}, {across(x2), up(y2)}, box_);
+  return 1;
+}
+
+int picture_device::male(int diagnosis) {
+  draw_symbol(shape::square, diagnosis);
+  return 1;
+}
+
+int picture_device::female(int diagnosis) {
+  draw_symbol(shape::circle, diagnosis);
+  return 1;
+}
+
+int picture_device::unknown_sex(int diagnosis) {
+  draw_symbol(shape::diamond, diagnosis);
+  return 1;
+}
+
+picture_device::outline_points picture_device::outline_of(shape kind, point lower_left, int width, int height) {
+  const int x0 = lower_left.x, y0 = lower_left.y, w = width, h = height;
+  outline_points points;
+  switch (kind) {
+    case shape::square:
+      points.left = {x0, y0};
+      points.right = {x0 + w - 1, y0 + h - 1};
+      break;
+    case shape::circle:
+      points.centre = {x0 + w / 2, y0 + h / 2 - 1};
+      points.x_radius = w / 2;
+      points.y_radius = h / 2;
+      break;
+    case shape::diamond: {
+      const int t = y0 + h - 1;
+      points.left = {x0, t - h / 2};
+      points.top = {x0 + w / 2, t};
+      points.right = {x0 + 2 * (w / 2), t - h / 2};
+      points.bottom = {x0 + w / 2, t - 2 * (h / 2)};
+      break;
+    }
+  }
+  return points;
+}
+
+int picture_device::middle_line_y(shape kind) const {
+  switch (kind) {
+    case shape::square: return cell_.y + cell_.height / 2;
+    case shape::circle: return cell_.y + cell_.height / 2 - 1;
+    case shape::diamond: break;
+  }
+  return cell_.y + cell_.height - 1 - cell_.height / 2;
+}
+
+picture_device::slash picture_device::death_slash(shape kind) const {
+  const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
+  if (kind == shape::square) return {{x0, y0 - std::max(1, w / 10)}, {x0 + w - 1, y0 + h - 1 + std::max(1, h / 10)}};
+  return {{x0 - 1, y0 - 1}, {x0 + w, y0 + h}};
+}
+
+int picture_device::spouse_line() {
+  if (!hop_) return line(0, 0.5f, 1, 0.5f, 1);
+  const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
+  const int y = y0 + h / 2 - 1;
+  draw_arc({x0 + w / 2, y}, w / 4, h / 4, 0, 1800, box_);
+  draw_line(true, {x0, y}, {x0 + w / 2 - w / 4, y}, box_);
+  draw_line(true, {x0 + w - 1, y}, {x0 + w / 2 + w / 4, y}, box_);
+  return 1;
+}
+
+int picture_device::text(std::string_view text, int line_number) {
+  draw_text({cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
+  return 1;
+}

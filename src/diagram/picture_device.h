@@ -1,0 +1,185 @@
+#pragma once
+// What the two picture writers share: the bitmap writer (msp_tre_file),
+// which paints the picture pixel by pixel, and the SVG writer
+// (svg_tre_file), which writes it as a vector drawing. Both draw the same
+// picture: the layout's rows and columns at the sizes of diagram_sizes, in
+// tiles of the screen's size (a tile is a band of the driver), each cell in
+// the rectangle that its row and column give, the text lines under person
+// symbols and the title at the bottom of the middle tile of the last row of
+// tiles. This class does all of that and hands the strokes to the writer in
+// the tile's coordinates: (0, 0) is the lower-left pixel of the screen, y
+// grows upwards, and every stroke is clipped to the tile.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram/diagram_sizes.h"
+#include "diagram/tre_device.h"
+#include "platform/graphics/framebuffer.h"
+
+class symbol;
+
+class picture_device : public tre_device {
+ public:
+  // A writer whose tiles are at most the size of screen (the drawing area
+  // and clip box of each tile). The file name is kept whole, however long a
+  // path it is; empty: the picture is drawn but not saved. generations is
+  // the number of person rows drawn. Sizes that no picture can be drawn with
+  // are reported with code 1 and their fault (diagram_sizes::fault);
+  // nothing can be drawn then.
+  picture_device(const platform::graphics::box& screen, const std::string& file_name, int generations, bool conceal_sex,
+                 bool conceal_diagnosis, const diagram_sizes& sizes);
+
+  // Plans the tiles and makes the picture (make_picture); returns the
+  // number of tiles, or 0 after a report: a pair of columns or of rows
+  // larger than the screen, a picture that the writer cannot make.
+  int band_count(const table& layout, bool key_mode) override;
+  // Sets up tile number band and starts it (start_tile).
+  int begin_band(const table& layout, bool key_mode, int band) override;
+  // Places the cell and lets it draw itself, then draws its text lines and
+  // the extra lines under it (and, in row 0, those above it).
+  int draw_cell(const table& layout, int row, int column) override;
+  // Draws the title if this tile carries it, and ends the tile (end_tile).
+  int end_band() override;
+
+  int line(float x1, float y1, float x2, float y2, int ink) override;
+  int male(int diagnosis) override;
+  int female(int diagnosis) override;
+  int unknown_sex(int diagnosis) override;
+  int spouse_line() override;
+  int text(std::string_view text, int line_number) override;
+
+  int picture_width() const { return picture_width_; }
+  int picture_height() const { return picture_height_; }
+  int tile_rows() const { return tile_rows_; }
+  int tile_columns() const { return tile_columns_; }
+  // The current tile: its size and where it lies in the picture.
+  int tile_width() const { return tile_width_; }
+  int tile_height() const { return tile_height_; }
+  int tile_x_offset() const { return tile_x_offset_; }
+  int tile_y_offset() const { return tile_y_offset_; }
+  const std::string& file_name() const { return file_name_; }
+  // The title drawn at the bottom of the picture, if any (known from band_count on).
+  const std::optional<std::string>& picture_title() const { return picture_title_; }
+
+ protected:
+  enum class shape { square, circle, diamond };
+
+  // The rectangle of the cell being drawn, in the tile's coordinates.
+  struct cell_box {
+    int x = 0, y = 0;  // lower-left pixel
+    int width = 0, height = 0;
+    int below = 0;  // how far a line ending at y = 0 reaches below the cell
+  };
+
+  // The points that a person symbol's outline is drawn from, for a cell of
+  // size width x height with its lower-left pixel at (x0, y0): the square's
+  // corners are left (x0, y0) and right (x0 + width - 1, y0 + height - 1);
+  // the circle is the ellipse round centre with the radii; the diamond joins
+  // left to top, right to top, left to bottom and right to bottom.
+  struct outline_points {
+    platform::graphics::point centre;
+    int x_radius = 0, y_radius = 0;
+    platform::graphics::point left, top, right, bottom;
+  };
+  static outline_points outline_of(shape kind, platform::graphics::point lower_left, int width, int height);
+  // The y of the line across the middle that bounds the filled upper half of class 2.
+  int middle_line_y(shape kind) const;
+  // The slash of a dead person, from end to end: across a square from just
+  // below its lower-left corner to just above its upper-right one, across the
+  // other shapes from one pixel outside the cell's corners.
+  struct slash {
+    platform::graphics::point from, to;
+  };
+  slash death_slash(shape kind) const;
+  // The shading patterns of the classes 3 to 9: one byte per row of the
+  // cell (row j mod 8, counted from the bottom); bit i mod 8 (value 1 for i
+  // mod 8 = 0) tells whether pixel column i of the shape keeps its ink.
+  static constexpr std::uint8_t shading_patterns[7][8] = {
+      {0x33, 0x33, 0xFF, 0xFF, 0x33, 0x33, 0xFF, 0xFF},  // 3
+      {0x33, 0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99},  // 4
+      {0x33, 0x66, 0x00, 0x00, 0x33, 0x66, 0x00, 0x00},  // 5
+      {0x99, 0xCC, 0x66, 0x33, 0x99, 0xCC, 0x66, 0x33},  // 6
+      {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33},  // 7
+      {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0},  // 8
+      {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},  // 9
+  };
+  // Whether a diagnosis is shaded (classes 1 to 9; 10 to 99 and negative
+  // ones have the outline alone) and whether it marks a dead person.
+  static int shading_of(int diagnosis) { return diagnosis % 100; }
+  static bool is_shaded(int diagnosis) { return shading_of(diagnosis) >= 1 && shading_of(diagnosis) <= 9; }
+  static bool is_dead(int diagnosis) { return diagnosis >= 100; }
+
+  // The writer's part. make_picture is called once the picture's size is
+  // known: false after a report (such as a picture larger than the writer
+  // can make). start_tile begins each tile, end_tile ends it once its title
+  // is drawn.
+  virtual bool make_picture(std::int64_t height, std::int64_t width) = 0;
+  virtual void start_tile() = 0;
+  virtual void end_tile() = 0;
+  // A solid line with both end points, in ink or in the background colour.
+  virtual void draw_line(bool ink, platform::graphics::point from, platform::graphics::point to,
+                         const platform::graphics::box& clip) = 0;
+  // The arc of the ellipse round centre, in tenths of a degree (0 to 3600: the whole ellipse).
+  virtual void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
+                        const platform::graphics::box& clip) = 0;
+  // Code page 437 text in the character cell, its lower-left corner at lower_left.
+  virtual void draw_text(platform::graphics::point lower_left, std::string_view text,
+                         const platform::graphics::box& clip) = 0;
+  // The person symbol of the shape in the current cell: its outline, its
+  // shading and its death mark.
+  virtual void draw_symbol(shape kind, int diagnosis) = 0;
+
+  const platform::graphics::box& screen_box() const { return box_; }
+  const cell_box& cell() const { return cell_; }
+  const diagram_sizes& sizes() const { return sizes_; }
+  // The current tile's place: its column and its row among the tiles.
+  int tile_across() const { return band_across_; }
+  int tile_down() const { return band_down_; }
+
+ private:
+  int extra_lines_under(const table& layout, int row) const;
+  std::int64_t row_height(const table& layout, int row) const;
+  int column_limit(const table& layout) const;
+  std::int64_t column_pair_width(int column) const;
+  // The rows that band_count measured, and a person row with the row under it.
+  int rows_measured() const;
+  std::int64_t row_pair_height(int row) const;
+  int person_rows_drawn(const table& layout) const;
+  int title_width(const std::string& title) const;
+
+  void draw_extra_lines(const table& layout, int list, int column);
+  void draw_text_lines(const table& layout, const symbol& cell);
+  void update_hop(const symbol& cell);
+  void draw_title();
+
+  platform::graphics::box box_;  // the drawing area and clip box
+  std::string file_name_;
+  int generations_;
+  diagram_sizes sizes_;
+  bool sizes_usable_ = true;
+
+  int tile_rows_ = 0;
+  int tile_columns_ = 0;
+  int tile_width_ = 0;
+  int tile_height_ = 0;
+  int tile_x_offset_ = 0;
+  int tile_y_offset_ = 0;
+  int picture_width_ = 0;
+  int picture_height_ = 0;
+  bool hop_ = false;
+  cell_box cell_;
+
+  // Rows of the layout: the picture y (from the top) where each begins.
+  std::vector<std::int64_t> row_tops_;
+  // The table's title as the bottom tile row draws it, and where its tile lies.
+  std::optional<std::string> picture_title_;
+  int title_tile_ = 0;
+  int title_x_offset_ = 0;
+  // The current tile's place among the tiles.
+  int band_across_ = 0;
+  int band_down_ = 0;
+};

@@ -1,0 +1,70 @@
+#include "peer_pictures.h"
+
+#include <sstream>
+
+namespace test_support {
+
+pixels png_pixels_in_pillow(const std::string& file) {
+  const run_result dump = run("/usr/bin/python3", {PILLOW_PNG_SCRIPT, "dump", file});
+  if (dump.exit_status != 0) return {};
+  std::istringstream lines(dump.out);
+  int width = 0, height = 0;
+  lines >> width >> height;
+  pixels read = blank_pixels(width, height);
+  std::string row;
+  for (int r = 0; r < height && lines >> row; ++r)
+    for (int x = 0; x < width && x < int(row.size()); ++x)
+      read.rows[std::size_t(r)][std::size_t(x)] = row[std::size_t(x)] == '1';
+  return read;
+}
+
+svg_rendering render_svg(const std::string& file, int char_height) {
+  svg_rendering drawing;
+  const run_result rendered = run("/usr/bin/python3", {SVG_PIXELS_SCRIPT, file, std::to_string(char_height)});
+  if (rendered.exit_status != 0) return drawing;
+  std::istringstream lines(rendered.out);
+  lines >> drawing.width >> drawing.height;
+  std::string row;
+  while (lines >> row) drawing.rows.push_back(row);
+  if (int(drawing.rows.size()) != drawing.height) drawing.width = drawing.height = 0;
+  return drawing;
+}
+
+// librsvg smooths the edges of slanting lines and curves, and of the fills
+// inside them: a pixel that they cover in part is made grey, and half grey
+// then falls on either side, where the bitmap's stepping chose one pixel or
+// the other. So a pixel may differ only where the renderer made it grey,
+// and such pixels are few: at most one in a hundred of the picture's inked
+// pixels (the layout's examples differ in fewer than two in a thousand, at
+// the slashes of dead persons and the hops). A line missing or added, a
+// symbol or a shading pattern out of place differs in pixels that are black
+// or white in the rendering; many slanting lines a pixel off would differ
+// in more than that many.
+std::string svg_disagreement(const pixels& bitmap, const svg_rendering& drawing) {
+  if (bitmap.width != drawing.width || bitmap.height != drawing.height)
+    return "the drawing is " + std::to_string(drawing.width) + " x " + std::to_string(drawing.height) +
+           ", the picture " + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height);
+  std::string where;
+  long crisp = 0, smoothed = 0, inked = 0;
+  for (int r = 0; r < bitmap.height; ++r)
+    for (int x = 0; x < bitmap.width; ++x) {
+      inked += bitmap.at(x, r);
+      if (drawing.in_text(x, r) || drawing.ink(x, r) == bitmap.at(x, r)) continue;
+      if (drawing.grey(x, r)) {
+        ++smoothed;
+      } else if (++crisp <= 10) {
+        where += " (" + std::to_string(x) + ", " + std::to_string(r) + (bitmap.at(x, r) ? " ink" : " paper") + ")";
+      }
+    }
+  if (crisp > 0) return std::to_string(crisp) + " pixels differ that the renderer did not smooth:" + where;
+  if (smoothed * 100 > inked)
+    return std::to_string(smoothed) + " smoothed pixels differ, of " + std::to_string(inked) + " inked";
+  return "";
+}
+
+std::string xml_faults(const std::string& file) {
+  const run_result checked = run("/usr/bin/xmllint", {"--noout", file});
+  return checked.exit_status == 0 ? "" : "xmllint: " + checked.err;
+}
+
+}  // namespace test_support

@@ -1,0 +1,40 @@
+#pragma once
+// Pictures as programs that are not ours see them: PNG pictures through
+// Pillow, SVG drawings through librsvg, compared with the pictures that the
+// bitmap writer paints of the same diagrams.
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace test_support {
+
+// The 1-bit PNG picture in the file as Pillow reads it; an empty picture
+// when Pillow cannot read it as one.
+pixels png_pixels_in_pillow(const std::string& file);
+
+// The drawing in the file as librsvg renders it at one pixel per unit onto
+// white, a pixel darker than half grey taken as ink, and where the
+// character cells of its text lines lie (cells char_height high).
+struct svg_rendering {
+  int width = 0, height = 0;
+  // "1" ink, "0" paper; "G", "g" the same where the renderer made the pixel
+  // grey; "b", "a" the same in a text's cells.
+  std::vector<std::string> rows;
+  char at(int x, int r) const { return rows[std::size_t(r)][std::size_t(x)]; }
+  bool ink(int x, int r) const { return at(x, r) == '1' || at(x, r) == 'G' || at(x, r) == 'b'; }
+  bool grey(int x, int r) const { return at(x, r) == 'G' || at(x, r) == 'g'; }
+  bool in_text(int x, int r) const { return at(x, r) == 'a' || at(x, r) == 'b'; }
+};
+svg_rendering render_svg(const std::string& file, int char_height);
+
+// Where the rendered drawing and the picture disagree, outside the
+// character cells of the text (the fonts differ), beyond what rendering a
+// vector drawing allows; empty when they agree.
+std::string svg_disagreement(const pixels& bitmap, const svg_rendering& drawing);
+
+// xmllint's complaints about the file as XML; empty when it is well formed.
+std::string xml_faults(const std::string& file);
+
+}  // namespace test_support
