@@ -2,14 +2,18 @@
 // and Load old configuration do. Beside any crash, overrun or undefined
 // behaviour these are faults: a load that fails and still changes the
 // record; a load that succeeds with a record that the settings check refuses
-// or that cannot be saved; a saved record that does not load back the same.
+// or that cannot be saved; a save-file name taken that is not a plain file
+// name, or one refused that is; a saved record that does not load back the
+// same.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "shared/error_reporter.h"
@@ -61,6 +65,21 @@ pedparms before_load() {
 
 void ignore_message(const std::string&) {}
 
+// The save-file name a whole configuration file stores, read from its bytes:
+// after the record when the marker (offsets 21 to 24) is not zero, up to its
+// terminating zero byte.
+std::optional<std::string> stored_name(std::string_view bytes) {
+  if (bytes.substr(21, 4).find_first_not_of('\0') == std::string_view::npos) return std::nullopt;
+  std::string_view name = bytes.substr(165);
+  return std::string(name.substr(0, name.find('\0')));
+}
+
+// A name that can only be a file in the current folder, as a configuration
+// file may give it.
+bool is_plain(const std::string& name) {
+  return name.find('/') == std::string::npos && name != "." && name != ".." && name.size() <= 20;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,7 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(settings == original);
     return 0;
   }
-  FUZZ_CHECK(errors.code() == 0);
+  // A save-file name that is not a plain file name is reported and not taken.
+  std::optional<std::string> stored = stored_name({reinterpret_cast<const char*>(data), size});
+  bool plain = !stored || is_plain(*stored);
+  FUZZ_CHECK(errors.code() == (plain ? 0 : 1));
+  FUZZ_CHECK(settings.save_file == (plain ? stored : std::nullopt));
+  errors.clear_code();
   FUZZ_CHECK(settings.title.size() <= pedparms::title_limit);
   FUZZ_CHECK(settings.line_list.size() <= pedparms::line_list_limit);
   FUZZ_CHECK(!settings.save_file || settings.save_file->find('\0') == std::string::npos);
