@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz_support.h"
 #include "pedigree/pedigree.h"
 #include "readers/read_member.h"
 #include "shared/data_file.h"
 #include "shared/error_reporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Reports are only recorded, for the whole run.
-  static error_modes quiet;
-  quiet.silent();
-  errors.clear_code();
+  record_reports_only();
 
   // An empty file is a case of the unit tests; fmemopen takes no empty buffer.
   if (size == 0) return 0;

@@ -280,6 +280,9 @@ class table::placing {
 
   placing(const placing&) = delete;
   placing& operator=(const placing&) = delete;
+  // Some compilers (clang before 15) move the result of get_return_object
+  // into the call's result.
+  placing(placing&& other) noexcept : call_(std::exchange(other.call_, {})), caller_(other.caller_) {}
   // A call that was never run.
   ~placing() {
     if (call_) call_.destroy();

@@ -37,6 +37,8 @@ class stored_text {
   operator std::string() const { return std::string(view()); }
 
   friend bool operator==(const stored_text& text, std::string_view other) { return text.view() == other; }
+  // Two stored texts, which the one above would also compare either way round.
+  friend bool operator==(const stored_text& text, const stored_text& other) { return text.view() == other.view(); }
   friend std::string operator+(std::string_view before, const stored_text& text) {
     return std::string(before).append(text.view());
   }
