@@ -22,9 +22,6 @@
 
 namespace {
 
-template <class T>
-using large_table = std::vector<T, large_room_allocator<T>>;
-
 // The members that carry each identifier, as lists in pedigree order: an
 // open table from identifier to its list, each list a ring through next
 // from its last position to its first. Sized once for the members there
@@ -112,7 +109,7 @@ class identifier_index {
   }
 
   void grow() {
-    large_table<slot> old(slots_.size() * 2);
+    std::vector<slot> old(slots_.size() * 2);
     old.swap(slots_);
     std::size_t mask = slots_.size() - 1;
     for (const slot& list : old) {
@@ -123,12 +120,12 @@ class identifier_index {
     }
   }
 
-  large_table<slot> slots_;
+  std::vector<slot> slots_;
   std::size_t used_ = 0;
-  large_table<int> next_;
+  std::vector<int> next_;
   // The identifier of each position, none for a member without one, and its gender.
-  large_table<const stored_text*> ids_;
-  large_table<char> genders_;
+  std::vector<const stored_text*> ids_;
+  std::vector<char> genders_;
 };
 
 }  // namespace
@@ -147,7 +144,7 @@ class pedigree_linker {
   // The spouses of each member, in one table that replaces the pedigree's
   // (any lists there were are copied first).
   void link_spouses() {
-    large_table<person*> table;
+    std::vector<person*> table;
     // No member gets more spouses than it has children, so the table never
     // moves while the views into it are made.
     std::size_t most = 0;
@@ -270,7 +267,7 @@ class pedigree_linker {
   // it, in pedigree order.
   void fill_children() {
     std::size_t members = std::size_t(members_.count());
-    large_table<std::uint32_t> end(members + 1, 0);
+    std::vector<std::uint32_t> end(members + 1, 0);
     for (std::size_t i = 1; i <= members; ++i) {
       if (std::size_t had = members_.member(int(i))->children.size()) {
         if (had_.empty()) had_.resize(members + 1, 0);
@@ -282,11 +279,11 @@ class pedigree_linker {
     std::uint32_t total = 0;
     for (std::uint32_t& count : end) total += std::exchange(count, total);
     // end[i] is now where member i's list starts; it moves on as it fills.
-    large_table<person*> table(total);
+    std::vector<person*> table(total);
     for (std::size_t i = 1; i < had_.size(); ++i)
       for (person* kept : members_.member(int(i))->children) table[end[i]++] = kept;
     for (const auto& [child, parent] : named_) table[end[std::size_t(parent)]++] = members_.member(child);
-    large_table<std::pair<int, int>>().swap(named_);
+    std::vector<std::pair<int, int>>().swap(named_);
     std::uint32_t start = 0;
     for (std::size_t i = 1; i <= members; ++i) {
       members_.member(int(i))->children.refer_to(table.data() + start, end[i] - start);
@@ -300,7 +297,7 @@ class pedigree_linker {
   }
 
   // Appends the spouse to the list that starts at start, unless it has it.
-  void add_spouse(large_table<person*>& table, std::size_t start, person* spouse) {
+  void add_spouse(std::vector<person*>& table, std::size_t start, person* spouse) {
     if (table.size() - start <= short_list) {
       if (std::find(table.begin() + std::ptrdiff_t(start), table.end(), spouse) != table.end()) return;
       table.push_back(spouse);
@@ -316,7 +313,7 @@ class pedigree_linker {
   pedigree& members_;
   // (child, parent): every member that a child named as a parent and got it,
   // in the order of the children.
-  large_table<std::pair<int, int>> named_;
+  std::vector<std::pair<int, int>> named_;
   // How many children each member had before linking; empty when none had any.
   std::vector<std::uint32_t> had_;
   std::unordered_set<person*> long_list_;

@@ -76,8 +76,8 @@ class pedigree : public persongarray {
 
   // The links of every member while the pedigree is linked: each member's
   // children and spouses are views into these tables.
-  std::vector<person*, large_room_allocator<person*>> child_links_;
-  std::vector<person*, large_room_allocator<person*>> spouse_links_;
+  std::vector<person*> child_links_;
+  std::vector<person*> spouse_links_;
   text_store texts_;
   block_store member_room_;
 };

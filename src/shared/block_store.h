@@ -6,32 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
-
-// Room of that many bytes for things that are filled in order, such as the
-// records of a large pedigree: room of a large page and more lies on large
-// pages where the system has them, so that filling it takes a page fault
-// for each large page instead of one for each small one. std::bad_alloc
-// when there is no memory. Given back with the same number of bytes.
-void* large_room(std::size_t bytes);
-void give_back_large_room(void* room, std::size_t bytes) noexcept;
-
-// An allocator for large tables (std::vector<T, large_room_allocator<T>>)
-// that takes their room with large_room.
-template <class T>
-struct large_room_allocator {
-  using value_type = T;
-  large_room_allocator() = default;
-  template <class U>
-  large_room_allocator(const large_room_allocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(large_room(count * sizeof(T))); }
-  void deallocate(T* room, std::size_t count) noexcept { give_back_large_room(room, count * sizeof(T)); }
-  template <class U>
-  bool operator==(const large_room_allocator<U>&) const noexcept {
-    return true;
-  }
-};
 
 class block_store {
  public:
