@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -17,66 +17,94 @@
 
 #include "pedigree/pedigree.h"
 #include "platform/memory.h"
+#include "shared/block_store.h"
 #include "shared/error_reporter.h"
 
 namespace {
 
 // The members that carry each identifier, as lists in pedigree order: an
-// open table from identifier to the first position of its list, the rest of
-// the list through next. Sized once for the members there are, with room for
-// the parents that linking adds.
+// open table from identifier to its list, each list a ring through next
+// from its last position to its first. Sized once for the members there
+// are, with room for the parents that linking adds.
 class identifier_index {
  public:
-  identifier_index(const pedigree& members, std::size_t expected) : members_(members) {
+  // The positions that carry one identifier, first to last; none when first is 0.
+  struct positions {
+    int first = 0;
+    int last = 0;
+  };
+
+  explicit identifier_index(std::size_t expected) {
     std::size_t size = 16;
     while (size < 2 * expected) size *= 2;
     slots_.resize(size);
-    next_.reserve(expected + expected / 16 + 2);
+    std::size_t room = expected + expected / 16 + 2;
+    next_.reserve(room);
+    ids_.reserve(room);
+    genders_.reserve(room);
     next_.push_back(0);
+    ids_.push_back(nullptr);
+    genders_.push_back(0);
   }
 
   // Positions must come in increasing order, each once.
-  void add(int position) {
-    next_.push_back(0);
-    const owned_text& id = members_.member(position)->id;
+  void add(int position, const owned_text& id, char gender) {
+    next_.push_back(position);
+    ids_.push_back(id ? &*id : nullptr);
+    genders_.push_back(gender);
     if (!id) return;
     if (4 * (used_ + 1) > 3 * slots_.size()) grow();
     std::uint32_t hash = hash_of(*id);
     slot& list = find(*id, hash);
-    if (!list.first) {
+    if (!list.last) {
       list = {hash, position};
       ++used_;
       return;
     }
-    int last = list.first;
-    while (next_[std::size_t(last)]) last = next_[std::size_t(last)];
-    next_[std::size_t(last)] = position;
+    // In the ring after the last, which is followed by the first.
+    next_[std::size_t(position)] = next_[std::size_t(list.last)];
+    next_[std::size_t(list.last)] = position;
+    list.last = position;
   }
 
-  // The first position that carries the identifier, 0 for none.
-  int first(std::string_view id) { return find(id, hash_of(id)).first; }
+  positions find(const stored_text& id) {
+    int last = find(id, hash_of(id)).last;
+    return {last ? next_[std::size_t(last)] : 0, last};
+  }
+  // The position after this one in its list, 0 after the last.
+  int next(int position, const positions& list) const {
+    return position == list.last ? 0 : next_[std::size_t(position)];
+  }
+  // The gender of the member at the position, without going to the member:
+  // the members are too many to stay in the caches.
+  char gender(int position) const { return genders_[std::size_t(position)]; }
   // Asks for the place of the identifier to be fetched from memory ahead of
   // its use: the index is too large to stay in the caches.
   void fetch_ahead(const owned_text& id) const {
     if (id) platform::prefetch(&slots_[hash_of(*id) & (slots_.size() - 1)]);
   }
-  // The next position with the same identifier, 0 after the last.
-  int next(int position) const { return next_[std::size_t(position)]; }
 
  private:
   struct slot {
     std::uint32_t hash = 0;
-    int first = 0;  // 0: the slot is free
+    int last = 0;  // 0: the slot is free
   };
 
   static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+  static bool same_text(const stored_text& text, const stored_text& other) {
+    if (text.size() != other.size()) return false;
+    return text.size() <= short_text ? short_texts_equal(text, other) : text.view() == other.view();
+  }
 
-  slot& find(std::string_view id, std::uint32_t hash) {
+  // A text kept once for the records of a file is often the same for a
+  // member's identifier and its child's parent: then it is found at once.
+  slot& find(const stored_text& id, std::uint32_t hash) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       slot& candidate = slots_[at];
-      if (!candidate.first) return candidate;
-      if (candidate.hash == hash && *members_.member(candidate.first)->id == id) return candidate;
+      if (!candidate.last) return candidate;
+      const stored_text* carried = ids_[std::size_t(candidate.last)];
+      if (carried == &id || (candidate.hash == hash && same_text(*carried, id))) return candidate;
     }
   }
 
@@ -85,44 +113,30 @@ class identifier_index {
     old.swap(slots_);
     std::size_t mask = slots_.size() - 1;
     for (const slot& list : old) {
-      if (!list.first) continue;
+      if (!list.last) continue;
       std::size_t at = list.hash & mask;
-      while (slots_[at].first) at = (at + 1) & mask;
+      while (slots_[at].last) at = (at + 1) & mask;
       slots_[at] = list;
     }
   }
 
-  const pedigree& members_;
   std::vector<slot> slots_;
   std::size_t used_ = 0;
   std::vector<int> next_;
+  // The identifier of each position, none for a member without one, and its gender.
+  std::vector<const stored_text*> ids_;
+  std::vector<char> genders_;
 };
 
 }  // namespace
 
 class pedigree_linker {
  public:
-  explicit pedigree_linker(pedigree& members) : members_(members), index_(members, std::size_t(members.count())) {}
+  explicit pedigree_linker(pedigree& members) : members_(members) {}
 
   // False when linking had to stop for want of memory.
   bool link_parents() {
-    for (int i = 1; i <= members_.count(); ++i) {
-      if (i + ahead <= members_.count()) index_.fetch_ahead(members_.member(i + ahead)->id);
-      index_.add(i);
-    }
-    bool complete = true;
-    for (int i = 1; complete && i <= members_.count(); ++i) {
-      if (i + ahead <= members_.count()) {
-        const person& later = *members_.member(i + ahead);
-        index_.fetch_ahead(later.father_id);
-        index_.fetch_ahead(later.mother_id);
-      }
-      person* child = members_.member(i);
-      if (!child->father_id || !child->mother_id) continue;
-      link_to_existing(i, *child);
-      if (!child->father && !add_parent(i, *child, *child->father_id, 'M')) complete = false;
-      if (complete && !child->mother && !add_parent(i, *child, *child->mother_id, 'F')) complete = false;
-    }
+    bool complete = link_to_index();
     fill_children();
     return complete;
   }
@@ -164,31 +178,69 @@ class pedigree_linker {
   // How many members ahead the places of their identifiers are fetched.
   static constexpr int ahead = 16;
 
+  // Every child to the members that carry its parents' identifiers, through
+  // an index that lives only as long as this.
+  bool link_to_index() {
+    identifier_index index(std::size_t(members_.count()));
+    std::size_t named_most = 0;
+    for (int i = 1; i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) index.fetch_ahead(members_.member(i + ahead)->id);
+      const person& member = *members_.member(i);
+      index.add(i, member.id, member.gender);
+      if (member.father_id && member.mother_id) named_most += 2;
+    }
+    named_.reserve(named_most);
+    for (int i = 1; i <= members_.count(); ++i) {
+      if (i + ahead <= members_.count()) {
+        const person& later = *members_.member(i + ahead);
+        if (later.father_id && later.mother_id) {
+          index.fetch_ahead(later.father_id);
+          index.fetch_ahead(later.mother_id);
+        }
+      }
+      person* child = members_.member(i);
+      if (!child->father_id || !child->mother_id) continue;
+      link_to_existing(index, i, *child);
+      if (!child->father && !add_parent(index, i, *child, *child->father_id, 'M')) return false;
+      if (!child->mother && !add_parent(index, i, *child, *child->mother_id, 'F')) return false;
+    }
+    return true;
+  }
+
   // Every member but the child itself whose identifier is the father's gets
   // the child, and the link ends on the last of them; likewise the mother's,
   // for members that are not taken as the father. Both lists are walked
   // together in pedigree order, so that the messages come in that order.
-  void link_to_existing(int child_position, person& child) {
-    int father = index_.first(*child.father_id);
-    int mother = *child.mother_id == *child.father_id ? 0 : index_.first(*child.mother_id);
+  void link_to_existing(identifier_index& index, int child_position, person& child) {
+    const stored_text& father_id = *child.father_id;
+    const stored_text& mother_id = *child.mother_id;
+    identifier_index::positions fathers = index.find(father_id);
+    identifier_index::positions mothers;
+    if (&mother_id != &father_id && mother_id != father_id.view()) mothers = index.find(mother_id);
+    int father = fathers.first, mother = mothers.first;
     while (father || mother) {
       bool take_father = !mother || (father && father < mother);
       int position = take_father ? father : mother;
-      (take_father ? father : mother) = index_.next(position);
+      if (take_father)
+        father = index.next(father, fathers);
+      else
+        mother = index.next(mother, mothers);
       if (position == child_position) continue;
       person* parent = members_.member(position);
       if (take_father) {
         child.father = parent;
-        if (parent->gender == 'F') errors.report(1, "\n%s%s\n", text_or_empty(child.id), " has a female father");
+        if (index.gender(position) == 'F')
+          errors.report(1, "\n%s%s\n", text_or_empty(child.id), " has a female father");
       } else {
         child.mother = parent;
-        if (parent->gender == 'M') errors.report(1, "%s%s\n", text_or_empty(child.id), " has a male mother");
+        if (index.gender(position) == 'M') errors.report(1, "%s%s\n", text_or_empty(child.id), " has a male mother");
       }
       named_.push_back({child_position, position});
     }
   }
 
-  bool add_parent(int child_position, person& child, const stored_text& parent_id, char gender) {
+  bool add_parent(identifier_index& index, int child_position, person& child, const stored_text& parent_id,
+                  char gender) {
     if (gender == 'M')
       errors.report(2, "Adding %s, father of %s\n", parent_id.c_str(), text_or_empty(child.id));
     else
@@ -206,7 +258,7 @@ class pedigree_linker {
     std::unique_ptr<person> added(static_cast<person*>(record.release()));
     if (!members_.add(added)) return false;
     (gender == 'M' ? child.father : child.mother) = parent;
-    index_.add(members_.count());
+    index.add(members_.count(), parent->id, parent->gender);
     named_.push_back({child_position, members_.count()});
     return true;
   }
@@ -231,6 +283,7 @@ class pedigree_linker {
     for (std::size_t i = 1; i < had_.size(); ++i)
       for (person* kept : members_.member(int(i))->children) table[end[i]++] = kept;
     for (const auto& [child, parent] : named_) table[end[std::size_t(parent)]++] = members_.member(child);
+    std::vector<std::pair<int, int>>().swap(named_);
     std::uint32_t start = 0;
     for (std::size_t i = 1; i <= members; ++i) {
       members_.member(int(i))->children.refer_to(table.data() + start, end[i] - start);
@@ -258,7 +311,6 @@ class pedigree_linker {
   }
 
   pedigree& members_;
-  identifier_index index_;
   // (child, parent): every member that a child named as a parent and got it,
   // in the order of the children.
   std::vector<std::pair<int, int>> named_;

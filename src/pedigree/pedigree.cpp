@@ -34,15 +34,15 @@ void pedigree::unlink_all() {
   if (!linked) return;
   linked = false;
   for (int i = 1; i <= count(); ++i) member(i)->unlink();
-  std::vector<person*>().swap(child_links_);
-  std::vector<person*>().swap(spouse_links_);
+  decltype(child_links_)().swap(child_links_);
+  decltype(spouse_links_)().swap(spouse_links_);
 }
 
 void pedigree::clear() {
   array::clear();
   linked = false;
-  std::vector<person*>().swap(child_links_);
-  std::vector<person*>().swap(spouse_links_);
+  decltype(child_links_)().swap(child_links_);
+  decltype(spouse_links_)().swap(spouse_links_);
   texts_.clear();
   member_room_.clear();
 }

@@ -9,6 +9,7 @@
 
 #include "pedigree/array.h"
 #include "pedigree/person.h"
+#include "shared/block_store.h"
 
 class data_file;
 

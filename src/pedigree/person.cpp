@@ -35,7 +35,7 @@ member_links::member_links(member_links&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)) {}
 
-member_links& member_links::operator=(const member_links& other) {
+member_links& member_links::assign(const member_links& other) {
   if (this == &other) return *this;
   if (other.capacity_ == 0) {
     refer_to(other.first_, other.size_);
@@ -82,17 +82,6 @@ void member_links::clear() noexcept {
   release();
   first_ = nullptr;
   size_ = capacity_ = 0;
-}
-
-void member_links::refer_to(person* const* first, std::size_t count) noexcept {
-  release();
-  first_ = const_cast<person**>(first);
-  size_ = std::uint32_t(count);
-  capacity_ = 0;
-}
-
-void member_links::release() noexcept {
-  if (capacity_ != 0) delete[] first_;
 }
 
 namespace {

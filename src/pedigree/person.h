@@ -60,7 +60,15 @@ class member_links {
   member_links() noexcept = default;
   member_links(const member_links& other);
   member_links(member_links&& other) noexcept;
-  member_links& operator=(const member_links& other);
+  member_links& operator=(const member_links& other) {
+    // A view given to a view: the readers' records and the members they fill.
+    if (capacity_ == 0 && other.capacity_ == 0) {
+      first_ = other.first_;
+      size_ = other.size_;
+      return *this;
+    }
+    return assign(other);
+  }
   member_links& operator=(member_links&& other) noexcept;
   member_links& operator=(std::initializer_list<person*> links);
   ~member_links() { release(); }
@@ -75,10 +83,18 @@ class member_links {
   void push_back(person* link);
   void clear() noexcept;
   // Refers to count links kept in a table that outlives the view.
-  void refer_to(person* const* first, std::size_t count) noexcept;
+  void refer_to(person* const* first, std::size_t count) noexcept {
+    release();
+    first_ = const_cast<person**>(first);
+    size_ = std::uint32_t(count);
+    capacity_ = 0;
+  }
 
  private:
-  void release() noexcept;
+  member_links& assign(const member_links& other);
+  void release() noexcept {
+    if (capacity_ != 0) delete[] first_;
+  }
   void take_copy(const_iterator first, std::size_t count, std::size_t capacity);
 
   person** first_ = nullptr;

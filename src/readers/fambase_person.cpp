@@ -1,6 +1,6 @@
 #include "readers/fambase_person.h"
 
-#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "shared/data_file.h"
@@ -9,58 +9,60 @@
 
 namespace {
 
-// The characters of the columns [start, start + width) of the line, ending
-// early at the line end (a line as read ends at its first, if it has one).
-std::string_view columns(std::string_view line, std::size_t start, std::size_t width) {
-  std::size_t end = !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
-  if (start >= end) return {};
-  return line.substr(start, std::min(width, end - start));
-}
-
-std::string_view up_to_blank(std::string_view text) {
-  std::size_t length = 0;
-  while (length < text.size() && !text_scan::is_space(text[length])) ++length;
-  return text.substr(0, length);
+// The line without its line end, where the columns of a line end.
+std::string_view columns_of(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
 
 void fambase_person::take_fixed_part(std::string_view line) {
-  struct fixed_field {
-    std::string& text;
-    std::size_t width;
-  };
+  std::string_view columns = columns_of(line);
   std::size_t start = 0;
-  for (fixed_field field :
-       {fixed_field{family_id, 8}, fixed_field{individual_id, 4}, fixed_field{column_13, 1},
-        fixed_field{columns_14_to_61, 48}, fixed_field{columns_62_to_67, 6}, fixed_field{gender_letter, 1},
-        fixed_field{father_individual_id, 4}, fixed_field{mother_individual_id, 4}}) {
-    field.text.assign(columns(line, start, field.width));
-    start += field.width;
-  }
+  auto take = [&](auto& field) {
+    field.take_columns(columns, start);
+    start += field.capacity;
+  };
+  take(family_id);
+  take(individual_id);
+  take(column_13);
+  take(columns_14_to_61);
+  take(columns_62_to_67);
+  take(gender_letter);
+  take(father_individual_id);
+  take(mother_individual_id);
 }
 
 void fambase_person::take_locus_groups(std::string_view line) {
-  for (locus_group& group : loci) group = {};
+  for (locus_group& group : loci) {
+    group.name.clear();
+    group.value.clear();
+  }
+  std::string_view columns = columns_of(line);
   for (int k = 0; k < locus_limit; ++k) {
     std::size_t start = fixed_part + group_width * std::size_t(k);
     // A line that ends before a group has no more groups; one that ends
     // within a group gives it what the line holds.
     if (line.size() < start) break;
-    loci[k].name.assign(up_to_blank(columns(line, start, 4)));
-    loci[k].value.assign(up_to_blank(columns(line, start + 4, 8)));
+    locus_group& group = loci[std::size_t(k)];
+    group.name.take_columns(columns, start);
+    group.name.cut_at_blank();
+    group.value.take_columns(columns, start + group.name.capacity);
+    group.value.cut_at_blank();
   }
 }
 
 int fambase_person::take_identifiers(text_store* texts) {
   std::string_view family = text_scan::first_word(family_id);
-  individual_id.assign(text_scan::first_word(individual_id));
-  father_individual_id.assign(text_scan::first_word(father_individual_id));
-  mother_individual_id.assign(text_scan::first_word(mother_individual_id));
+  individual_id.keep_first_word();
+  father_individual_id.keep_first_word();
+  mother_individual_id.keep_first_word();
   // The family's word and an individual's, each within its columns.
-  char joined[8 + 4];
-  auto join = [&](owned_text& field, const std::string& individual) {
-    std::copy(individual.begin(), individual.end(), std::copy(family.begin(), family.end(), joined));
+  char joined[decltype(family_id)::capacity + decltype(individual_id)::capacity];
+  auto join = [&](owned_text& field, std::string_view individual) {
+    std::memcpy(joined, family.data(), family.size());
+    std::memcpy(joined + family.size(), individual.data(), individual.size());
     return set_text(field, std::string_view(joined, family.size() + individual.size()), texts);
   };
   father_id.reset();
@@ -69,7 +71,7 @@ int fambase_person::take_identifiers(text_store* texts) {
       (!mother_individual_id.empty() && !join(mother_id, mother_individual_id)))
     return errors.report(8, "Out of memory in fambase_person::input()");
   // A line that ends before column 68 has no gender: it stays unknown.
-  if (!gender_letter.empty()) gender = gender_letter[0];
+  if (!gender_letter.empty()) gender = gender_letter.view()[0];
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pedigree/person.h"
+#include "readers/fixed_text.h"
 
 class fambase_person : public person {
  public:
@@ -20,8 +21,8 @@ class fambase_person : public person {
   static constexpr std::size_t line_buffer = 500;
 
   struct locus_group {
-    std::string name;   // at most 4 characters, cut at its first blank
-    std::string value;  // at most 8 characters, cut at its first blank
+    fixed_text<4> name;   // cut at its first blank
+    fixed_text<8> value;  // cut at its first blank
   };
 
   fambase_person() = default;
@@ -35,14 +36,14 @@ class fambase_person : public person {
   int read(data_file& file, text_store* texts);
 
   // The fixed columns as they stand, blanks included.
-  std::string family_id;             // columns 1-8
-  std::string individual_id;         // columns 9-12
-  std::string column_13;             // not used
-  std::string columns_14_to_61;      // not used
-  std::string columns_62_to_67;      // not used
-  std::string gender_letter;         // column 68
-  std::string father_individual_id;  // columns 69-72, blank: no father
-  std::string mother_individual_id;  // columns 73-76, blank: no mother
+  fixed_text<8> family_id;             // columns 1-8
+  fixed_text<4> individual_id;         // columns 9-12
+  fixed_text<1> column_13;             // not used
+  fixed_text<48> columns_14_to_61;     // not used
+  fixed_text<6> columns_62_to_67;      // not used
+  fixed_text<1> gender_letter;         // column 68
+  fixed_text<4> father_individual_id;  // columns 69-72, blank: no father
+  fixed_text<4> mother_individual_id;  // columns 73-76, blank: no mother
   std::array<locus_group, locus_limit> loci;
 
  private:

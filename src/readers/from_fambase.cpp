@@ -53,7 +53,7 @@ void take_phenotypes(tab_person& target, const ped_person& source, text_store* t
 void take_locus_values(tab_person& target, const fambase_person& source, text_store* texts) {
   text_line_filling filling(target.text_lines, texts);
   for (int k = 0; k < tab_person::text_line_count; ++k) {
-    const std::string& value = source.loci[std::size_t(k)].value;
+    std::string_view value = source.loci[std::size_t(k)].value;
     if (value.empty()) continue;
     if (!filling.set(std::size_t(k), value)) errors.report(1, "%s", filling_message);
   }

@@ -1,7 +1,6 @@
 #include "readers/ped_person.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <new>
 
@@ -51,32 +50,31 @@ scanned_line scan_line(std::string_view text, std::size_t numbers_before_sex, st
   return line;
 }
 
-// "%d%03d" of the pedigree and individual numbers, without the cost of
-// formatting: the individual number takes at least three characters, its
-// sign included, filled with zeros after the sign.
-class linkage_id {
- public:
-  linkage_id(int pedigree_number, int individual_number) {
-    char* end = std::to_chars(text_, text_ + sizeof text_, pedigree_number).ptr;
-    char* individual = end;
-    end = std::to_chars(end, text_ + sizeof text_, individual_number).ptr;
-    std::size_t digits = std::size_t(end - individual);
-    if (digits < 3) {
-      std::size_t sign = individual_number < 0 ? 1 : 0;
-      std::size_t zeros = 3 - digits;
-      std::copy_backward(individual + sign, end, end + zeros);
-      std::fill_n(individual + sign, zeros, '0');
-      end += zeros;
-    }
-    length_ = std::size_t(end - text_);
+// The decimal digits of a number, at least min_digits of them, filled with
+// zeros after the sign: "%0*d" without the cost of formatting. The end.
+char* write_decimal(char* out, int number, int min_digits) {
+  // Individual numbers: the identifiers are made for numbers below 1000.
+  if (number >= 0 && number < 1000 && min_digits == 3) {
+    out[0] = char('0' + number / 100);
+    out[1] = char('0' + number / 10 % 10);
+    out[2] = char('0' + number % 10);
+    return out + 3;
   }
-  std::string_view view() const { return {text_, length_}; }
-
- private:
-  // A sign and five digits for each of the two 16-bit numbers.
-  char text_[16];
-  std::size_t length_;
-};
+  unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+  if (number < 0) {
+    *out++ = '-';
+    --min_digits;
+  }
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  for (; count < min_digits; --min_digits) *out++ = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
 
 }  // namespace
 
@@ -117,6 +115,10 @@ int ped_person::read_columns(data_file& file, const char* format_name, std::size
 }
 
 void ped_person::take_identifiers(const char* class_name, text_store* texts) {
+  if (identifier_front_ == 0 || identifier_pedigree_ != pedigree_number) {
+    identifier_pedigree_ = pedigree_number;
+    identifier_front_ = std::size_t(write_decimal(identifier_, pedigree_number, 1) - identifier_);
+  }
   struct identifier {
     owned_text& field;
     int number;
@@ -125,7 +127,8 @@ void ped_person::take_identifiers(const char* class_name, text_store* texts) {
                             identifier{mother_id, mother_number}}) {
     wanted.field.reset();
     if (&wanted.field != &id && wanted.number == 0) continue;
-    if (!set_text(wanted.field, linkage_id(pedigree_number, wanted.number).view(), texts))
+    char* end = write_decimal(identifier_ + identifier_front_, wanted.number, 3);
+    if (!set_text(wanted.field, std::string_view(identifier_, std::size_t(end - identifier_)), texts))
       errors.report(8, "Out of memory in %s::input()", class_name);
   }
 }
@@ -133,8 +136,8 @@ void ped_person::take_identifiers(const char* class_name, text_store* texts) {
 void ped_person::split_phenotypes(std::string_view rest) {
   phenotype_count = 0;
   // An eleventh phenotype and later ones are read into this and dropped.
-  std::string dropped;
-  auto current = [&]() -> std::string& {
+  fixed_text<phenotype_length> dropped;
+  auto current = [&]() -> fixed_text<phenotype_length>& {
     return phenotype_count < phenotype_limit ? phenotypes[std::size_t(phenotype_count)] : dropped;
   };
   current().clear();
@@ -146,7 +149,7 @@ void ped_person::split_phenotypes(std::string_view rest) {
   while (i < rest.size()) {
     if (!text_scan::is_space(rest[i])) {
       // A longer phenotype is cut.
-      if (current().size() < phenotype_length) current().push_back(rest[i]);
+      current().push_back(rest[i]);
       ++i;
       continue;
     }

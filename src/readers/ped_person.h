@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "pedigree/person.h"
+#include "readers/fixed_text.h"
 
 class ped_person : public person {
  public:
@@ -39,8 +40,7 @@ class ped_person : public person {
   int individual_number = 0;
   int father_number = 0;  // 0: no father in the file
   int mother_number = 0;
-  // Each at most phenotype_length characters.
-  std::array<std::string, phenotype_limit> phenotypes;
+  std::array<fixed_text<phenotype_length>, phenotype_limit> phenotypes;
   // Lines skipped so far that were not blank (headings, or records that do
   // not start with a number).
   long skipped_text_lines = 0;
@@ -56,6 +56,12 @@ class ped_person : public person {
                    std::size_t numbers_after_sex, column_numbers& numbers);
   // The identifiers from the numbers ("%d%03d" of pedigree and individual).
   void take_identifiers(const char* class_name, text_store* texts);
+  // The pedigree number last written into identifier_, and the characters
+  // it took: the lines of a family follow one another.
+  int identifier_pedigree_ = 0;
+  std::size_t identifier_front_ = 0;
+  // A sign and five digits for each of the two 16-bit numbers.
+  char identifier_[16] = {};
   // Splits the rest of a line into phenotypes: a single white-space
   // character is dropped, a run of two or more ends a phenotype.
   void split_phenotypes(std::string_view rest);

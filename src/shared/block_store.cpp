@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::size_t first_block = 64 << 10;
 constexpr std::size_t largest_block = 4 << 20;
-
 }  // namespace
 
 block_store::block_store(block_store&& other) noexcept
@@ -30,27 +29,16 @@ block_store& block_store::operator=(block_store&& other) noexcept {
   return *this;
 }
 
-void block_store::add_block(std::size_t at_least) {
+// A new block has the alignment of std::max_align_t.
+void* block_store::room_in_new_block(std::size_t bytes) {
   std::size_t size = blocks_.empty() ? first_block : std::min(largest_block, 2 * blocks_.back().size);
-  size = std::max(size, at_least);
+  size = std::max(size, bytes);
   blocks_.reserve(blocks_.size() + 1);
   auto* start = static_cast<char*>(::operator new(size));
   blocks_.push_back({start, size});
-  next_ = start;
+  next_ = start + bytes;
   end_ = start + size;
-}
-
-void* block_store::room(std::size_t bytes, std::size_t alignment) {
-  auto aligned = [&](char* at) {
-    return reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) + alignment - 1) & ~(alignment - 1));
-  };
-  char* at = next_ ? aligned(next_) : nullptr;
-  if (!at || std::size_t(end_ - at) < bytes) {
-    add_block(bytes);
-    at = next_;
-  }
-  next_ = at + bytes;
-  return at;
+  return start;
 }
 
 void block_store::give_back(void* last, std::size_t bytes) {

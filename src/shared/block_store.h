@@ -5,6 +5,7 @@
 // store takes little room and a large one few blocks.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class block_store {
@@ -18,7 +19,14 @@ class block_store {
 
   // Uninitialised room for bytes, aligned to alignment (at most that of
   // std::max_align_t). std::bad_alloc when there is no memory.
-  void* room(std::size_t bytes, std::size_t alignment);
+  void* room(std::size_t bytes, std::size_t alignment) {
+    auto at = (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
+    if (next_ && at + bytes <= reinterpret_cast<std::uintptr_t>(end_)) {
+      next_ = reinterpret_cast<char*>(at + bytes);
+      return reinterpret_cast<char*>(at);
+    }
+    return room_in_new_block(bytes);
+  }
   // Gives back the room taken last, of that many bytes.
   void give_back(void* last, std::size_t bytes);
   // Frees every block: whatever lives in them must be gone first.
@@ -29,7 +37,7 @@ class block_store {
     char* start;
     std::size_t size;
   };
-  void add_block(std::size_t at_least);
+  void* room_in_new_block(std::size_t bytes);
 
   std::vector<block> blocks_;
   char* next_ = nullptr;

@@ -17,12 +17,18 @@ constexpr std::size_t block_size = 1 << 16;
 constexpr int ctrl_z = 0x1A;
 
 // Where the line end is among the first window bytes (window if it is not
-// there), and where the first NUL byte before it is (npos for none): eight
-// bytes at a time, each word tested at once for a byte that is 0 or '\n'.
-std::size_t line_end(const char* start, std::size_t window, std::size_t& nul) {
+// there), and where the first NUL byte before it is (npos for none). In a
+// block without NUL bytes the C library's search finds the line end; else
+// eight bytes at a time, each word tested at once for a byte that is 0 or
+// '\n'. Eight bytes after the window may be read.
+std::size_t line_end(const char* start, std::size_t window, bool nul_free, std::size_t& nul) {
+  nul = std::string_view::npos;
+  if (nul_free) {
+    const void* found = std::memchr(start, '\n', window);
+    return found ? std::size_t(static_cast<const char*>(found) - start) : window;
+  }
   constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080, line_feeds = ones * '\n';
   auto zero_bytes = [&](std::uint64_t word) { return (word - ones) & ~word & highs; };
-  nul = std::string_view::npos;
   std::size_t at = 0;
   for (; at + 8 <= window; at += 8) {
     std::uint64_t word;
@@ -96,6 +102,7 @@ void data_file::close() {
   stream_ = nullptr;
   replacement_.reset();
   block_position_ = block_end_ = 0;
+  nul_free_ = false;
 }
 
 int data_file::commit() {
@@ -113,19 +120,22 @@ int data_file::commit() {
 }
 
 void data_file::fill(std::size_t wanted) {
-  if (block_.size() < std::max(block_size, wanted)) block_.resize(std::max(block_size, wanted));
+  std::size_t wanted_room = std::max(block_size, wanted);
+  if (block_.size() < wanted_room + slack) block_.resize(wanted_room + slack);
+  std::size_t room = block_.size() - slack;
   std::size_t rest = block_end_ - block_position_;
   if (rest > 0 && block_position_ > 0) std::memmove(block_.data(), block_.data() + block_position_, rest);
   block_position_ = 0;
   block_end_ = rest;
   while (!ended_ && block_end_ < wanted) {
-    std::size_t read = stream_ ? std::fread(block_.data() + block_end_, 1, block_.size() - block_end_, stream_) : 0;
+    std::size_t read = stream_ ? std::fread(block_.data() + block_end_, 1, room - block_end_, stream_) : 0;
     block_end_ += read;
     if (read > 0) continue;
     ended_ = true;
     // A Ctrl-Z that ends the file is not read.
     if (block_end_ > 0 && block_[block_end_ - 1] == char(ctrl_z)) --block_end_;
   }
+  nul_free_ = std::memchr(block_.data(), '\0', block_end_) == nullptr;
 }
 
 // The characters of the file as a DOS program reads a text file: CR LF is
@@ -142,7 +152,7 @@ bool data_file::take_line(std::string_view& line, std::size_t buffer_size) {
   if (available == 0) return false;
   std::size_t window = std::min(available, limit + 1);
   std::size_t nul;
-  std::size_t end = line_end(start, window, nul);
+  std::size_t end = line_end(start, window, nul_free_, nul);
   std::size_t length;    // characters of the line
   std::size_t consumed;  // bytes of the file they take
   if (end < window && end > 0 && start[end - 1] == '\r') {

@@ -54,12 +54,12 @@ class data_file {
   // the end of the file.
   bool read_line(std::string& line, std::size_t buffer_size);
   // The same line as a view into the file's own buffer, valid until the next
-  // read or close. Most lines of a pedigree file are short: a line that
-  // ends within the next short_line bytes, with no NUL byte, is taken here,
-  // eight bytes at a time.
+  // read or close. Most lines of a pedigree file are short: in a block with
+  // no NUL byte, a line that ends within the next short_line bytes is taken
+  // here, eight bytes at a time.
   bool next_line(std::string_view& line, std::size_t buffer_size) {
     if constexpr (std::endian::native == std::endian::little) {
-      if (block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
+      if (nul_free_ && block_end_ - block_position_ >= short_line && buffer_size > short_line + 1) {
         char* start = block_.data() + block_position_;
         // An empty line (LF or CR LF): the text lines that a record does not use.
         std::size_t empty = start[0] == '\n' ? 1 : start[0] == '\r' && start[1] == '\n' ? 2 : 0;
@@ -73,10 +73,9 @@ class data_file {
         for (std::size_t word_at = 0; word_at < short_line; word_at += 8) {
           std::uint64_t word;
           std::memcpy(&word, start + word_at, 8);
-          std::uint64_t ends = zero_bytes(word) | zero_bytes(word ^ (ones * '\n'));
-          if (!ends) continue;
-          std::size_t at = word_at + std::size_t(std::countr_zero(ends)) / 8;
-          if (start[at] != '\n') break;
+          std::uint64_t feeds = zero_bytes(word ^ (ones * '\n'));
+          if (!feeds) continue;
+          std::size_t at = word_at + std::size_t(std::countr_zero(feeds)) / 8;
           std::size_t length = at + 1;
           if (at > 0 && start[at - 1] == '\r') start[at - 1] = '\n', length = at;
           block_position_ += at + 1;
@@ -102,6 +101,9 @@ class data_file {
   static constexpr std::uint64_t ones = 0x0101010101010101;
   // The high bit of each byte of the word that is 0 (and of none before the first).
   static constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ones) & ~word & (ones << 7); }
+  // Bytes kept after the end of what is read, so that a line near it may be
+  // looked through eight bytes at a time.
+  static constexpr std::size_t slack = 8;
 
   bool take_line(std::string_view& line, std::size_t buffer_size);
   int take_name(const std::string& name);
@@ -116,7 +118,8 @@ class data_file {
   std::vector<char> block_;
   std::size_t block_position_ = 0;
   std::size_t block_end_ = 0;
-  bool ended_ = false;  // nothing more to read from the stream
+  bool ended_ = false;     // nothing more to read from the stream
+  bool nul_free_ = false;  // no NUL byte among the bytes in the block
   bool write_failed_ = false;
   long line_number_ = 0;
   std::string crlf_text_;

@@ -41,7 +41,7 @@ const stored_text& stored_text::empty_text() {
 std::ostream& operator<<(std::ostream& out, const stored_text& text) { return out << text.view(); }
 
 // Eight characters at a time, each word multiplied into the hash and folded.
-std::uint64_t hash_of_text(std::string_view text) {
+std::uint64_t hash_of_long_text(std::string_view text) {
   constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
   std::uint64_t hash = text.size() * multiplier;
   std::size_t at = 0;
@@ -74,14 +74,6 @@ owned_text& owned_text::operator=(const owned_text& other) {
   return *this = other->view();
 }
 
-owned_text& owned_text::operator=(owned_text&& other) noexcept {
-  if (this != &other) {
-    release();
-    bits_ = std::exchange(other.bits_, 0);
-  }
-  return *this;
-}
-
 owned_text& owned_text::operator=(std::string_view text) {
   if (text.empty()) {
     refer_to(stored_text::empty_text());
@@ -95,19 +87,7 @@ owned_text& owned_text::operator=(std::string_view text) {
   return *this;
 }
 
-void owned_text::reset() noexcept {
-  release();
-  bits_ = 0;
-}
-
-void owned_text::refer_to(const stored_text& kept) noexcept {
-  release();
-  bits_ = reinterpret_cast<std::uintptr_t>(&kept);
-}
-
-void owned_text::release() noexcept {
-  if (bits_ & own_block) ::operator delete(const_cast<stored_text*>(text()));
-}
+void owned_text::free_own() noexcept { ::operator delete(const_cast<stored_text*>(text())); }
 
 text_store::text_store(text_store&& other) noexcept
     : room_(std::move(other.room_)), recent_(std::exchange(other.recent_, {})) {}
@@ -122,15 +102,10 @@ text_store& text_store::operator=(text_store&& other) noexcept {
 
 const stored_text& text_store::keep(std::string_view text) {
   if (text.empty()) return stored_text::empty_text();
-  // The place among the recent texts from the length and the first and last
-  // eight characters: texts that differ differ there, nearly always.
-  std::uint64_t front = 0, back = 0;
-  std::size_t part = std::min<std::size_t>(text.size(), 8);
-  std::memcpy(&front, text.data(), part);
-  std::memcpy(&back, text.data() + text.size() - part, part);
-  std::uint64_t place = (front ^ (back + text.size()) * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
-  const stored_text*& recent = recent_[place >> (64 - recent_bits)];
-  if (recent && *recent == text) return *recent;
+  const stored_text*& recent = recent_[hash_of_text(text) >> (64 - recent_bits)];
+  if (recent && recent->size() == text.size() &&
+      (text.size() <= short_text ? short_texts_equal(recent->view(), text) : recent->view() == text))
+    return *recent;
   std::size_t bytes = stored_text::footprint(checked_size(text));
   recent = stored_text::make(room_.room(bytes, alignof(stored_text)), text);
   return *recent;

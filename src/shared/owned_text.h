@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -61,9 +62,46 @@ class stored_text {
 
 std::ostream& operator<<(std::ostream& out, const stored_text& text);
 
+// The first and the last eight characters of a text, each read as one
+// word (a shorter text packed into the low bytes): with its size they tell
+// apart any two texts of at most sixteen characters.
+struct text_ends {
+  std::uint64_t front = 0;
+  std::uint64_t back = 0;
+  bool operator==(const text_ends&) const = default;
+};
+inline text_ends ends_of(std::string_view text) {
+  const char* at = text.data();
+  std::size_t size = text.size();
+  text_ends ends;
+  if (size >= 8) {
+    std::memcpy(&ends.front, at, 8);
+    std::memcpy(&ends.back, at + size - 8, 8);
+  } else if (size >= 4) {
+    std::uint32_t front, back;
+    std::memcpy(&front, at, 4);
+    std::memcpy(&back, at + size - 4, 4);
+    ends = {front, back};
+  } else if (size > 0) {
+    auto byte = [&](std::size_t k) { return std::uint64_t(static_cast<unsigned char>(at[k])); };
+    ends.front = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+  }
+  return ends;
+}
+// Whether two texts of the same size of at most sixteen characters are equal.
+inline bool short_texts_equal(std::string_view text, std::string_view other) { return ends_of(text) == ends_of(other); }
+inline constexpr std::size_t short_text = 16;
+
 // A hash of a text for tables of texts (identifiers, texts kept): quick for
 // the short texts of records, every character counted.
-std::uint64_t hash_of_text(std::string_view text);
+std::uint64_t hash_of_long_text(std::string_view text);
+inline std::uint64_t hash_of_text(std::string_view text) {
+  if (text.size() > short_text) return hash_of_long_text(text);
+  text_ends ends = ends_of(text);
+  std::uint64_t hash = (ends.front ^ text.size()) * 0x9E3779B97F4A7C15u;
+  hash = (hash ^ (hash >> 32) ^ ends.back) * 0xC2B2AE3D27D4EB4Fu;
+  return hash ^ (hash >> 29);
+}
 
 class owned_text {
  public:
@@ -73,7 +111,14 @@ class owned_text {
   owned_text(const owned_text& other);
   owned_text(owned_text&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
   owned_text& operator=(const owned_text& other);
-  owned_text& operator=(owned_text&& other) noexcept;
+  owned_text& operator=(owned_text&& other) noexcept {
+    if (this != &other) {
+      release();
+      bits_ = other.bits_;
+      other.bits_ = 0;
+    }
+    return *this;
+  }
   // A copy of its own of the text, which holds at most stored_text::max_size
   // characters (std::length_error otherwise). std::bad_alloc when there is
   // no memory for it; the text is then as it was.
@@ -94,17 +139,26 @@ class owned_text {
     return other ? text == other->view() : !text;
   }
   // None.
-  void reset() noexcept;
+  void reset() noexcept {
+    release();
+    bits_ = 0;
+  }
   // Refers to a text kept elsewhere, in a store that outlives this text and
   // everything that copies it by moving: nothing is copied or freed.
-  void refer_to(const stored_text& kept) noexcept;
+  void refer_to(const stored_text& kept) noexcept {
+    release();
+    bits_ = reinterpret_cast<std::uintptr_t>(&kept);
+  }
 
  private:
   // The low bit marks a text in a block of its own.
   static constexpr std::uintptr_t own_block = 1;
 
   const stored_text* text() const noexcept { return reinterpret_cast<const stored_text*>(bits_ & ~own_block); }
-  void release() noexcept;
+  void release() noexcept {
+    if (bits_ & own_block) free_own();
+  }
+  void free_own() noexcept;
 
   std::uintptr_t bits_ = 0;
 };

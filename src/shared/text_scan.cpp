@@ -6,19 +6,6 @@ namespace text_scan {
 
 bool is_blank(std::string_view line) { return skip_space(line).empty(); }
 
-std::string_view skip_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && is_space(text[start])) ++start;
-  return text.substr(start);
-}
-
-std::string_view first_word(std::string_view text) {
-  std::string_view rest = skip_space(text);
-  std::size_t end = 0;
-  while (end < rest.size() && !is_space(rest[end])) ++end;
-  return rest.substr(0, end);
-}
-
 namespace {
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 }  // namespace
@@ -30,7 +17,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-leading_number read_number(std::string_view text, long lowest, long highest) {
+leading_number read_long_number(std::string_view text, long lowest, long highest) {
   std::size_t length = 0;
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -52,38 +39,9 @@ leading_number read_number(std::string_view text, long lowest, long highest) {
   return {number_result::read, value, length};
 }
 
-bool scanner::character(char& c) {
-  if (rest_.empty()) return false;
-  c = rest_.front();
-  rest_.remove_prefix(1);
-  return true;
-}
-
-bool scanner::literal(char c) {
-  skip_space();
-  if (rest_.empty() || rest_.front() != c) return false;
-  rest_.remove_prefix(1);
-  return true;
-}
-
 bool scanner::word(std::string& out, std::size_t limit) {
   skip_space();
   return run(out, limit, is_space);
-}
-
-bool scanner::word(std::string_view& out, std::size_t limit) {
-  skip_space();
-  return run(out, limit, is_space);
-}
-
-number_result scanner::number(long& value, long lowest, long highest) {
-  skip_space();
-  leading_number number = read_number(rest_, lowest, highest);
-  if (number.result == number_result::absent) return number.result;
-  digits_ = rest_.substr(0, number.length);
-  rest_.remove_prefix(number.length);
-  if (number.result == number_result::read) value = number.value;
-  return number.result;
 }
 
 }  // namespace text_scan

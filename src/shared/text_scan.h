@@ -6,6 +6,7 @@
 // Nothing is written past what the caller keeps, and numbers that do not fit
 // are told apart from numbers that are absent.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <string>
@@ -21,10 +22,19 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(std::string_view line);
 
 // The text from its first character that is not white space on.
-std::string_view skip_space(std::string_view text);
+inline std::string_view skip_space(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && is_space(text[start])) ++start;
+  return std::string_view(text.data() + start, text.size() - start);
+}
 
 // The first blank-delimited word of a text, empty when there is none.
-std::string_view first_word(std::string_view text);
+inline std::string_view first_word(std::string_view text) {
+  std::string_view rest = skip_space(text);
+  std::size_t end = 0;
+  while (end < rest.size() && !is_space(rest[end])) ++end;
+  return std::string_view(rest.data(), end);
+}
 
 // Compares two texts without regard to the case of ASCII letters.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
@@ -45,7 +55,28 @@ struct leading_number {
 // Reads the number at the front of text, without skipping white space. The
 // digits are taken whole, up to the first other character, however many
 // there are; lowest and highest lie within the range of int.
-leading_number read_number(std::string_view text, long lowest, long highest);
+leading_number read_long_number(std::string_view text, long lowest, long highest);
+inline leading_number read_number(std::string_view text, long lowest, long highest) {
+  std::size_t length = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    ++length;
+  }
+  const std::size_t first_digit = length;
+  // Numbers of up to nine digits, nearly all there are, here; longer ones
+  // by the general rule.
+  const std::size_t short_end = std::min(text.size(), first_digit + 9);
+  long magnitude = 0;
+  for (; length < short_end && is_digit(text[length]); ++length) magnitude = magnitude * 10 + (text[length] - '0');
+  if (length == short_end && length < text.size() && is_digit(text[length]))
+    return read_long_number(text, lowest, highest);
+  if (length == first_digit) return {};
+  const long value = negative ? -magnitude : magnitude;
+  if (value < lowest) return {number_result::out_of_range, lowest, length};
+  if (value > highest) return {number_result::out_of_range, highest, length};
+  return {number_result::read, value, length};
+}
 
 // The number at the front of text as the C library's conversion to integer
 // reads it once white space is skipped (here it is not: see skip_space), but
@@ -62,14 +93,27 @@ class scanner {
   void skip_space() { rest_ = text_scan::skip_space(rest_); }
   bool at_end() const { return rest_.empty(); }
   // The next character, taken as it is (white space and line ends included).
-  bool character(char& c);
+  bool character(char& c) {
+    if (rest_.empty()) return false;
+    c = rest_.front();
+    rest_.remove_prefix(1);
+    return true;
+  }
   // Skips white space, then takes the character c if it comes next.
-  bool literal(char c);
+  bool literal(char c) {
+    skip_space();
+    if (rest_.empty() || rest_.front() != c) return false;
+    rest_.remove_prefix(1);
+    return true;
+  }
   // Skips white space, then takes a word of at most limit characters; the
   // rest of a longer word stays unread. False when there is no word.
   bool word(std::string& out, std::size_t limit);
   // As word, the word given as a view into the scanned text.
-  bool word(std::string_view& out, std::size_t limit);
+  bool word(std::string_view& out, std::size_t limit) {
+    skip_space();
+    return run(out, limit, is_space);
+  }
   // Takes at most limit characters up to (not including) one that stop says
   // ends the run. False when the run is empty.
   template <class Stop>
@@ -85,14 +129,22 @@ class scanner {
     std::size_t length = 0;
     while (length < rest_.size() && length < limit && !stop(rest_[length])) ++length;
     if (length == 0) return false;
-    out = rest_.substr(0, length);
+    out = std::string_view(rest_.data(), length);
     rest_.remove_prefix(length);
     return true;
   }
   // Skips white space, then reads a decimal number with an optional sign, as
   // read_number does; value is set only when the number is read, and after
   // out_of_range digits_read() holds its text.
-  number_result number(long& value, long lowest, long highest);
+  number_result number(long& value, long lowest, long highest) {
+    skip_space();
+    leading_number number = read_number(rest_, lowest, highest);
+    if (number.result == number_result::absent) return number.result;
+    digits_ = std::string_view(rest_.data(), number.length);
+    rest_.remove_prefix(number.length);
+    if (number.result == number_result::read) value = number.value;
+    return number.result;
+  }
   std::string_view digits_read() const { return digits_; }
   std::string_view rest() const { return rest_; }
 
