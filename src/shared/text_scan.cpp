@@ -18,12 +18,8 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 leading_number read_long_number(std::string_view text, long lowest, long highest) {
-  std::size_t length = 0;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    ++length;
-  }
+  const bool negative = !text.empty() && text[0] == '-';
+  std::size_t length = sign_length(text);
   const std::size_t first_digit = length;
   // Large enough to tell any range of int apart, small enough never to overflow.
   constexpr long ceiling = 1L << 40;

@@ -52,17 +52,18 @@ struct leading_number {
   std::size_t length = 0;
 };
 
+// 1 when text starts with a sign, + or -, else 0.
+inline std::size_t sign_length(std::string_view text) {
+  return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+}
+
 // Reads the number at the front of text, without skipping white space. The
 // digits are taken whole, up to the first other character, however many
 // there are; lowest and highest lie within the range of int.
 leading_number read_long_number(std::string_view text, long lowest, long highest);
 inline leading_number read_number(std::string_view text, long lowest, long highest) {
-  std::size_t length = 0;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    ++length;
-  }
+  const bool negative = !text.empty() && text[0] == '-';
+  std::size_t length = sign_length(text);
   const std::size_t first_digit = length;
   // Numbers of up to nine digits, nearly all there are, here; longer ones
   // by the general rule.
