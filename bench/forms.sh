@@ -13,7 +13,7 @@ lib=$build/lib
 ${CXX:-g++} -std=c++20 -O2 -I"$here/src" "$here/bench/forms.cpp" -o "$work/forms" \
   "$lib/libshell.a" "$lib/libdiagram.a" "$lib/libscreen.a" "$lib/liblayout.a" "$lib/libtextui.a" \
   "$lib/libreaders.a" "$lib/libpedigree.a" "$lib/libshared.a" "$lib/libgraphics.a" "$lib/libplatform.a" \
-  $(pkg-config --libs ncursesw sdl2)
+  $(pkg-config --libs ncursesw sdl2 libpng)
 export STEMMA_SCREEN=none STEMMA_DISPLAY=none
 unset STEMMA_KEYS
 

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 lib=$build/lib
 ${CXX:-g++} -std=c++20 -O2 -I"$here/src" "$here/bench/text_editor.cpp" -o "$work/text_editor" \
-  "$lib/libtextui.a" "$lib/libshared.a" "$lib/libplatform.a" -lncursesw
+  "$lib/libtextui.a" "$lib/libshared.a" "$lib/libplatform.a" $(pkg-config --libs ncursesw libpng)
 
 # Lines of 99 characters and a line feed, numbered.
 awk 'BEGIN { for (n = 1; n <= 100000; n++) printf "%08d %s\n", n, substr("ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ", 1, 90) }' \
