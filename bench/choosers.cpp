@@ -3,7 +3,7 @@
 // program waits for the next key), and per key inside the list. Built and run
 // by bench/choosers.sh:
 //   choosers files FOLDER   the file name dialogue on *.* in FOLDER: a blank
-//                           name, Enter on the specification, the list shown
+//                           name, Enter on the pattern, the list shown
 //   choosers members N      the member list of N members: a blank answer to
 //                           "ID of member", the list shown, then 1000 PgDn;
 //                           and 1000 keys that each move a page (PgDn and
@@ -56,7 +56,7 @@ int time_files(const char* folder) {
   int listed = 0;
   for (int run = 0; run < 7; ++run) {
     std::string name;
-    // The waits: the name (Enter), the specification (Enter), the list (Esc).
+    // The waits: the name (Enter), the pattern (Enter), the list (Esc).
     auto waits = timed({platform::key::enter, platform::key::enter, platform::key::escape},
                        [&] { session.file_names.ask(name); });
     if (waits.size() != 3) return 1;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Times stemma's choosers (bench/choosers.cpp) with no screen: the list of a
-# folder of 100 000 files, from Enter on the specification to the list shown,
+# folder of 100 000 files, from Enter on the pattern to the list shown,
 # beside `ls` of the same folder (target: at most 3 x); and the member list of
 # 100 000 members, its opening and 1 000 PgDn keys, beside the same on 1 000
 # members (target: the time per key at most 1.5 x the small case's). Run by

@@ -1,6 +1,6 @@
 #pragma once
 // What the parts of stemma's run share: its standard windows, the one
-// pedigree it works on, the file name dialogue with the specification it
+// pedigree it works on, the file name dialogue with the pattern it
 // remembers, the names last given to the menu's commands and, once the user
 // has asked to end the run (X or the end of input at the prompt, Quit), the
 // exit status.

@@ -46,24 +46,24 @@ bool ask(window& input_window, std::string_view question, std::string& answer, i
   }
 }
 
-split_specification split_at_folder(std::string_view specification) {
-  auto last = std::find_if(specification.rbegin(), specification.rend(), is_separator);
-  std::size_t folder_length = std::size_t(specification.rend() - last);
-  std::string folder(specification.substr(0, folder_length));
+split_pattern split_at_folder(std::string_view pattern) {
+  auto last = std::find_if(pattern.rbegin(), pattern.rend(), is_separator);
+  std::size_t folder_length = std::size_t(pattern.rend() - last);
+  std::string folder(pattern.substr(0, folder_length));
   std::replace(folder.begin(), folder.end(), '\\', '/');
-  return {std::move(folder), std::string(specification.substr(folder_length))};
+  return {std::move(folder), std::string(pattern.substr(folder_length))};
 }
 
-std::string listed_specification(std::string_view specification) {
-  std::string listed(specification);
+std::string listed_pattern(std::string_view pattern) {
+  std::string listed(pattern);
   if (!listed.empty() && !is_separator(listed.back()) && platform::is_folder(listed)) listed += '/';
   if (!listed.empty() && is_separator(listed.back())) listed += "*.*";
   return listed;
 }
 
-int dir::fill(std::string_view specification) {
+int dir::fill(std::string_view pattern) {
   entries_.clear();
-  split_specification parts = split_at_folder(listed_specification(specification));
+  split_pattern parts = split_at_folder(listed_pattern(pattern));
   std::vector<std::string> found;
   try {
     if (int error = platform::matching_files(parts.folder, parts.name, found)) {
@@ -103,13 +103,13 @@ int file_name_dialogue::ask(std::string& name) {
   for (;;) {
     if (!textui::ask(input_,
                      "Enter filespec for list to choose from:\n(*.* to choose from all files in subdirectory)\n\n",
-                     specification_))
+                     pattern_))
       return 0;
-    if (specification_.empty()) specification_ = "*.*";
-    name = specification_;
-    std::string listed = listed_specification(specification_);
+    if (pattern_.empty()) pattern_ = "*.*";
+    name = pattern_;
+    std::string listed = listed_pattern(pattern_);
     dir listing;
-    // A folder that cannot be read has been reported: the specification is asked for again.
+    // A folder that cannot be read has been reported: the pattern is asked for again.
     if (listing.fill(listed) == dir_result::unreadable) continue;
     const dir_entry* chosen = choose_from_directory(listing, 0, list_);
     if (!chosen) return 0;

@@ -36,11 +36,11 @@ inline constexpr int no_memory = 8;
 class dir {
  public:
   // Empties the listing and fills it with the regular files that are not
-  // hidden and match the specification: the folder up to its last "/" (or
+  // hidden and match the pattern: the folder up to its last "/" (or
   // backslash), then a name with the DOS wildcards * and ?, case-insensitive.
-  // A specification that names a folder, or ends with "/", lists all of its
+  // A pattern that names a folder, or ends with "/", lists all of its
   // files ("*.*"). When memory runs out the listing keeps what was read.
-  int fill(std::string_view specification);
+  int fill(std::string_view pattern);
 
   const std::vector<dir_entry>& entries() const { return entries_; }
   int count() const { return int(entries_.size()); }
@@ -49,17 +49,17 @@ class dir {
   std::vector<dir_entry> entries_;
 };
 
-// The folder part of a specification (up to and with its last "/" or
+// The folder part of a pattern (up to and with its last "/" or
 // backslash, each backslash made a "/"), and the name part after it.
-struct split_specification {
+struct split_pattern {
   std::string folder;
   std::string name;
 };
-split_specification split_at_folder(std::string_view specification);
+split_pattern split_at_folder(std::string_view pattern);
 
-// The specification that is listed: a folder, or a text that ends with "/",
+// The pattern that is listed: a folder, or a text that ends with "/",
 // stands for all of its files.
-std::string listed_specification(std::string_view specification);
+std::string listed_pattern(std::string_view pattern);
 
 // Lets the user choose a file of the listing in the list menu, from the
 // initial item (0: the first). None for Esc; with no files "No files match"
@@ -67,22 +67,22 @@ std::string listed_specification(std::string_view specification);
 const dir_entry* choose_from_directory(const dir& listing, int initial, menu& list_menu);
 
 // The file name dialogue: a name typed, or one chosen from the listing of a
-// specification that is remembered from one call to the next ("*.*" first).
+// pattern that is remembered from one call to the next ("*.*" first).
 class file_name_dialogue {
  public:
   file_name_dialogue(window& input_window, menu& list_menu) : input_(input_window), list_(list_menu) {}
 
   // 1 with a file name in name, 0 when the user gave up. The name's current
   // text is offered first; a name typed is taken as typed, blanks included.
-  // When the list is given up, name holds the specification.
+  // When the list is given up, name holds the pattern.
   int ask(std::string& name);
 
-  const std::string& specification() const { return specification_; }
+  const std::string& pattern() const { return pattern_; }
 
  private:
   window& input_;
   menu& list_;
-  std::string specification_ = "*.*";
+  std::string pattern_ = "*.*";
 };
 
 // Records chosen by their keys, in the collection's own order, counted from 1.

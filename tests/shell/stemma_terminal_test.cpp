@@ -112,7 +112,7 @@ TEST(stemma_terminal, a_user_loads_draws_saves_configures_and_runs_a_command_fro
   std::string shown = session.screen_with("Quit program");
   ASSERT_NE(shown.find("     ║Load pedigree file           ║"), std::string::npos) << shown;
 
-  // Load: a blank name, the specification *.*, the first file of the list.
+  // Load: a blank name, the pattern *.*, the first file of the list.
   after_keys(session, "Enter", "Enter filename or leave blank");
   after_keys(session, "Enter", "Enter filespec for list");
   shown = after_keys(session, "Enter", "║║║SMALL.DAT");

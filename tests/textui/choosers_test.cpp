@@ -1,5 +1,5 @@
 // Choosing files and records: the directory listing, the file name dialogue
-// with its remembered specification, and the choice of a record by its key,
+// with its remembered pattern, and the choice of a record by its key,
 // driven by key scripts and seen as whole screens.
 #include "textui/choosers.h"
 
@@ -59,9 +59,9 @@ TEST_F(files_test, a_listing_holds_the_regular_visible_files_that_match_sorted_i
   EXPECT_EQ(listing.count(), 0) << "filling empties the listing first";
 }
 
-TEST_F(files_test, a_specification_may_name_a_folder) {
+TEST_F(files_test, a_pattern_may_name_a_folder) {
   struct folder_case {
-    const char* specification;
+    const char* pattern;
     std::vector<std::string> names;
   } cases[] = {
       {"data/*.PED", {"FAM3.PED"}},
@@ -71,8 +71,8 @@ TEST_F(files_test, a_specification_may_name_a_folder) {
   };
   for (const folder_case& c : cases) {
     dir listing;
-    EXPECT_EQ(listing.fill(c.specification), textui::dir_result::ok) << c.specification;
-    EXPECT_EQ(names_of(listing), c.names) << c.specification;
+    EXPECT_EQ(listing.fill(c.pattern), textui::dir_result::ok) << c.pattern;
+    EXPECT_EQ(names_of(listing), c.names) << c.pattern;
   }
   dir absolute;
   absolute.fill(folder / "data/*.*");
@@ -93,7 +93,7 @@ TEST_F(files_test, a_folder_that_cannot_be_read_is_reported) {
 
 TEST(split_at_folder, keeps_the_folder_up_to_the_last_separator_with_slashes) {
   struct split_case {
-    const char* specification;
+    const char* pattern;
     const char* folder;
     const char* name;
   } cases[] = {
@@ -104,9 +104,9 @@ TEST(split_at_folder, keeps_the_folder_up_to_the_last_separator_with_slashes) {
       {"C:FAM.DAT", "", "C:FAM.DAT"},
   };
   for (const split_case& c : cases) {
-    textui::split_specification split = textui::split_at_folder(c.specification);
-    EXPECT_EQ(split.folder, c.folder) << c.specification;
-    EXPECT_EQ(split.name, c.name) << c.specification;
+    textui::split_pattern split = textui::split_at_folder(c.pattern);
+    EXPECT_EQ(split.folder, c.folder) << c.pattern;
+    EXPECT_EQ(split.name, c.name) << c.pattern;
   }
 }
 
@@ -158,11 +158,11 @@ TEST_F(dialogue_test, a_name_stops_at_the_line_editors_limit_of_the_window) {
   EXPECT_EQ(screen.beeps(), 4);
 }
 
-TEST_F(dialogue_test, a_blank_name_and_a_blank_specification_list_every_file_of_the_current_folder) {
+TEST_F(dialogue_test, a_blank_name_and_a_blank_pattern_list_every_file_of_the_current_folder) {
   std::string name;
   EXPECT_EQ(ask(name, "Enter Ctrl-Home Enter Down Enter"), 1);
   EXPECT_EQ(name, "Zeta.DAT");
-  EXPECT_EQ(dialogue.specification(), "*.*") << "a blank specification is *.*";
+  EXPECT_EQ(dialogue.pattern(), "*.*") << "a blank pattern is *.*";
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[1], padded("\n\n\n\n\n\n\n"
                             "      ╔══════════════════════════════════════════════════════════════════╗\n"
@@ -172,7 +172,7 @@ TEST_F(dialogue_test, a_blank_name_and_a_blank_specification_list_every_file_of_
                             "      ║*.*                                                               ║\n"
                             "      ║                                                                  ║\n"
                             "      ╚══════════════════════════════════════════════════════════════════╝\n"))
-      << "the specification starts as *.*";
+      << "the pattern starts as *.*";
   EXPECT_EQ(seen[3], padded("\n\n\n\n\n\n\n"
                             "      ╔══════════════════════════════════════════════════════════════════╗\n"
                             "      ║╔═════════════════╗list to choose from:                           ║\n"
@@ -194,7 +194,7 @@ TEST_F(dialogue_test, a_blank_name_and_a_blank_specification_list_every_file_of_
                             "       ╚═════════════════╝\n"));
 }
 
-TEST_F(dialogue_test, the_specification_typed_last_is_offered_again) {
+TEST_F(dialogue_test, the_pattern_typed_last_is_offered_again) {
   std::string name;
   EXPECT_EQ(ask(name, "Enter Ctrl-Home \"*.ped\" Enter Enter"), 1);
   EXPECT_EQ(name, "FAM1.PED");
@@ -206,7 +206,7 @@ TEST_F(dialogue_test, the_specification_typed_last_is_offered_again) {
 
 TEST_F(dialogue_test, a_file_chosen_from_a_folder_is_named_with_the_folder) {
   struct folder_case {
-    const char* specification;
+    const char* pattern;
     const char* name;
   } cases[] = {
       {"data/*.PED", "data/FAM3.PED"},
@@ -215,24 +215,24 @@ TEST_F(dialogue_test, a_file_chosen_from_a_folder_is_named_with_the_folder) {
   };
   for (const folder_case& c : cases) {
     std::string name;
-    EXPECT_EQ(ask(name, std::string("Enter Ctrl-Home \"") + c.specification + "\" Enter Enter"), 1);
-    EXPECT_EQ(name, c.name) << c.specification;
+    EXPECT_EQ(ask(name, std::string("Enter Ctrl-Home \"") + c.pattern + "\" Enter Enter"), 1);
+    EXPECT_EQ(name, c.name) << c.pattern;
   }
 }
 
-TEST_F(dialogue_test, giving_up_the_list_leaves_the_specification_in_the_name) {
+TEST_F(dialogue_test, giving_up_the_list_leaves_the_pattern_in_the_name) {
   std::string name;
   EXPECT_EQ(ask(name, "Enter Ctrl-Home \"*.dat\" Enter Esc"), 0);
   EXPECT_EQ(name, "*.dat");
   name = "KEPT.DAT";
-  EXPECT_EQ(ask(name, "Ctrl-Home Enter Esc"), 0) << "Esc at the specification";
-  EXPECT_EQ(name, "") << "as emptied before the specification was asked for";
+  EXPECT_EQ(ask(name, "Ctrl-Home Enter Esc"), 0) << "Esc at the pattern";
+  EXPECT_EQ(name, "") << "as emptied before the pattern was asked for";
   name = "KEPT.DAT";
   EXPECT_EQ(ask(name, "\"X\" Esc"), 0);
   EXPECT_EQ(name, "KEPT.DAT") << "Esc at the name puts the name back";
 }
 
-TEST_F(dialogue_test, a_specification_that_matches_nothing_shows_no_files_match) {
+TEST_F(dialogue_test, a_pattern_that_matches_nothing_shows_no_files_match) {
   std::string name;
   EXPECT_EQ(ask(name, "Enter Ctrl-Home \"*.xyz\" Enter Space"), 0);
   ASSERT_EQ(seen.size(), 9u);
@@ -243,7 +243,7 @@ TEST_F(dialogue_test, a_specification_that_matches_nothing_shows_no_files_match)
   EXPECT_NE(seen[8].find("      ║║No files match   ║"), std::string::npos) << seen[8];
 }
 
-TEST_F(dialogue_test, a_folder_that_cannot_be_read_is_reported_and_the_specification_asked_again) {
+TEST_F(dialogue_test, a_folder_that_cannot_be_read_is_reported_and_the_pattern_asked_again) {
   std::string name;
   EXPECT_EQ(ask(name, "Enter Ctrl-Home \"missing/*.*\" Enter Space Ctrl-Home \"data/*.*\" Enter Down Enter"), 1);
   EXPECT_EQ(name, "data/x.txt");
