@@ -7,14 +7,8 @@
 # hand after a build: bench/choosers.sh [build]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-lib=$build/lib
-${CXX:-g++} -std=c++20 -O2 -I"$here/src" "$here/bench/choosers.cpp" -o "$work/choosers" \
-  "$lib/libshell.a" "$lib/libdiagram.a" "$lib/libscreen.a" "$lib/liblayout.a" "$lib/libtextui.a" \
-  "$lib/libreaders.a" "$lib/libpedigree.a" "$lib/libshared.a" "$lib/libgraphics.a" "$lib/libplatform.a" \
-  $(pkg-config --libs ncursesw sdl2 libpng)
+. "$here/bench/build_probe.sh"
+build_probe choosers
 export STEMMA_SCREEN=none STEMMA_DISPLAY=none
 unset STEMMA_KEYS
 

@@ -6,12 +6,8 @@
 # small one. Best times of five runs. Run by hand after a build: bench/text_editor.sh [build]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-lib=$build/lib
-${CXX:-g++} -std=c++20 -O2 -I"$here/src" "$here/bench/text_editor.cpp" -o "$work/text_editor" \
-  "$lib/libtextui.a" "$lib/libshared.a" "$lib/libplatform.a" $(pkg-config --libs ncursesw libpng)
+. "$here/bench/build_probe.sh"
+build_probe text_editor
 
 # Lines of 99 characters and a line feed, numbered.
 awk 'BEGIN { for (n = 1; n <= 100000; n++) printf "%08d %s\n", n, substr("ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ", 1, 90) }' \
