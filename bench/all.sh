@@ -3,13 +3,14 @@
 # build, and ends with one table: each measure beside its target, met or
 # missed. Run by hand after a build, on a machine as quiet as can be had:
 #
-#   bench/all.sh [BUILD]
+#   bench/all.sh [BUILD ...]
 #
-# BUILD is a build folder (holding bin/), relative or absolute; the default
-# is build/. Each script's own output is kept in full above the table.
+# Each BUILD is a build folder or a folder of programs (see bench/common.sh);
+# the default is build/. The scripts that time several builds time them side
+# by side in the same rounds; the others time the first. Each script's own
+# output is kept in full above the table.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,7 +20,7 @@ for script in $scripts; do
   echo
   echo "=== bench/$script.sh"
   # A script that fails is shown as such in the table; the others still run.
-  if sh "$here/bench/$script.sh" "$build" > "$work/$script.out" 2>&1; then :; else echo "(exit status $?)" >> "$work/$script.out"; fi
+  if sh "$here/bench/$script.sh" "$@" > "$work/$script.out" 2>&1; then :; else echo "(exit status $?)" >> "$work/$script.out"; fi
   cat "$work/$script.out"
 done
 echo

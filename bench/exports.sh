@@ -20,13 +20,15 @@
 #    100 000 members, for the whole runs and for the drawing alone, beside
 #    its target of at most 12 x.
 #
-# Run by hand: bench/exports.sh [BUILD or BIN FOLDER]
+# Run by hand: bench/exports.sh [BUILD] (see bench/common.sh)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/find_stemma.sh"
+. "$here/bench/common.sh"
+stemma=$bin/stemma
 
 python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
-import os, resource, subprocess, sys, time
+import os, subprocess, sys
+import timing
 
 stemma, folder = sys.argv[1], sys.argv[2]
 sys.path.insert(0, sys.argv[3])
@@ -34,34 +36,14 @@ import bench_pedigrees
 
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
 
-def processor_time():
-    used = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return used.ru_utime + used.ru_stime
-
-# The time on the clock and the processor time of one run.
-def run(command, text=""):
-    start, used = time.perf_counter(), processor_time()
-    done = subprocess.run(command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=environment)
-    elapsed = time.perf_counter() - start, processor_time() - used
-    if done.returncode != 0 or done.stderr.strip():
-        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-    return elapsed
-
-# The runs are timed in turn, round after round, so that a busy moment of
-# the machine falls on all of them alike. The fastest on the clock, and the
-# least processor time.
+# The fastest of the rounds on the clock, and the least processor time.
 def fastest(runs, rounds=7):
-    clock, processor = {}, {}
-    for _ in range(rounds):
-        for name, (command, text) in runs.items():
-            elapsed, used = run(command, text)
-            clock[name] = min(clock.get(name, elapsed), elapsed)
-            processor[name] = min(processor.get(name, used), used)
-    return clock, processor
+    times = timing.rounds({name: (lambda c=c, t=t: timing.run(c, cwd=folder, text=t, env=environment, processor=True))
+                           for name, (c, t) in runs.items()}, rounds, warm_up=False)
+    return ({name: timing.best(t, 0) for name, t in times.items()},
+            {name: timing.best(t, 1) for name, t in times.items()})
 
-def ratio_line(what, ratio, target):
-    print("  %-62s %6.2f x   target at most %.1f x   %s" % (what, ratio, target, "met" if ratio <= target else "MISSED"))
+ratio_line = timing.ratio_line
 
 def size_mb(name):
     return os.path.getsize(os.path.join(folder, name)) / 1e6

@@ -5,9 +5,8 @@
 #
 #   bench/pedigree.sh [BUILD ...] [-- RUNS]
 #
-# Each BUILD is a build folder (holding bin/stemma), its bin folder or the
-# stemma program itself, relative or absolute; the default is build/. With
-# several builds every command of every build is timed in the same rounds, so
+# Each BUILD is a build folder or a folder of programs (see bench/common.sh);
+# the default is build/. With several builds every command of every build is timed in the same rounds, so
 # that they meet the same load.
 #
 # Whole processes are timed on both sides: `stemma FILE` answering X at its
@@ -25,30 +24,14 @@
 # of 100 000.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=11
-programs=""
-while [ $# -gt 0 ]; do
-  case $1 in
-    --) runs=$2; shift 2 ;;
-    *)
-      if [ -d "$1/bin" ]; then program=$1/bin/stemma
-      elif [ -d "$1" ]; then program=$1/stemma
-      else program=$1
-      fi
-      [ -x "$program" ] || { echo "no stemma program at $1" >&2; exit 1; }
-      programs="$programs $(realpath "$program")"
-      shift ;;
-  esac
-done
-[ -n "$programs" ] || programs=$(realpath "$here/build/bin/stemma")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_runs=11
+. "$here/bench/common.sh"
+programs=$(for b in $bins; do echo "$b/stemma"; done)
 cd "$work"
-uptime
 
 python3 - "$runs" $programs <<'PYTHON'
-import os, random, statistics, subprocess, sys, time
+import os, random, sys
+import timing
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 sizes = (100000, 1000000)
@@ -116,47 +99,32 @@ def stemma(program, name):
     return [program, name]
 
 def run(command):
-    start = time.perf_counter()
-    done = subprocess.run(command, input=b"X\n", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          env=environment)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit("%s failed with status %d" % (" ".join(command), done.returncode))
-    return elapsed
+    return timing.run(command, text="X\n", env=environment, quiet=False)
 
 def peak_kb(command):
-    done = subprocess.run(["/usr/bin/time", "-v"] + command, input=b"X\n", stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=environment)
-    for line in done.stderr.decode(errors="replace").splitlines():
-        if "Maximum resident set size" in line:
-            return int(line.split(":")[1])
-    sys.exit("no peak memory for %s" % " ".join(command))
+    return timing.peak_kb(command, text="X\n", env=environment)
 
 commands = {}
 for name in members_in:
     commands[("wc", name)] = ["wc", "-l", name]
     for b, program in enumerate(programs):
         commands[(b, name)] = stemma(program, name)
-times = {key: [] for key in commands}
-for key, command in commands.items():  # warm-up: the files in the page cache
-    run(command)
-for round in range(runs):
-    for key, command in commands.items():
-        if round < 3 or "p1000000" not in key[1]:
-            times[key].append(run(command))
-median = {key: statistics.median(t) for key, t in times.items()}
-best = {key: min(t) for key, t in times.items()}
+# The warm-up puts the files in the page cache.
+times = timing.rounds({key: (lambda command=command: run(command)) for key, command in commands.items()}, runs,
+                      only=lambda key, number: number < 3 or "p1000000" not in key[1])
+median = {key: timing.median(t) for key, t in times.items()}
+best = {key: timing.best(t) for key, t in times.items()}
 
 print("%d rounds (3 for a million members); median and best in ms" % runs)
 for b, program in enumerate(programs):
-    empty = statistics.median(peak_kb(stemma(program, "one.dat")) for _ in range(3))
+    empty = timing.median(peak_kb(stemma(program, "one.dat")) for _ in range(3))
     print(program)
     print("  stemma on one member: peak %.1f MB" % (empty / 1024))
     print("  %-16s %9s %9s %9s %9s %7s  %8s %10s %10s" % ("file", "members", "stemma", "best", "wc -l", "ratio",
                                                           "peak MB", "B/member", "beyond"))
     beyond = {}
     for name, members in members_in.items():
-        peak = statistics.median(peak_kb(stemma(program, name)) for _ in range(3)) * 1024
+        peak = timing.median(peak_kb(stemma(program, name)) for _ in range(3)) * 1024
         beyond_file = beyond[name] = (peak - os.path.getsize(name)) / members
         beyond_empty = beyond_file - empty * 1024 / members
         ratio = median[(b, name)] / median[("wc", name)]

@@ -5,34 +5,18 @@
 #
 #   bench/picture_tools.sh [BUILD ...] [-- RUNS]
 #
-# Each BUILD is a build folder (holding bin/), its bin folder, relative or
-# absolute; the default is build/. With several builds every command of every
+# Each BUILD is a build folder or a folder of programs (see bench/common.sh);
+# the default is build/. With several builds every command of every
 # build is timed in the same rounds, so that they meet the same load. Whole
 # processes are timed, round after round through every command; the table
 # shows the median and the best of RUNS (15) and the ratio of each median to
 # its cp, with the target of at most 1.3 x cp.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=15
-folders=""
-while [ $# -gt 0 ]; do
-  case $1 in
-    --) runs=$2; shift 2 ;;
-    *)
-      if [ -x "$1/bin/sidejoin" ]; then folder=$1/bin
-      elif [ -x "$1/sidejoin" ]; then folder=$1
-      else echo "no picture tools in $1 or $1/bin" >&2; exit 1
-      fi
-      folders="$folders $(realpath "$folder")"
-      shift ;;
-  esac
-done
-[ -n "$folders" ] || folders=$(realpath "$here/build/bin")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_runs=15
+. "$here/bench/common.sh"
+folders=$bins
 cd "$work"
-uptime
 for size in 8000 16000; do
   python3 "$here/bench/make_random_picture.py" a$size.msp $size $size 1
   python3 "$here/bench/make_random_picture.py" b$size.msp $size $size 2
@@ -40,7 +24,8 @@ done
 mkdir copies
 
 python3 - "$runs" $folders <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+import os, shutil, sys
+import timing
 
 runs, folders = int(sys.argv[1]), sys.argv[2:]
 target = 1.3
@@ -59,15 +44,14 @@ for size in (8000, 16000):
     ]
 
 def run(command, prepare):
-    for name in os.listdir("copies"):
-        os.remove(os.path.join("copies", name))
-    if os.path.exists("out.msp"):
-        os.remove("out.msp")
-    for source, copy in prepare:
-        shutil.copyfile(source, copy)
-    start = time.perf_counter()
-    subprocess.run(command, check=True)
-    return time.perf_counter() - start
+    def fresh_files():
+        for name in os.listdir("copies"):
+            os.remove(os.path.join("copies", name))
+        if os.path.exists("out.msp"):
+            os.remove("out.msp")
+        for source, copy in prepare:
+            shutil.copyfile(source, copy)
+    return timing.run(command, quiet=False, prepare=fresh_files)
 
 def cp_key(copied, fresh):
     return ("cp", "over an old copy" if fresh else "") + tuple(copied)
@@ -80,15 +64,9 @@ for b, folder in enumerate(folders):
     for name, (tool, *arguments), _, fresh in cases:
         commands[(b, name)] = ([os.path.join(folder, tool)] + arguments, [(fresh, "work.msp")] if fresh else [])
 
-times = {key: [] for key in commands}
-for key, (command, prepare) in commands.items():  # warm-up
-    run(command, prepare)
-for _ in range(runs):
-    for key, (command, prepare) in commands.items():
-        times[key].append(run(command, prepare))
-
-median = {key: statistics.median(t) for key, t in times.items()}
-best = {key: min(t) for key, t in times.items()}
+times = timing.rounds({key: (lambda c=c: run(*c)) for key, c in commands.items()}, runs)
+median = {key: timing.median(t) for key, t in times.items()}
+best = {key: timing.best(t) for key, t in times.items()}
 print("%d runs of each command, median and best, in ms; target at most %.1f x cp" % (runs, target))
 row = "  %-44s %8.1f %8.1f"
 for key in commands:

@@ -13,13 +13,15 @@
 #   cp                a copy of the finished MSP file, the floor
 #   start-up          start-up, loading and linking alone (X at the prompt)
 # and prints each ratio beside its target, with the peak memory of the two
-# drawings (GNU time). Run by hand: bench/stemma_pictures.sh [BUILD or BIN FOLDER]
+# drawings (GNU time). Run by hand: bench/stemma_pictures.sh [BUILD] (see bench/common.sh)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/find_stemma.sh"
+. "$here/bench/common.sh"
+stemma=$bin/stemma
 
 python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
-import os, shutil, subprocess, sys, time
+import os, sys
+import timing
 
 stemma, folder = sys.argv[1], sys.argv[2]
 sys.path.insert(0, sys.argv[3])
@@ -30,24 +32,11 @@ switches = ["BIG.DAT", "/c1000", "/r40", "/g40"]
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
 # The tile (640 x 480 pixels, 38 400 bytes) and the band buffer (16 040 x 480, 962 400 bytes) fit, the picture does not.
 short_of_memory = {"STEMMA_MEMORY_LIMIT": "2000000"}
-gnu_time = shutil.which("time", path="/usr/bin:/bin")
-
-def run(command, text="", extra=None, measure=False):
-    prefix = [gnu_time, "-f", "%M", "-o", os.path.join(folder, "peak")] if measure and gnu_time else []
-    start = time.perf_counter()
-    done = subprocess.run(prefix + command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=dict(environment, **(extra or {})))
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0 or done.stderr.strip():
-        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-    return elapsed
+def run(command, text="", extra=None):
+    return timing.run(command, cwd=folder, text=text, env=dict(environment, **(extra or {})))
 
 def peak_kb(command, text, extra=None):
-    if not gnu_time:
-        return None
-    run(command, text, extra, measure=True)
-    with open(os.path.join(folder, "peak")) as f:
-        return int(f.read().split()[-1])
+    return timing.peak_kb(command, cwd=folder, text=text, env=dict(environment, **(extra or {})))
 
 # The runs are timed in turn, round after round, so that a busy moment of
 # the machine falls on all of them alike.
@@ -60,11 +49,7 @@ cases = {
     "file": lambda: (run([stemma] + switches, "F0\n", short_of_memory), keep("file.msp"))[0],
     "cp": lambda: run(["cp", "memory.msp", "copy.msp"]),
 }
-best = {}
-for _ in range(7):
-    for name, timed in cases.items():
-        elapsed = timed()
-        best[name] = min(best.get(name, elapsed), elapsed)
+best = {name: timing.best(t) for name, t in timing.rounds(cases, 7, warm_up=False).items()}
 
 def read(name):
     with open(os.path.join(folder, name), "rb") as f:
@@ -77,8 +62,7 @@ left = sorted(n for n in os.listdir(folder) if "TEMPBUFF" in n)
 memory_peak = peak_kb([stemma] + switches, "F0\n")
 file_peak = peak_kb([stemma] + switches, "F0\n", short_of_memory)
 
-def ratio_line(what, ratio, target):
-    print("  %-48s %5.2f x   target at most %.1f x   %s" % (what, ratio, target, "met" if ratio <= target else "MISSED"))
+ratio_line = timing.ratio_line
 
 print("%d members, a picture of %d x %d pixels (%.1f MB)" % (members, width, height, len(memory_picture) / 1e6))
 print("  start-up, load and link alone (X)                %.4f s" % best["start-up"])
@@ -87,7 +71,6 @@ print("  drawn through the work file                      %.4f s" % best["file"]
 print("  cp of the picture's bytes                        %.4f s" % best["cp"])
 ratio_line("drawn in memory / cp", best["memory"] / best["cp"], 3.0)
 ratio_line("drawn through the work file / drawn in memory", best["file"] / best["memory"], 1.3)
-if memory_peak is not None:
-    print("  peak memory: %.1f MB drawn in memory, %.1f MB through the work file" % (memory_peak / 1e3, file_peak / 1e3))
+print("  peak memory: %.1f MB drawn in memory, %.1f MB through the work file" % (memory_peak / 1e3, file_peak / 1e3))
 print("  both pictures the same: %s; work files left behind: %s" % ("yes" if same else "NO", ", ".join(left) or "none"))
 PYTHON

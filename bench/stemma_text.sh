@@ -12,13 +12,15 @@
 # and prints each ratio beside its target: loading at most 10 x wc -l, at
 # most 250 bytes of memory per member beyond the file's own size (peak, by
 # GNU time), at most 12 x the time for 10 x the members; then the drawing
-# time per person drawn. Run by hand: bench/stemma_text.sh [BUILD or BIN FOLDER]
+# time per person drawn. Run by hand: bench/stemma_text.sh [BUILD] (see bench/common.sh)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/find_stemma.sh"
+. "$here/bench/common.sh"
+stemma=$bin/stemma
 
 python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
-import os, shutil, subprocess, sys, time
+import os, sys
+import timing
 
 stemma, folder = sys.argv[1], sys.argv[2]
 sys.path.insert(0, sys.argv[3])
@@ -29,34 +31,16 @@ quit_keys = os.path.join(folder, "quit.keys")
 with open(quit_keys, "w") as keys:
     keys.write("q Enter\n")
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS=quit_keys)
-gnu_time = shutil.which("time", path="/usr/bin:/bin")
+def run(command, text):
+    return timing.run(command, cwd=folder, text=text, env=environment, quiet=command[0] == stemma)
 
-def run(command, text, measure=False):
-    prefix = [gnu_time, "-f", "%M", "-o", os.path.join(folder, "peak")] if measure and gnu_time else []
-    start = time.perf_counter()
-    done = subprocess.run(prefix + command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=environment)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0 or (command[0] == stemma and done.stderr.strip()):
-        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-    return elapsed
-
-# The runs are timed in turn, round after round, so that a busy moment of
-# the machine falls on all of them alike.
+# The fastest of seven rounds.
 def fastest(runs):
-    best = {}
-    for _ in range(7):
-        for name, (command, text) in runs.items():
-            elapsed = run(command, text)
-            best[name] = min(best.get(name, elapsed), elapsed)
-    return best
+    times = timing.rounds({name: (lambda c=c, t=t: run(c, t)) for name, (c, t) in runs.items()}, 7, warm_up=False)
+    return {name: timing.best(t) for name, t in times.items()}
 
 def peak_kb(command, text):
-    if not gnu_time:
-        return None
-    run(command, text, measure=True)
-    with open(os.path.join(folder, "peak")) as f:
-        return int(f.read().split()[-1])
+    return timing.peak_kb(command, cwd=folder, text=text, env=environment)
 
 def drawn_persons(founders):
     total = 0
@@ -66,9 +50,7 @@ def drawn_persons(founders):
             total += diagram.read().count(b"F%s-" % founder.split("-")[0][1:].encode())
     return total
 
-def ratio_line(what, ratio, target, unit="x"):
-    print("  %-52s %7.2f %s   target at most %g %s   %s" %
-          (what, ratio, unit, target, unit, "met" if ratio <= target else "MISSED"))
+ratio_line = timing.ratio_line
 
 results = {}
 for members in (10000, 100000):
@@ -89,9 +71,8 @@ for members in (10000, 100000):
           (count, os.path.getsize(os.path.join(folder, name)) // 1024, best["wc"], best["load"], best["link"],
            best["draw"], persons, size // 1024, (best["draw"] - best["link"]) / persons * 1e6))
     ratio_line("start-up and load / wc -l", best["load"] / best["wc"], 10)
-    if loaded is not None:
-        beyond = loaded * 1024 - baseline * 1024 - os.path.getsize(os.path.join(folder, name))
-        ratio_line("peak memory per member beyond the file's size", beyond / count, 250, "B")
+    beyond = loaded * 1024 - baseline * 1024 - os.path.getsize(os.path.join(folder, name))
+    ratio_line("peak memory per member beyond the file's size", beyond / count, 250, "B")
 
 small, large = results[10000], results[100000]
 ratio_line("100 000 / 10 000 members, start-up and load", large["load"] / small["load"], 12)
