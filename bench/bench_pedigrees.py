@@ -10,6 +10,12 @@ four_families(folder, name, members): four large families of about
 members / 4 each: a founder couple and six to eight generations of
 descendants, each married to a spouse from outside. Returns the founders'
 identifiers and the number of members.
+
+linkage_files(folder, members): the same pedigree of families of about 100
+members over several generations written three times, as pNNN.dat (CR LF),
+pNNN.ped and pNNN.sdf (CR LF); one spouse in fifty is left out of the files,
+so that linking adds the missing parent. Returns the number of members in
+each file.
 """
 import os
 import random
@@ -90,3 +96,58 @@ def four_families(folder, name, members, families=4):
         lines += ["b. %d" % year] + [""] * 10
     write_dat(os.path.join(folder, name), lines)
     return founders, len(people)
+
+
+def linkage_families(members):
+    """(family, number, sex, father, mother) of every member written: founders,
+    their children, spouses marrying in and their children."""
+    random.seed(1)
+    people = []
+    family = 0
+    while len(people) < members:
+        family += 1
+        size = min(100, members - len(people))
+        folk = []  # (number, sex, father, mother, written)
+
+        def person(sex, father=0, mother=0, written=True):
+            folk.append((len(folk) + 1, sex, father, mother, written))
+            return len(folk)
+
+        couples = [(person(1), person(2))]
+        while len(folk) < size and couples:
+            father, mother = couples.pop(0)
+            for _ in range(random.randint(1, 4)):
+                if len(folk) >= size:
+                    break
+                child = person(random.choice((1, 2)), father, mother)
+                if len(folk) < size and random.random() < 0.6:
+                    sex = folk[child - 1][1]
+                    spouse = person(3 - sex, written=random.random() >= 0.02)
+                    couples.append((child, spouse) if sex == 1 else (spouse, child))
+        people += [(family,) + p[:4] for p in folk if p[4]]
+    return people
+
+
+def linkage_files(folder, members):
+    def write(name, lines, ending):
+        with open(os.path.join(folder, name), "w", newline="") as out:
+            out.write(ending.join(lines) + ending)
+
+    dat, ped, sdf = [], [], []
+    for family, number, sex, father, mother in linkage_families(members):
+        gender = "M" if sex == 1 else "F"
+        pid = lambda n: "F%d-%d" % (family, n)
+        dat += [pid(number), "%s,%d" % (gender, number % 3), (pid(father) + "," + pid(mother)) if father else ","]
+        dat += ["born %d" % (1900 + number % 100), "generation text"] + [""] * 9
+        ped.append("%d %d %d %d %d  %d  1 2" % (family, number, father, mother, sex, 1 + number % 2))
+        # Individuals with four digits, so that each identifier (the family's
+        # word and the individual's) is one person's: with blanks in front,
+        # family 1's individual 16 and family 11's individual 6 would both be
+        # 116, and the run would time thousands of notes about them.
+        parents = "%04d%04d" % (father, mother) if father else " " * 8
+        sdf.append("%-8d%04d %-48s%-6s%s%s%-4s%-8s%-4s%-8s" % (
+            family, number, "NAME OF PERSON", "190001", gender, parents, "AFF", 1 + number % 2, "D1S7", "12"))
+    write("p%d.dat" % members, dat, "\r\n")
+    write("p%d.ped" % members, ped, "\n")
+    write("p%d.sdf" % members, sdf, "\r\n")
+    return len(ped)
