@@ -1,10 +1,11 @@
 """Generated pedigrees that the timing scripts draw, written as DAT files.
 
-picture_benchmark(folder): BIG.DAT, a founder couple with 20 children, each
-married with 20 children of their own (400 grandchildren side by side), and
-under the first grandchild a line of descent of 30 more generations. With the
-default sizes its picture is 16 040 x 3 960 pixels. Returns the number of
-members.
+picture_benchmark(folder, children=20, descent=30, name="BIG.DAT"): a
+founder couple with 20 children, each married with 20 children of their own
+(400 grandchildren side by side), and under the first grandchild a line of
+descent of 30 more generations. With the default sizes its picture is
+16 040 x 3 960 pixels; with 80 children and 130 generations of descent,
+64 040 x 15 960. Returns the number of members.
 
 four_families(folder, name, members): four large families of about
 members / 4 each: a founder couple and six to eight generations of
@@ -15,7 +16,8 @@ linkage_files(folder, members): the same pedigree of families of about 100
 members over several generations written three times, as pNNN.dat (CR LF),
 pNNN.ped and pNNN.sdf (CR LF); one spouse in fifty is left out of the files,
 so that linking adds the missing parent. Returns the number of members in
-each file.
+each file and, for each format, the identifiers of the founders (the first
+member of each family).
 """
 import os
 import random
@@ -31,7 +33,7 @@ def record(pid, sex, diagnosis, father, mother):
     return [pid, "%s,%d" % (sex, diagnosis), "%s,%s" % (father, mother) if father else ","]
 
 
-def picture_benchmark(folder):
+def picture_benchmark(folder, children=20, descent=30, name="BIG.DAT"):
     people = []
 
     def person(pid, sex, father=None, mother=None, diagnosis=0):
@@ -40,20 +42,20 @@ def picture_benchmark(folder):
 
     person("F0", "M")
     person("W0", "F")
-    for c in range(20):
+    for c in range(children):
         child = person("C%d" % c, "M", "F0", "W0", c % 10)
         wife = person("D%d" % c, "F")
         for g in range(20):
             person("G%d-%d" % (c, g), "MF"[g % 2], child, wife, (c + g) % 10 + 100 * (g % 7 == 0))
     father = "G0-0"
-    for level in range(30):
+    for level in range(descent):
         wife = person("L%d" % level, "F")
         father = person("H%d" % level, "M", father, wife, level % 10)
     lines = []
     for pid, sex, diagnosis, father, mother in people:
         lines += record(pid, sex, diagnosis, father, mother)
         lines += ["b. %d" % (1900 + len(lines) % 100), "text"] + [""] * 9
-    write_dat(os.path.join(folder, "BIG.DAT"), lines)
+    write_dat(os.path.join(folder, name), lines)
     return len(people)
 
 
@@ -134,7 +136,12 @@ def linkage_files(folder, members):
             out.write(ending.join(lines) + ending)
 
     dat, ped, sdf = [], [], []
-    for family, number, sex, father, mother in linkage_families(members):
+    people = linkage_families(members)
+    families = people[-1][0]
+    founders = {"dat": ["F%d-1" % f for f in range(1, families + 1)],
+                "ped": ["%d001" % f for f in range(1, families + 1)],
+                "sdf": ["%d0001" % f for f in range(1, families + 1)]}
+    for family, number, sex, father, mother in people:
         gender = "M" if sex == 1 else "F"
         pid = lambda n: "F%d-%d" % (family, n)
         dat += [pid(number), "%s,%d" % (gender, number % 3), (pid(father) + "," + pid(mother)) if father else ","]
@@ -150,4 +157,4 @@ def linkage_files(folder, members):
     write("p%d.dat" % members, dat, "\r\n")
     write("p%d.ped" % members, ped, "\n")
     write("p%d.sdf" % members, sdf, "\r\n")
-    return len(ped)
+    return len(ped), founders

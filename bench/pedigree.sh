@@ -20,10 +20,13 @@
 # on all of them alike. The table shows the median and the best of RUNS (11;
 # 5 for the files of a million members) and the ratios of the medians. The
 # peak memory is the maximum resident set size (GNU time), per member read:
-# in all, and less the file's own size.
+# in all, and less the file's own size; and of a million members, the peak
+# of a run that draws every family (a text diagram from each founder, echoed
+# to nowhere and saved nowhere) beside the peak after loading.
 #
 # Targets: at most 2 x the floor at 1 000 000 members; at most 210 bytes of
-# peak memory a member in all at 1 000 000 members; at most 10 x `wc -l` at
+# peak memory a member in all at 1 000 000 members; the peak after drawing
+# at most 1.05 x the peak after loading; at most 10 x `wc -l` at
 # 100 000 members; at most 250 bytes per member beyond the file's own size; a
 # million members at most 11 x the time of 100 000.
 set -e
@@ -42,11 +45,12 @@ import timing
 runs, floor, programs = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
 sizes = (100000, 1000000)
 formats = ("dat", "ped", "sdf")
-members_in = {}
+members_in, founders = {}, {}
 for members in sizes:
-    written = bench_pedigrees.linkage_files(".", members)
+    written, their_founders = bench_pedigrees.linkage_files(".", members)
     for format in formats:
         members_in["p%d.%s" % (members, format)] = written
+        founders["p%d.%s" % (members, format)] = their_founders[format]
 with open("one.dat", "w", newline="") as one:
     one.write("\r\n".join(["ONE", "M,0", ","] + [""] * 11) + "\r\n")
 
@@ -57,8 +61,13 @@ environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS="/dev/null")
 def run(command):
     return timing.run(command, text="X\n", env=environment, quiet=False)
 
-def peak_kb(command):
-    return timing.median([timing.peak_kb(command, text="X\n", env=environment) for _ in range(3)])
+def peak_kb(command, text="X\n"):
+    return timing.median([timing.peak_kb(command, text=text, env=environment) for _ in range(3)])
+
+# Every family drawn as a text diagram from its founder, echoed to standard
+# output (a pipe to nowhere) and saved nowhere (/f0).
+def drawn_peak_kb(program, name):
+    return timing.peak_kb([program, name, "/p0", "/f0", "/c32767", "/r40", "/g40"], text="\n".join(founders[name]) + "\nX\n", env=environment)
 
 commands = {}
 for name in members_in:
@@ -82,9 +91,9 @@ for b, program in enumerate(programs):
     print("  stemma on one member: peak %.1f MB" % (empty / 1024))
     print("  %-16s %9s %9s %9s %8s %8s %9s %8s %8s %8s" % (
         "file", "members", "stemma", "best", "/ floor", "wc -l", "/ wc -l", "peak MB", "B/member", "beyond"))
-    beyond, in_all = {}, {}
+    beyond, in_all, loaded = {}, {}, {}
     for name, members in members_in.items():
-        peak = peak_kb([program, name]) * 1024
+        peak = loaded[name] = peak_kb([program, name]) * 1024
         in_all[name] = peak / members
         beyond[name] = (peak - os.path.getsize(name)) / members
         print("  %-16s %9d %9.1f %9.1f %7.2fx %8.2f %8.1fx %8.1f %8.0f %8.0f" % (
@@ -96,6 +105,10 @@ for b, program in enumerate(programs):
         print("  %s:" % format.upper())
         timing.ratio_line("1 000 000 members, stemma / floor", median[(b, large)] / median[("floor", large)], 2)
         timing.ratio_line("1 000 000 members, peak memory a member in all", in_all[large], 210, "B")
+        drawn = drawn_peak_kb(program, large) * 1024
+        print("  %-60s %7.1f MB, after drawing all %d families %.1f MB" % (
+            "1 000 000 members, peak after loading", loaded[large] / 2**20, len(founders[large]), drawn / 2**20))
+        timing.ratio_line("1 000 000 members, peak after drawing / after loading", drawn / loaded[large], 1.05)
         timing.ratio_line("100 000 members, stemma / wc -l", median[(b, small)] / median[("wc", small)], 10)
         timing.ratio_line("100 000 members, peak memory a member beyond the file", beyond[small], 250, "B")
         timing.ratio_line("1 000 000 / 100 000 members", median[(b, large)] / median[(b, small)], 11)
