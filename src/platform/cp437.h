@@ -1,6 +1,7 @@
 #pragma once
 // Code page 437, the character set of the PC text screen and of the system's text files.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ void append_utf8(std::string& out, char32_t character);
 
 // A code page 437 text shown as UTF-8.
 std::string cp437_to_utf8(std::string_view text);
+
+// Lines of code page 437 text as UTF-8, their line ends (LF) kept as line
+// ends, into out, which has room for 3 bytes a character: the bytes written.
+std::size_t cp437_lines_to_utf8(std::string_view text, char* out);
 
 // Whether the character set of the user's locale (LC_ALL, LC_CTYPE, LANG) is
 // UTF-8. The program's own locale is not changed.

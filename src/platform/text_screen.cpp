@@ -345,16 +345,11 @@ std::string text_screen::text() const {
 void standard_output_text(std::string_view text) {
   static const bool utf8 = user_locale_is_utf8();
   if (utf8) {
-    // Each line's own characters; its end stays a line end.
-    std::string converted;
-    converted.reserve(text.size() * 2);
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      converted += cp437_to_utf8(text.substr(start, end - start));
-      if (end < text.size()) converted += '\n';
-      start = end + 1;
-    }
-    std::fwrite(converted.data(), 1, converted.size(), stdout);
+    // A part at a time through a buffer of its own; each line end stays a line end.
+    constexpr std::size_t part = 512;
+    char converted[3 * part];
+    for (std::size_t start = 0; start < text.size(); start += part)
+      std::fwrite(converted, 1, cp437_lines_to_utf8(text.substr(start, part), converted), stdout);
   } else {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
