@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/memory.h"
 #include "shared/error_reporter.h"
 #include "shared/picture_memory.h"
 
@@ -138,7 +137,6 @@ bool sprite::allocate_rows(int rows, int width, const row_filler* fill) {
       return false;
     }
     if (counted_) held_bytes_ += bytes;
-    platform::prefer_large_pages(block.get(), bytes);
     for (int k = 0; k < count; ++k) rows_[std::size_t(first + k)] = block.get() + std::size_t(k) * row_size;
     row_blocks_.push_back(std::move(block));
     one_block_ = false;

@@ -469,6 +469,25 @@ TEST(msp_tre_file_work_file, rows_of_tiles_go_into_it_through_a_band_buffer_when
   EXPECT_EQ(folder_names(shorter.path()), std::vector<std::string>{"F1.MSP"});
 }
 
+// A picture of 16 MB or more goes to the work file even when memory has room
+// for it: each byte is written once, into the file, and the run takes a few
+// megabytes. The picture is the one drawn short of memory, and nothing but
+// it is left.
+TEST(msp_tre_file_work_file, a_large_picture_is_kept_in_the_work_file_with_memory_to_spare) {
+  scratch_folder plenty, short_of_memory;
+  auto large = run_probe(plenty, "save", {}, "large");
+  EXPECT_EQ(large.exit_status, 0) << large.err;
+  EXPECT_EQ(large.out, "in file, work file present, rows of tiles through the band buffer\n");
+  EXPECT_EQ(folder_names(plenty.path()), std::vector<std::string>{"F1.MSP"});
+  msp_file saved(plenty / "F1.MSP");
+  EXPECT_EQ(saved.width(), 40040);
+  EXPECT_EQ(saved.height(), 3840);
+  // The band buffer (40 040 x 480 pixels) and the tile fit, the picture does not.
+  auto banded = run_probe(short_of_memory, "save", {{"STEMMA_MEMORY_LIMIT", "2500000"}}, "large");
+  EXPECT_EQ(banded.out, large.out) << banded.err;
+  EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(short_of_memory / "F1.MSP"));
+}
+
 // Each run makes a work file of its own: a run that starts drawing while
 // another holds its picture in the work file does not take or touch that
 // file, and a user's file named TEMPBUFF.MSP is neither read nor removed.
