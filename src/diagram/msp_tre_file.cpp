@@ -46,7 +46,7 @@ constexpr std::int64_t band_limit = std::int64_t(4) << 20;
 // memory it is written into fresh pages (each one a fault of the system's,
 // and the system clearing it first) and then copied into the file; and the
 // run takes a few megabytes instead of the picture's size.
-constexpr std::int64_t large_picture = std::int64_t(16) << 20;
+constexpr std::int64_t large_picture = std::int64_t(4) << 20;
 
 }  // namespace
 

@@ -469,7 +469,7 @@ TEST(msp_tre_file_work_file, rows_of_tiles_go_into_it_through_a_band_buffer_when
   EXPECT_EQ(folder_names(shorter.path()), std::vector<std::string>{"F1.MSP"});
 }
 
-// A picture of 16 MB or more goes to the work file even when memory has room
+// A picture of 4 MB or more goes to the work file even when memory has room
 // for it: each byte is written once, into the file, and the run takes a few
 // megabytes. The picture is the one drawn short of memory, and nothing but
 // it is left.
