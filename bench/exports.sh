@@ -49,6 +49,7 @@ def same_pixels(msp, png):
     return subprocess.run(["/usr/bin/python3", "-c", """
 import sys
 from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
 msp, png = Image.open(sys.argv[1]), Image.open(sys.argv[2])
 sys.exit(0 if png.format == "PNG" and png.mode == "1" and msp.tobytes() == png.tobytes() else 1)
 """, os.path.join(folder, msp), os.path.join(folder, png)]).returncode == 0

@@ -6,14 +6,15 @@
 #    their own (400 grandchildren side by side), and under the first
 #    grandchild a line of descent of 30 more generations: with the default
 #    sizes a picture of 16 040 x 3 960 pixels (7.9 MB as an MSP file).
-#      in memory         drawn, then written as F0.MSP
-#      through the file  STEMMA_MEMORY_LIMIT leaves room for the screen tile
+#      as it comes       drawn and saved as F0.MSP, with memory to spare
+#                        (a picture this large goes to the work file)
+#      short of memory   STEMMA_MEMORY_LIMIT leaves room for the screen tile
 #                        and the band buffer but not the picture, which is
 #                        kept in the work file and put in place at the end
 #      cp                a copy of the finished MSP file, the floor
 #      start-up          start-up, loading and linking alone (X at the prompt)
-#    Targets: in memory at most 3 x cp; through the file at most 1.3 x in
-#    memory.
+#    Targets: as it comes at most 3 x cp; short of memory at most 1.3 x as
+#    it comes.
 # 2. The same with 80 children and 130 generations of descent: a picture of
 #    64 040 x 15 960 pixels (128 MB), drawn as it comes (no memory limit).
 #    Targets: the slowest run at most 1.3 x the median; with a second build
@@ -82,21 +83,21 @@ print("  cp of the picture's bytes                        %.4f s" % median["cp"]
 for b, program in enumerate(programs):
     print(program)
     print("  start-up, load and link alone (X)                %.4f s" % median[(b, "start-up")])
-    print("  drawn in memory                                  %.4f s" % median[(b, "memory")])
-    print("  drawn through the work file                      %.4f s" % median[(b, "file")])
+    print("  drawn as it comes                                %.4f s" % median[(b, "memory")])
+    print("  drawn short of memory                            %.4f s" % median[(b, "file")])
     print("  the large picture, median and slowest            %.4f s  %.4f s" % (median[(b, "huge")], slowest[(b, "huge")]))
-    ratio_line("drawn in memory / cp", median[(b, "memory")] / median["cp"], 3.0)
-    ratio_line("drawn through the work file / drawn in memory", median[(b, "file")] / median[(b, "memory")], 1.3)
+    ratio_line("drawn as it comes / cp", median[(b, "memory")] / median["cp"], 3.0)
+    ratio_line("drawn short of memory / as it comes", median[(b, "file")] / median[(b, "memory")], 1.3)
     ratio_line("the large picture, slowest / median run", slowest[(b, "huge")] / median[(b, "huge")], 1.3)
     if b > 0:
         print("  the large picture, the first build's median against this build's:")
         ratio_line("%s / this" % programs[0], median[(0, "huge")] / median[(b, "huge")], 1.0)
-    print("  peak memory: %.1f MB drawn in memory, %.1f MB through the work file, %.1f MB the large picture" % (
+    print("  peak memory: %.1f MB drawn as it comes, %.1f MB short of memory, %.1f MB the large picture" % (
         peak_kb([program] + switches, "F0\n") / 1e3, peak_kb([program] + switches, "F0\n", short_of_memory) / 1e3,
         peak_kb([program] + huge_switches, "F0\n") / 1e3))
     same = read("%d-memory.msp" % b) == memory_picture and read("%d-file.msp" % b) == memory_picture and \
         read("%d-huge.msp" % b) == huge_picture
-    print("  every picture the same as the first build's in memory: %s" % ("yes" if same else "NO"))
+    print("  every picture the same as the first build's: %s" % ("yes" if same else "NO"))
 left = sorted(n for n in os.listdir(folder) if "TEMPBUFF" in n)
 print("work files left behind: %s" % (", ".join(left) or "none"))
 PYTHON
