@@ -175,8 +175,13 @@ class text_screen {
 void console_output(std::string_view text);
 
 // Console output that no screen shows (a text diagram echoed into a pipe or a
-// file): the code page 437 text to standard output as it is, or in UTF-8
-// when the character set of the user's locale is UTF-8.
+// file): the code page 437 text to standard output as it is (but ESC and BEL,
+// shown as "^[" and "^G"), or in UTF-8 when the character set of the user's
+// locale is UTF-8 (every control code then as its PC glyph).
 void standard_output_text(std::string_view text);
+
+// Flushes standard output: 0, or the system's reason for the first write to
+// it that failed (taken at that write, so that a later call cannot change it).
+int standard_output_error();
 
 }  // namespace platform
