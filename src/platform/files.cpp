@@ -202,7 +202,8 @@ bool leads_out_of_folder(const std::string& name) {
   if (::stat(".", &here) != 0) return true;
   std::string path = name;
   for (int links = 0; links <= most_links; ++links) {
-    struct stat folder {}, info {};
+    struct stat folder {};
+    struct stat info {};
     const bool in_here = folder_of(path, folder) && folder.st_dev == here.st_dev && folder.st_ino == here.st_ino;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return links > 0 && !in_here;
     if (!in_here || !read_link(path, info, path)) return true;

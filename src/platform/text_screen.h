@@ -5,7 +5,8 @@
 //
 // Presenters: "terminal" draws the cells in the controlling terminal;
 // "none" shows nothing. STEMMA_SCREEN=terminal|none chooses; the default is
-// the terminal when standard output is one. The terminal is brought up to date
+// the terminal when standard output is one. A screen shown nowhere has the
+// keyboard read no keys from the terminal (keyboard::forgo_terminal). The terminal is brought up to date
 // before every wait for a key and, while the program works, a few times a
 // second at most, so that writing to the screen costs next to nothing.
 // STEMMA_SNAPSHOT=DIR: at every wait for a key the screen is written as UTF-8

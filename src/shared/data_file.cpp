@@ -91,7 +91,8 @@ int data_file::open(const std::string& name, const char* mode) {
   if (!take_name(name)) return 0;
   bool reading = mode[0] == 'r';
   if (reading) {
-    if (const char* kind = not_a_file(name)) return errors.report(2, "Could not open file %s: %s\n", name.c_str(), kind);
+    if (const char* kind = not_a_file(name))
+      return errors.report(2, "Could not open file %s: %s\n", name.c_str(), kind);
   }
   return start(is_folder(name) ? nullptr : std::fopen(name.c_str(), reading ? "rb" : "wb"));
 }

@@ -126,7 +126,7 @@ class data_file {
   std::size_t block_end_ = 0;
   bool ended_ = false;     // nothing more to read from the stream
   bool nul_free_ = false;  // no NUL byte among the bytes in the block
-  int write_error_ = 0;  // the system's error number of the first write that failed
+  int write_error_ = 0;    // the system's error number of the first write that failed
   long line_number_ = 0;
   std::string crlf_text_;
 };

@@ -334,7 +334,8 @@ TEST_F(save_pedigree_test, a_write_error_leaves_the_old_file_as_it_was) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "save_pedigree did not return 0 with \"Error writing file NAME: File too large\"";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "save_pedigree did not return 0 with \"Error writing file NAME: File too large\"";
   EXPECT_EQ(read_file(target), "old content\n");
   EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("fam.dat"));
 }

@@ -187,12 +187,12 @@ TEST(leads_out_of_folder, only_a_link_whose_chain_stays_in_this_folder_keeps_in_
   for (const auto& [link, to] : links) ASSERT_EQ(::symlink(to.c_str(), (top / link).c_str()), 0) << link;
   test_support::current_folder in_here(top / "here");
   const std::pair<const char*, bool> cases[] = {
-      {"FILE.TRE", false},           {"MISSING.TRE", false},       {"IN.TRE", false},
-      {"NEW.TRE", false},            {"DOTS.TRE", false},          {"UP_AND_BACK.TRE", false},
-      {"ABSOLUTE_IN.TRE", false},    {"CHAIN_IN.TRE", false},      {"OUT.TRE", true},
-      {"OUT_NEW.TRE", true},         {"ABSOLUTE_OUT.TRE", true},   {"INTO_SUB.TRE", true},
-      {"NO_FOLDER.TRE", true},       {"CHAIN_OUT.TRE", true},      {"THROUGH_FOLDER.TRE", true},
-      {"DOTS_OUT.TRE", true},        {"VIA_OUTSIDE.TRE", true},    {"LOOP_A.TRE", true},
+      {"FILE.TRE", false},        {"MISSING.TRE", false},     {"IN.TRE", false},
+      {"NEW.TRE", false},         {"DOTS.TRE", false},        {"UP_AND_BACK.TRE", false},
+      {"ABSOLUTE_IN.TRE", false}, {"CHAIN_IN.TRE", false},    {"OUT.TRE", true},
+      {"OUT_NEW.TRE", true},      {"ABSOLUTE_OUT.TRE", true}, {"INTO_SUB.TRE", true},
+      {"NO_FOLDER.TRE", true},    {"CHAIN_OUT.TRE", true},    {"THROUGH_FOLDER.TRE", true},
+      {"DOTS_OUT.TRE", true},     {"VIA_OUTSIDE.TRE", true},  {"LOOP_A.TRE", true},
   };
   for (const auto& [name, out] : cases) EXPECT_EQ(leads_out_of_folder(name), out) << name;
 }

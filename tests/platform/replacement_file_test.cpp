@@ -54,8 +54,7 @@ TEST(replacement_file, the_new_version_is_private_while_it_is_written) {
   ::chmod((folder / "open.txt").c_str(), 0644);
   test_support::write_file(folder / "owner_only.txt", "old");
   ::chmod((folder / "owner_only.txt").c_str(), 0400 | 0200);
-  const std::pair<const char*, unsigned> cases[] = {
-      {"open.txt", 0644u}, {"owner_only.txt", 0600u}, {"new.txt", 0666u}};
+  const std::pair<const char*, unsigned> cases[] = {{"open.txt", 0644u}, {"owner_only.txt", 0600u}, {"new.txt", 0666u}};
   for (const auto& [name, final_mode] : cases) {
     replacement_file file;
     ASSERT_EQ(file.open(folder / name), 0) << name;

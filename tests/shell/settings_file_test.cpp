@@ -302,7 +302,8 @@ TEST_F(settings_file, a_save_replaces_the_old_file_and_leaves_nothing_beside_it)
 TEST_F(settings_file, a_save_that_cannot_create_its_file_says_so) {
   std::string target = path("no/such/folder/STEMMA.CFG");
   EXPECT_EQ(pedparms().save("1.2", target), 0);
-  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target + ": No such file or directory\n"}}));
+  EXPECT_EQ(reported.list,
+            (std::vector<message>{{1, "Error writing file " + target + ": No such file or directory\n"}}));
 }
 
 TEST_F(settings_file, a_save_that_cannot_replace_the_target_is_reported_and_cleans_up) {

@@ -2,12 +2,10 @@
 // planted in the folder, control characters in names, a device given as a
 // pedigree file; and outputs that fail, each with its file and its reason.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -21,7 +19,6 @@ namespace {
 
 using stemma_runs::contains;
 using stemma_runs::dat_record;
-using test_support::file_exists;
 using test_support::read_file;
 using test_support::run_result;
 using test_support::scratch_folder;
@@ -47,13 +44,11 @@ struct received_folder {
   void link(const std::string& name, const std::string& to) const {
     ASSERT_EQ(::symlink(to.c_str(), (data + "/" + name).c_str()), 0) << name;
   }
-  run_result stemma(const std::vector<std::string>& arguments, const std::string& input,
-                    std::map<std::string, std::string> environment = {}) const {
+  run_result stemma(const std::vector<std::string>& arguments, const std::string& input) const {
     test_support::run_options options;
     options.folder = data;
     options.input = input;
-    environment.emplace("STEMMA_DISPLAY", "none");
-    options.environment = environment;
+    options.environment = {{"STEMMA_DISPLAY", "none"}};
     options.timeout_seconds = 30;
     return test_support::run(test_support::program_path("stemma"), arguments, options);
   }
@@ -67,29 +62,31 @@ bool is_link(const std::string& path) { return std::filesystem::is_symlink(path)
 TEST(stemma_received_links, a_link_out_of_the_folder_is_refused_for_names_not_typed) {
   const struct link_case {
     const char* what;
-    std::vector<std::string> arguments;
+    bool text;  // a text diagram, titled as the planted configuration would have it; else a picture
     std::string input;
     const char* link;
     const char* to;  // from data/
     bool configured;
     const char* next_link;  // a second link of the chain, or none: to ../victim/.bashrc
-    const char* refused;   // the message's name, or none when the file is written
-    const char* written;   // from the top folder: the file written through the link
+    const char* refused;    // the message's name, or none when the file is written
+    const char* written;    // from the top folder: the file written through the link
   } cases[] = {
-      {"the default text diagram name, to a file outside", {"F.DAT", "/p0", "/e0"}, "M1\n", "M1.TRE",
-       "../victim/.bashrc", false, nullptr, "M1.TRE", nullptr},
-      {"the default picture name, to a file outside not made yet", {"F.DAT"}, "M1\n", "M1.MSP", "../victim/M1.MSP",
-       false, nullptr, "M1.MSP", nullptr},
-      {"the name of a received STEMMA.CFG", {"F.DAT", "/p0", "/e0", "/ttouch PWNED #"}, "M1\n", "A.TRE",
-       "../victim/.bashrc", true, nullptr, "A.TRE", nullptr},
-      {"a default name whose chain leads out", {"F.DAT", "/p0", "/e0"}, "M1\n", "M1.TRE", "sub/../CHAIN.TRE", false,
+      // clang-format off
+      {"the default text diagram name, to a file outside", true, "M1\n", "M1.TRE", "../victim/.bashrc", false,
+       nullptr, "M1.TRE", nullptr},
+      {"the default picture name, to a file outside not made yet", false, "M1\n", "M1.MSP", "../victim/M1.MSP", false,
+       nullptr, "M1.MSP", nullptr},
+      {"the name of a received STEMMA.CFG", true, "M1\n", "A.TRE", "../victim/.bashrc", true,
+       nullptr, "A.TRE", nullptr},
+      {"a default name whose chain leads out", true, "M1\n", "M1.TRE", "sub/../CHAIN.TRE", false,
        "CHAIN.TRE", "M1.TRE", nullptr},
-      {"a name typed at the prompt", {"F.DAT", "/p0", "/e0"}, "/fT.TRE\nM1\n", "T.TRE", "../victim/typed.tre", false,
+      {"a name typed at the prompt", true, "/fT.TRE\nM1\n", "T.TRE", "../victim/typed.tre", false,
        nullptr, nullptr, "victim/typed.tre"},
-      {"a name typed at the prompt over the received one", {"F.DAT", "/p0", "/e0"}, "/fA.TRE\nM1\n", "A.TRE",
-       "../victim/typed.tre", true, nullptr, nullptr, "victim/typed.tre"},
-      {"a default name whose link stays in the folder", {"F.DAT", "/p0", "/e0"}, "M1\n", "M1.TRE",
-       "sub/../KEPT.TRE", false, nullptr, nullptr, "data/KEPT.TRE"},
+      {"a name typed at the prompt over the received one", true, "/fA.TRE\nM1\n", "A.TRE", "../victim/typed.tre", true,
+       nullptr, nullptr, "victim/typed.tre"},
+      {"a default name whose link stays in the folder", true, "M1\n", "M1.TRE", "sub/../KEPT.TRE", false,
+       nullptr, nullptr, "data/KEPT.TRE"},
+      // clang-format on
   };
   for (const link_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,12 +94,15 @@ TEST(stemma_received_links, a_link_out_of_the_folder_is_refused_for_names_not_ty
     folder.link(c.link, c.to);
     if (c.next_link) folder.link(c.next_link, "../victim/.bashrc");
     if (c.configured) write_file(folder.data + "/STEMMA.CFG", stemma_runs::data("named.cfg"));
-    run_result result = folder.stemma(c.arguments, c.input);
+    std::vector<std::string> arguments{"F.DAT"};
+    if (c.text) arguments.insert(arguments.end(), {"/p0", "/e0", "/ttouch PWNED #"});
+    run_result result = folder.stemma(arguments, c.input);
     EXPECT_EQ(read_file(folder.victim + "/.bashrc"), received_folder::victims_own);
     EXPECT_TRUE(is_link(folder.data + "/" + c.link));
     if (c.refused) {
       EXPECT_EQ(result.exit_status, 1) << result.err;
-      EXPECT_TRUE(contains(result.err, std::string(c.refused) + " is a link that leads out of this folder: not written\n"))
+      EXPECT_TRUE(
+          contains(result.err, std::string(c.refused) + " is a link that leads out of this folder: not written\n"))
           << result.err;
       EXPECT_EQ(test_support::folder_names(folder.victim), std::vector<std::string>{".bashrc"});
     } else {
@@ -110,8 +110,7 @@ TEST(stemma_received_links, a_link_out_of_the_folder_is_refused_for_names_not_ty
       EXPECT_EQ(result.err, "");
       EXPECT_TRUE(contains(read_file(folder.top / c.written), "M1 M")) << c.written;
     }
-    const bool text = std::find(c.arguments.begin(), c.arguments.end(), "/p0") != c.arguments.end();
-    if (text) {
+    if (c.text) {
       EXPECT_TRUE(contains(result.out, "M1 M")) << "the diagram is echoed all the same";
     }
   }
@@ -227,28 +226,35 @@ TEST(stemma_received_names, a_device_is_not_loaded_and_a_fifo_is) {
   test_support::run_options options;
   options.folder = folder.path();
   options.timeout_seconds = 30;
-  result = test_support::run("/bin/sh",
-                             {"-c", "cat F.DAT > PIPE.DAT & printf 'M1\\n' | \"$0\" PIPE.DAT /p0 /e0",
-                              test_support::program_path("stemma")},
-                             options);
+  result = test_support::run(
+      "/bin/sh",
+      {"-c", "cat F.DAT > PIPE.DAT & printf 'M1\\n' | \"$0\" PIPE.DAT /p0 /e0", test_support::program_path("stemma")},
+      options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(contains(read_file(folder / "M1.TRE"), "M1 M"));
 }
 
-// Runs the shell script as root in a mount namespace of its own, where the
-// file systems it mounts in the scratch folder go when it ends. Skips the
-// test where that cannot be done.
-#define RUN_WITH_MOUNTS(result, folder, script)                                                         \
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a full or read-only file system";          \
-  if (test_support::run("/usr/bin/unshare", {"-m", "true"}).exit_status != 0)                          \
-    GTEST_SKIP() << "unshare -m cannot make a mount namespace here";                                   \
-  test_support::run_options mount_options;                                                              \
-  mount_options.folder = (folder).path();                                                               \
-  mount_options.environment = {{"STEMMA", test_support::program_path("stemma")},                        \
-                               {"HARDPIC", test_support::program_path("hardpic")},                      \
-                               {"STEMMA_DISPLAY", "none"}};                                             \
-  mount_options.timeout_seconds = 60;                                                                   \
-  result = test_support::run("/usr/bin/unshare", {"-m", "sh", "-ec", script}, mount_options)
+// Why file systems cannot be mounted for a test here, or "" when they can:
+// as root, in a mount namespace of the test's own.
+std::string why_no_mounts() {
+  if (::geteuid() != 0) return "skipped: mounting a full or a read-only file system needs root";
+  if (test_support::run("/usr/bin/unshare", {"-m", "true"}).exit_status != 0)
+    return "skipped: unshare -m cannot make a mount namespace here";
+  return "";
+}
+
+// Runs the shell script in the folder, in a mount namespace of its own, so
+// that the file systems it mounts there go when it ends; $STEMMA and $HARDPIC
+// name the programs.
+run_result run_with_mounts(const scratch_folder& folder, const std::string& script) {
+  test_support::run_options options;
+  options.folder = folder.path();
+  options.environment = {{"STEMMA", test_support::program_path("stemma")},
+                         {"HARDPIC", test_support::program_path("hardpic")},
+                         {"STEMMA_DISPLAY", "none"}};
+  options.timeout_seconds = 60;
+  return test_support::run("/usr/bin/unshare", {"-m", "sh", "-ec", script}, options);
+}
 
 // A tmpfs of its own at disk/, holding F.DAT, then filled up.
 constexpr const char* full_disk =
@@ -265,16 +271,18 @@ TEST(stemma_failed_outputs, a_full_disk_is_named_as_the_reason_of_each_failure) 
   // Save pedigree file under the name offered, the one loaded; Save
   // configuration as STEMMA.CFG; each message until a key; Quit.
   write_file(keys_file, "s Enter Enter Enter c Enter s Enter Ctrl-Home \"STEMMA.CFG\" Enter Enter Esc q Enter");
-  run_result result;
-  RUN_WITH_MOUNTS(result, folder,
-                  std::string(full_disk) +
-                      "mkdir ../shots; STEMMA_KEYS=../keys.txt STEMMA_SNAPSHOT=../shots \"$STEMMA\" F.DAT /m "
-                      "> ../menu.out 2> ../menu.err || echo $? > ../menu.status; "
-                      "\"$STEMMA\" F.DAT /p0 /e0 /f0 < ../ids.txt > echo.txt 2> ../prompt.err || echo $? > ../prompt.status");
+  if (const std::string why = why_no_mounts(); !why.empty()) GTEST_SKIP() << why;
+  run_result result = run_with_mounts(
+      folder,
+      std::string(full_disk) +
+          "mkdir ../shots; STEMMA_KEYS=../keys.txt STEMMA_SNAPSHOT=../shots \"$STEMMA\" F.DAT /m "
+          "> ../menu.out 2> ../menu.err || echo $? > ../menu.status; "
+          "\"$STEMMA\" F.DAT /p0 /e0 /f0 < ../ids.txt > echo.txt 2> ../prompt.err || echo $? > ../prompt.status");
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(read_file(folder / "menu.status"), "1\n") << read_file(folder / "menu.err");
   std::string screens;
-  for (const std::string& name : test_support::folder_names(folder / "shots")) screens += read_file(folder / "shots/" + name);
+  for (const std::string& name : test_support::folder_names(folder / "shots"))
+    screens += read_file(folder / "shots/" + name);
   EXPECT_TRUE(contains(screens, "║Error writing file F.DAT: No space left on device")) << screens;
   EXPECT_TRUE(contains(screens, "║Error writing file STEMMA.CFG: No space left on device")) << screens;
   EXPECT_EQ(read_file(folder / "prompt.status"), "1\n");
@@ -287,13 +295,14 @@ TEST(stemma_failed_outputs, a_read_only_file_system_is_named_as_the_reason) {
   write_file(folder / "F.DAT", family);
   write_file(folder / "ids.txt", "M1\n/fM1.svg\nM1\n");
   write_file(folder / "picture.msp", test_support::msp_bytes(test_support::pattern_pixels(16, 8, 1)));
-  run_result result;
-  RUN_WITH_MOUNTS(result, folder,
-                  "mkdir disk && cp F.DAT disk/ && echo old > disk/M1.TRE && echo old > disk/M1.svg && "
-                  "echo old > disk/OUT.ps && "
-                  "mount --bind disk disk && mount -o remount,bind,ro disk && cd disk && "
-                  "(\"$STEMMA\" F.DAT /p0 /e0 < ../ids.txt > /dev/null 2> ../stemma.err || echo $? > ../stemma.status); "
-                  "(\"$HARDPIC\" ../picture.msp OUT.ps /PS 2> ../hardpic.err || echo $? > ../hardpic.status)");
+  if (const std::string why = why_no_mounts(); !why.empty()) GTEST_SKIP() << why;
+  run_result result = run_with_mounts(
+      folder,
+      "mkdir disk && cp F.DAT disk/ && echo old > disk/M1.TRE && echo old > disk/M1.svg && "
+      "echo old > disk/OUT.ps && "
+      "mount --bind disk disk && mount -o remount,bind,ro disk && cd disk && "
+      "(\"$STEMMA\" F.DAT /p0 /e0 < ../ids.txt > /dev/null 2> ../stemma.err || echo $? > ../stemma.status); "
+      "(\"$HARDPIC\" ../picture.msp OUT.ps /PS 2> ../hardpic.err || echo $? > ../hardpic.status)");
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(read_file(folder / "stemma.status"), "1\n");
   EXPECT_EQ(read_file(folder / "stemma.err"),

@@ -408,9 +408,9 @@ TEST(stemma_terminal, with_standard_output_redirected_messages_are_seen_and_noth
     std::vector<const char*> seen;
   } runs[] = {
       {"GEORGE\nSUSAN\n", "status=0", {}},
-      {"GEORGE\nNOBODY\nSUSAN\n", "status=2",
-       {"NOBODY not found in pedigree",
-        "stemma: a key is needed, but no keyboard can give one (no terminal,"}},
+      {"GEORGE\nNOBODY\nSUSAN\n",
+       "status=2",
+       {"NOBODY not found in pedigree", "stemma: a key is needed, but no keyboard can give one (no terminal,"}},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.ids);

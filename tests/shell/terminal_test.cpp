@@ -154,8 +154,7 @@ TEST(terminal, with_standard_output_redirected_nothing_is_drawn_and_no_key_is_re
   EXPECT_NE(after.find("status=2"), std::string::npos) << after;
   EXPECT_TRUE(normal_mode(after)) << after;
   std::string shown = session.screen_with("a key is needed");
-  EXPECT_NE(shown.find("textui_demo: a key is needed, but no keyboard can give one (no terminal,"),
-            std::string::npos)
+  EXPECT_NE(shown.find("textui_demo: a key is needed, but no keyboard can give one (no terminal,"), std::string::npos)
       << shown;
   EXPECT_EQ(shown.find("Blue"), std::string::npos) << shown;
   EXPECT_FALSE(session.alternate_screen_on());

@@ -1,6 +1,5 @@
 #include "tmux_session.h"
 
-
 #include <chrono>
 #include <set>
 #include <sstream>
