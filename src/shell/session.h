@@ -5,10 +5,11 @@
 // has asked to end the run (X or the end of input at the prompt, Quit), the
 // exit status.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "pedigree/pedigree.h"
 #include "shell/standard_windows.h"
@@ -32,12 +33,13 @@ class stemma_session {
   bool failed() const { return failed_; }
 
   // The position of the first member with this identifier, or 0. Looked up
-  // through an index of the identifiers, made again whenever the members may
-  // have changed (forget_members).
+  // through an index of the identifiers (8 bytes a place, a place or two a
+  // member), made again whenever the members may have changed
+  // (forget_members).
   int find_member(std::string_view id);
   // To be called whenever members were added, removed, reordered or edited.
   void forget_members() {
-    index_.clear();
+    std::vector<indexed>().swap(index_);
     indexed_count_ = -1;
   }
 
@@ -55,7 +57,13 @@ class stemma_session {
  private:
   std::optional<int> ending_;
   bool failed_ = false;
-  // Keys refer to the members' own identifiers.
-  std::unordered_map<std::string_view, int> index_;
+  // An open table of the members by the hashes of their identifiers; a
+  // place with position 0 is free.
+  struct indexed {
+    std::uint32_t hash = 0;
+    int position = 0;
+  };
+  void make_index();
+  std::vector<indexed> index_;
   int indexed_count_ = -1;
 };
