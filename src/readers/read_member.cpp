@@ -99,7 +99,7 @@ bool member_reader::add_next(tab_pedigree& members) {
     std::size_t position = std::size_t(members.count()) + 1;
     identifiers_.push_back(std::uint64_t(hash_of(*member->id)) << 32 | position);
     if (lines_.size() <= position) lines_.resize(position + 1);
-    lines_[position] = file_.line_number();
+    lines_[position] = std::uint32_t(std::min<long>(file_.line_number(), UINT32_MAX));
   }
   return members.add_made(member) != 0;
 }
@@ -137,8 +137,8 @@ void member_reader::note_repeated_identifiers(const tab_pedigree& members) {
   if (!notes_) return;
   std::sort(repeats.begin(), repeats.end());
   for (const auto& [later, first] : repeats)
-    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", lines_[std::size_t(first)],
-                       lines_[std::size_t(later)], file_.name().c_str(), members.member(later)->id->c_str()));
+    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", long(lines_[std::size_t(first)]),
+                       long(lines_[std::size_t(later)]), file_.name().c_str(), members.member(later)->id->c_str()));
 }
 
 void member_reader::note_no_records() {

@@ -70,7 +70,7 @@ class member_reader {
   // PED and PPD: for each member appended, the hash of its identifier (the
   // high half) and its position, and the line of its record.
   std::vector<std::uint64_t> identifiers_;
-  std::vector<long> lines_;
+  std::vector<std::uint32_t> lines_;
 };
 
 // Reads the next record of an open pedigree file through a temporary record
