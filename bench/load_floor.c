@@ -13,8 +13,9 @@
  * individual numbers, the diagnosis from the first phenotype; SDF: the fixed
  * columns, the identifiers joined from the family's and the individual's
  * words, the locus values, the diagnosis), the identifiers and texts are
- * kept in one growing block, each identifier is hashed into an open table,
- * each parent is looked up in it (a parent not in the file is added), and
+ * kept in one growing block (with the line of each PED record, for the note
+ * of an identifier given twice), each identifier is hashed into an open
+ * table, each parent is looked up in it (a parent not in the file is added), and
  * the children and spouses of every member are listed. It prints the counts,
  * so that none of the work can be left out. No messages, no checks beyond
  * what splitting needs: a floor, not a reader. */
@@ -36,6 +37,7 @@ typedef struct {
   int32_t father_at, mother_at; /* members, -1 for none */
   uint32_t children, spouses;   /* where the member's lists start in the link tables */
   uint32_t child_count, spouse_count;
+  uint32_t line; /* PED: the record's line, for the note of an identifier given twice */
 } member;
 
 /* Texts one after another, each its length and its bytes, with room at the
@@ -107,6 +109,7 @@ static int fd;
 static char* block;
 static size_t block_at, block_end;
 static int at_end;
+static uint32_t line_number;
 
 static int next_line(const char** line, size_t* length) {
   for (;;) {
@@ -119,6 +122,7 @@ static int next_line(const char** line, size_t* length) {
       if (end > start && end[-1] == '\r') --end;
       *line = start;
       *length = (size_t)(end - start);
+      ++line_number;
       return 1;
     }
     /* The rest to the front, then more after it. */
@@ -219,6 +223,7 @@ static void read_ped(void) {
     while (p < end && is_space(*p)) ++p;
     if (k < 4 || p == end) return; /* stemma stops with "Bad PED file format" */
     member* m = new_member();
+    m->line = line_number;
     m->gender = *p++ == '1' ? 'M' : 'F';
     m->id = linkage_identifier(numbers[0], numbers[1]);
     if (numbers[2]) m->father = linkage_identifier(numbers[0], numbers[2]);
@@ -343,11 +348,15 @@ static size_t find(uint32_t id, uint32_t h, int32_t* found) {
   }
 }
 
+/* A member whose identifier a member before it carries is counted, as
+ * stemma notes it, and not put in the table. */
+static size_t repeated;
 static void insert(size_t position) {
   uint32_t h = hash(members[position].id);
   int32_t found;
   size_t at = find(members[position].id, h, &found);
   if (found < 0) slots[at] = (slot){h, (uint32_t)position + 1};
+  else ++repeated;
 }
 
 static int32_t parent(uint32_t id, char gender) {
@@ -436,7 +445,8 @@ int main(int argc, char** argv) {
   close(fd);
   size_t read = member_count, spouse_links = 0;
   size_t child_links = link_all(&spouse_links);
-  printf("%zu members read, %zu added, %zu child links, %zu spouse links, %zu bytes of texts\n", read,
-         member_count - read, child_links, spouse_links, texts_used);
+  printf("%zu members read, %zu added, %zu identifiers given before, %zu child links, %zu spouse links, %zu bytes of "
+         "texts\n",
+         read, member_count - read, repeated, child_links, spouse_links, texts_used);
   return 0;
 }
