@@ -193,14 +193,10 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
   if (marks_ && column == first_column)
     for (int beside = column - 2; beside < column; ++beside) draw_standard_marks(layout, row, beside);
   const symbol* cell = layout.cell(row, column - column_shift_);
-  const int top = box_.y2;
-  cell_.width = sizes_.column_width(column);
-  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
-  cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
-  cell_.y = int(top + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]) - relationship_room(row);
+  place_cell(row, column);
 
   if (row == 0 && layout.extra_line_count(0) > 0) {
-    cell_.y = top + 1;
+    cell_.y = box_.y2 + 1;
     cell_.height = sizes_.extra_line_height;
     hop_ = false;
     draw_extra_lines(layout, 0, column);
@@ -312,8 +308,7 @@ int picture_device::line(float x1, float y1, float x2, float y2, int ink) {
   };
   if (double_line_ && y1 == 0.5f && y2 == 0.5f) {
     // Two parallel lines, one pixel row apart from the middle on each side.
-    for (int offset : {-1, 1})
-      draw_line(ink != 0, {across(x1), up(y1) + offset}, {across(x2), up(y2) + offset}, box_);
+    for (int offset : {-1, 1}) draw_line(ink != 0, {across(x1), up(y1) + offset}, {across(x2), up(y2) + offset}, box_);
     return 1;
   }
   draw_line(ink != 0, {across(x1), up(y1)}, {across(x2), up(y2)}, box_);

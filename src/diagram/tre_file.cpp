@@ -23,7 +23,7 @@ void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(
 
 constexpr int person_width = 20;
 constexpr std::size_t junction_at = 8;  // where a piece's picture puts its middle character
-constexpr char index_mark = '\x10';      // code page 437: a triangle pointing right
+constexpr char index_mark = '\x10';     // code page 437: a triangle pointing right
 
 // The same junction with the stroke that joins the spouses (up and down the
 // page) doubled: │ ║, ┼ ╫, ├ ╟, ┤ ╢, ┴ ╨, ┘ ╜.

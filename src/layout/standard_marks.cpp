@@ -15,7 +15,8 @@ const person_ptr* person_at(const table& layout, int row, int column) {
 }
 
 bool is_lower_marriage_half(const symbol& cell) {
-  return dynamic_cast<const symbol_only_marriage*>(&cell) || dynamic_cast<const symbol_first_marriage_lo_half*>(&cell) ||
+  return dynamic_cast<const symbol_only_marriage*>(&cell) ||
+         dynamic_cast<const symbol_first_marriage_lo_half*>(&cell) ||
          dynamic_cast<const symbol_middle_marriage_lo_half*>(&cell) ||
          dynamic_cast<const symbol_last_marriage_lo_half*>(&cell);
 }
@@ -34,7 +35,7 @@ std::string standard_marks::roman(int n) {
     int value;
     const char* numeral;
   } numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                  {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},   {4, "IV"},  {1, "I"}};
+                  {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
   std::string text;
   for (const auto& [value, numeral] : numerals)
     for (; n >= value; n -= value) text += numeral;

@@ -57,7 +57,9 @@ class standard_marks {
   std::size_t longest_relationship() const { return longest_relationship_; }
 
  private:
-  static std::uint64_t key(int row, int column) { return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column); }
+  static std::uint64_t key(int row, int column) {
+    return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
+  }
   void number_places(const table& layout);
   void find_couples(const table& layout);
 

@@ -9,7 +9,11 @@ namespace {
 
 std::string ordinal(int n) {
   const int tens = n % 100;
-  const char* suffix = tens >= 11 && tens <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                       : n % 10 == 1            ? "st"
+                       : n % 10 == 2            ? "nd"
+                       : n % 10 == 3            ? "rd"
+                                                : "th";
   return std::to_string(n) + suffix;
 }
 
@@ -28,9 +32,7 @@ std::string greats(int count) {
 }
 
 const char* elder_word(char gender) { return gender == 'M' ? "uncle" : gender == 'F' ? "aunt" : "uncle/aunt"; }
-const char* younger_word(char gender) {
-  return gender == 'M' ? "nephew" : gender == 'F' ? "niece" : "nephew/niece";
-}
+const char* younger_word(char gender) { return gender == 'M' ? "nephew" : gender == 'F' ? "niece" : "nephew/niece"; }
 
 bool are_partners(const person& x, const person& y) {
   return std::find(x.spouses.begin(), x.spouses.end(), &y) != x.spouses.end() ||

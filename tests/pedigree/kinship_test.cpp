@@ -56,8 +56,8 @@ class family {
 TEST(kinship, relationships_are_named_from_the_nearest_common_ancestors) {
   // Grandparents MG x FG; their children MA, FB, MU (by FG) and MH (by FO,
   // MG's other partner); grandchildren through them; great-grandchildren.
-  family f({"MA MG FG", "FB MG FG", "MU MG FG", "MH MG FO", "MC MA FX", "FD MY FB", "FN MY FB", "MK MH FZ",
-            "FE MC FW", "FG2 MV FE", "MP - -", "MQ - -"});
+  family f({"MA MG FG", "FB MG FG", "MU MG FG", "MH MG FO", "MC MA FX", "FD MY FB", "FN MY FB", "MK MH FZ", "FE MC FW",
+            "FG2 MV FE", "MP - -", "MQ - -"});
   struct example {
     const char* a;
     const char* b;
@@ -91,10 +91,14 @@ TEST(kinship, cousins_of_every_degree_and_removal_are_named) {
     const char* name;
   };
   const example examples[] = {
-      {2, 2, true, "1st cousins"},          {3, 3, true, "2nd cousins"},
-      {3, 4, true, "2nd cousins once removed"}, {4, 4, false, "half-3rd cousins"},
-      {5, 8, true, "4th cousins 3 times removed"}, {12, 12, true, "11th cousins"},
-      {13, 13, true, "12th cousins"},       {23, 23, true, "22nd cousins"},
+      {2, 2, true, "1st cousins"},
+      {3, 3, true, "2nd cousins"},
+      {3, 4, true, "2nd cousins once removed"},
+      {4, 4, false, "half-3rd cousins"},
+      {5, 8, true, "4th cousins 3 times removed"},
+      {12, 12, true, "11th cousins"},
+      {13, 13, true, "12th cousins"},
+      {23, 23, true, "22nd cousins"},
       {1, 2, true, "uncle/aunt-nephew/niece"},
   };
   for (const example& e : examples)

@@ -14,12 +14,9 @@ TEST(status_codes, p_and_c_in_any_case_the_other_words_kept_in_order) {
     const char* other_words;
   };
   const example examples[] = {
-      {"P", true, false, ""},
-      {"c", false, true, ""},
-      {"  p   C  ", true, true, ""},
-      {"P MZ:1 carrier", true, false, "MZ:1 carrier"},
-      {"SB\tP", true, false, "SB"},
-      {"PC p: P:1 CP", false, false, "PC p: P:1 CP"},
+      {"P", true, false, ""},        {"c", false, true, ""},
+      {"  p   C  ", true, true, ""}, {"P MZ:1 carrier", true, false, "MZ:1 carrier"},
+      {"SB\tP", true, false, "SB"},  {"PC p: P:1 CP", false, false, "PC p: P:1 CP"},
       {"", false, false, ""},
   };
   for (const example& e : examples) {

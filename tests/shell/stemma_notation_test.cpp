@@ -19,8 +19,8 @@ using stemma_runs::expect_picture;
 using stemma_runs::run;
 using test_support::scratch_folder;
 
-constexpr int char_height = 16;   // the default graphics screen's character cell
-constexpr int symbol_size = 24;   // the default symbol width and height
+constexpr int char_height = 16;  // the default graphics screen's character cell
+constexpr int symbol_size = 24;  // the default symbol width and height
 
 const std::map<std::string, std::string> unseen{{"STEMMA_DISPLAY", "none"}, {"LC_ALL", "C"}};
 
@@ -50,8 +50,8 @@ TEST(stemma_standard_notation, text_diagrams_double_the_line_of_related_spouses_
     const char* file;
     const char* id;
     const char* golden;
-  } families[] = {{"FIRST.DAT", "G", "first"}, {"UNCLE.DAT", "G", "uncle"}, {"HALF.DAT", "F", "half"},
-                  {"NONE.DAT", "H", "none"}};
+  } families[] = {
+      {"FIRST.DAT", "G", "first"}, {"UNCLE.DAT", "G", "uncle"}, {"HALF.DAT", "F", "half"}, {"NONE.DAT", "H", "none"}};
   for (const auto& family : families) {
     family_folder folder(family.file);
     const std::vector<std::string> lines = {"/p0", "/e0", "/l-2/l-3/l-4/l-5"};
@@ -192,9 +192,9 @@ std::string random_family(unsigned seed) {
   }
   std::string file;
   for (const member& m : members) {
-    file += m.id + "\n" + m.gender + "," + std::to_string(pick(3) == 0 ? 1 + pick(9) : 0) + "\n" + m.father +
-            "," + m.mother + "\n" + text(pick(16)) + "\n" + (pick(15) == 0 ? (pick(2) ? "P" : "C") : text(pick(8))) +
-            "\n" + std::string(9, '\n');
+    file += m.id + "\n" + m.gender + "," + std::to_string(pick(3) == 0 ? 1 + pick(9) : 0) + "\n" + m.father + "," +
+            m.mother + "\n" + text(pick(16)) + "\n" + (pick(15) == 0 ? (pick(2) ? "P" : "C") : text(pick(8))) + "\n" +
+            std::string(9, '\n');
   }
   return file;
 }
@@ -251,7 +251,8 @@ std::map<std::string, int> shading_by_person(const std::string& svg) {
     if (text != std::string::npos) {
       const std::size_t start = line.find('>', text) + 1;
       const int middle = number_after(line, "x=\"", text) + number_after(line, "textLength=\"", text) / 2;
-      labels.push_back({{middle, number_after(line, " y=\"", text), 0}, line.substr(start, line.find('<', start) - start)});
+      labels.push_back(
+          {{middle, number_after(line, " y=\"", text), 0}, line.substr(start, line.find('<', start) - start)});
     }
   }
   std::map<std::string, int> shading;
@@ -259,7 +260,8 @@ std::map<std::string, int> shading_by_person(const std::string& svg) {
     if (text.size() != 4 || text[0] > '9') continue;
     const placed* above = nullptr;
     for (const placed& symbol : symbols)
-      if (symbol.x + symbol_size / 2 == label.x && symbol.y < label.y && (!above || symbol.y > above->y)) above = &symbol;
+      if (symbol.x + symbol_size / 2 == label.x && symbol.y < label.y && (!above || symbol.y > above->y))
+        above = &symbol;
     if (above) shading[text] = above->shade;
   }
   return shading;
@@ -286,8 +288,8 @@ TEST(stemma_standard_notation, the_diagnosis_column_takes_the_shading_from_the_a
   for (const char* column : {"/d1", "/d2"}) {
     for (const char* founder : {"1001", "2001"}) {
       const std::string name = std::string(founder) + column[2];
-      auto result = run(folder, {"PED.PPD", "/n", column, "/f" + name + ".svg"}, std::string(founder) + "\n", "",
-                        unseen);
+      auto result =
+          run(folder, {"PED.PPD", "/n", column, "/f" + name + ".svg"}, std::string(founder) + "\n", "", unseen);
       ASSERT_EQ(result.exit_status, 0) << result.err;
       const std::map<std::string, int> shading = shading_by_person(test_support::read_file(folder / (name + ".svg")));
       EXPECT_GE(shading.size(), 14u) << name;

@@ -121,7 +121,8 @@ TEST(parse_switches, the_notation_the_status_line_and_the_diagnosis_column) {
       {"/d0", nothing},
       {"/d", nothing},
       {"/d11", nothing},
-      {"/n/k4/d3/p0", [](pedparms& p) { p.notation = 1, p.status_line = 4, p.diagnosis_column = 3, p.graphic_display = 0; }},
+      {"/n/k4/d3/p0",
+       [](pedparms& p) { p.notation = 1, p.status_line = 4, p.diagnosis_column = 3, p.graphic_display = 0; }},
   });
 }
 
@@ -224,6 +225,8 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
       {"/j1", "J1"},
       {"/o", "O"},
       {"/v", "V"},
+      {"/w", "W"},
+      {"/x", "X"},
       {"/z", "Z"},
       {"/1", "1"},
       {"/", ""},
