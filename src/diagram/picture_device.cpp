@@ -191,7 +191,8 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
   if (row < 0 || row >= rows_measured()) return 1;
   // Labels and arrows of the cells beside the tile reach into it.
   if (marks_ && column == first_column)
-    for (int beside = column - 2; beside < column; ++beside) draw_standard_marks(layout, row, beside);
+    for (int beside = column - 2; beside < column; ++beside)
+      draw_standard_marks(layout, row, beside, layout.cell(row, beside - column_shift_));
   const symbol* cell = layout.cell(row, column - column_shift_);
   place_cell(row, column);
 
@@ -215,8 +216,9 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
   double_line_ = false;
   if (marks_) {
     if (column == 0 && row % 2 == 0) draw_numeral(row);
-    draw_standard_marks(layout, row, column);
-    if (column == last_column) draw_standard_marks(layout, row, column + 1);
+    draw_standard_marks(layout, row, column, cell);
+    if (column == last_column)
+      draw_standard_marks(layout, row, column + 1, layout.cell(row, column + 1 - column_shift_));
   }
 
   if (extra_lines_under(layout, row) > 0) {
@@ -399,7 +401,7 @@ int picture_device::arrow_room(int row) const {
   return marks_ && row % 2 == 0 && marks_->has_arrows(row) ? sizes_.character_height : 0;
 }
 
-std::size_t picture_device::widest_label(const table& layout) const {
+std::size_t picture_device::widest_label(const table& layout) {
   std::size_t widest = 0;
   const int rows = std::min(2 * person_rows_drawn(layout), layout.rows_in_use());
   for (int row = 0; row < rows; row += 2) {
@@ -408,8 +410,8 @@ std::size_t picture_device::widest_label(const table& layout) const {
     for (int column : cells->columns()) {
       const symbol* cell = layout.cell(row, column);
       if (!cell->is_person()) continue;
-      for (const std::string& line : marks_->label_lines(layout, static_cast<const person_ptr&>(*cell)))
-        widest = std::max(widest, line.size());
+      marks_->label_lines(layout, static_cast<const person_ptr&>(*cell), label_lines_, label_scratch_);
+      for (std::string_view line : label_lines_) widest = std::max(widest, line.size());
     }
   }
   return widest;
@@ -439,10 +441,8 @@ void picture_device::place_cell(int row, int column) {
   cell_.y = int(box_.y2 + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]) - relationship_room(row);
 }
 
-void picture_device::draw_standard_marks(const table& layout, int row, int column) {
-  if (column < 0 || row % 2 != 0) return;
-  const symbol* cell = layout.cell(row, column - column_shift_);
-  if (!cell) return;
+void picture_device::draw_standard_marks(const table& layout, int row, int column, const symbol* cell) {
+  if (!cell || column < 0 || row % 2 != 0) return;
   const cell_box kept = cell_;
   place_cell(row, column);
   if (row == 0) cell_.y -= layout.extra_line_count(0) * sizes_.extra_line_height;
@@ -460,7 +460,8 @@ void picture_device::draw_standard_marks(const table& layout, int row, int colum
 void picture_device::draw_standard_labels(const table& layout, const symbol& cell, int row) {
   const person_ptr& shown = static_cast<const person_ptr&>(cell);
   int position = arrow_room(row) > 0 ? 2 : 1;
-  for (const std::string& line : marks_->label_lines(layout, shown)) {
+  marks_->label_lines(layout, shown, label_lines_, label_scratch_);
+  for (std::string_view line : label_lines_) {
     const int x = cell_.x + (sizes_.symbol_width - int(line.size()) * sizes_.character_width) / 2;
     if (!line.empty()) draw_text({x, cell_.y - position * sizes_.character_height - 2}, line, box_);
     ++position;

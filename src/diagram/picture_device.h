@@ -160,16 +160,17 @@ class picture_device : public tre_device {
   // layout move right by column_shift_, leaving room for the generation
   // numerals at the left.
   void fit_standard_notation(const table& layout);
-  std::size_t widest_label(const table& layout) const;
+  std::size_t widest_label(const table& layout);
   // Above a person row, room for its relationships; between its symbols and
   // their labels, room for the arrows of a proband or consultand.
   int relationship_room(int row) const;
   int arrow_room(int row) const;
   // The rooms that hang under the cells of a row: those of the person row below it.
   int room_under(int row) const { return row % 2 != 0 ? relationship_room(row + 1) : 0; }
-  // What a cell of the layout at the picture column adds around itself
-  // (labels, arrow, relationship), also where it lies beside the tile.
-  void draw_standard_marks(const table& layout, int row, int column);
+  // What the cell (none for an empty one) of the layout at the picture
+  // column adds around itself (labels, arrow, relationship), also where it
+  // lies beside the tile.
+  void draw_standard_marks(const table& layout, int row, int column, const symbol* cell);
   void draw_standard_labels(const table& layout, const symbol& cell, int row);
   void draw_index_arrow(bool proband);
   void draw_numeral(int row);
@@ -198,6 +199,9 @@ class picture_device : public tre_device {
   // the cell being drawn has a double marriage line.
   int column_shift_ = 0;
   bool double_line_ = false;
+  // The label lines of the person being drawn.
+  std::vector<std::string_view> label_lines_;
+  std::string label_scratch_;
 
   // Rows of the layout: the picture y (from the top) where each begins.
   std::vector<std::int64_t> row_tops_;

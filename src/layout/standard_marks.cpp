@@ -21,8 +21,6 @@ bool is_lower_marriage_half(const symbol& cell) {
          dynamic_cast<const symbol_last_marriage_lo_half*>(&cell);
 }
 
-std::string cut(std::string_view text) { return std::string(text.substr(0, standard_marks::label_limit)); }
-
 }  // namespace
 
 standard_marks::standard_marks(const table& layout, int status_line) : status_line_(status_line) {
@@ -80,6 +78,7 @@ void standard_marks::find_couples(const table& layout) {
     const cell_row* cells = layout.row_cells(row);
     if (!cells) continue;
     column_in_row.clear();
+    column_in_row.reserve(cells->size());
     for (int column : cells->columns()) {
       const symbol* cell = layout.cell(row, column);
       if (cell->is_person()) {
@@ -99,8 +98,10 @@ void standard_marks::find_couples(const table& layout) {
         }
       }
       if (!p) continue;
+      ++couples_;
       const kinship relation = search.relate(*p, s);
       if (!relation.related) continue;
+      ++related_couples_;
       double_lines_.insert(key(row, column));
       for (int j = p_column + 1; j < column; ++j)
         if (dynamic_cast<const symbol_between_spouses_lo_half*>(layout.cell(row, j))) double_lines_.insert(key(row, j));
@@ -119,23 +120,27 @@ const std::string* standard_marks::relationship(int row, int column) const {
   return found == relationships_.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> standard_marks::label_lines(const table& layout, const person_ptr& cell) const {
-  std::vector<std::string> lines;
+void standard_marks::label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
+                                 std::string& scratch) const {
+  lines.clear();
   const tab_person& subject = cell.subject();
+  auto cut = [](std::string_view text) { return text.substr(0, label_limit); };
   for (int i = 0; i < table::numbered_lines; ++i) {
     if (!layout.is_line_shown(i)) continue;
     if (i == 0) {
-      lines.push_back(subject.id ? cut(std::string_view(*subject.id)) : std::string());
+      lines.push_back(subject.id ? cut(std::string_view(*subject.id)) : std::string_view());
     } else if (cell.mark == symbol::repeated_mark) {
       const auto found = full_places_.find(&subject);
-      lines.push_back(found == full_places_.end() ? "REP" : "REP " + found->second);
-      break;
+      scratch = found == full_places_.end() ? "REP" : "REP " + found->second;
+      lines.push_back(scratch);
+      return;
     } else if (i == status_line_ - 1) {
-      lines.push_back(cut(codes_of(subject).other_words));
+      // The one line composed here but REP: a person drawn again shows no status line.
+      scratch = codes_of(subject).other_words;
+      lines.push_back(cut(scratch));
     } else {
       const owned_text& text = subject.text_lines[std::size_t(i - 1)];
-      lines.push_back(text ? cut(std::string_view(*text)) : std::string());
+      lines.push_back(text ? cut(std::string_view(*text)) : std::string_view());
     }
   }
-  return lines;
 }

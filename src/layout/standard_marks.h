@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -42,7 +43,10 @@ class standard_marks {
   // label_limit characters; the status line's words that are no codes; and
   // for a person drawn again, "REP" and the number of the place where the
   // person is drawn in full, in place of the text lines.
-  std::vector<std::string> label_lines(const table& layout, const person_ptr& cell) const;
+  // The lines are views into the person's texts, or into scratch (which
+  // the next call may change).
+  void label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
+                   std::string& scratch) const;
 
   // The marriage line in the cell (a lower marriage half or a run between
   // spouses, in a person row) joins two spouses who share an ancestor.
@@ -55,6 +59,9 @@ class standard_marks {
   bool has_arrows(int row) const { return arrow_rows_.contains(row); }
   // The longest relationship written.
   std::size_t longest_relationship() const { return longest_relationship_; }
+  // The couples drawn, and those of them who share an ancestor.
+  std::size_t couples() const { return couples_; }
+  std::size_t related_couples() const { return related_couples_; }
 
  private:
   static std::uint64_t key(int row, int column) {
@@ -71,4 +78,6 @@ class standard_marks {
   std::unordered_set<int> relationship_rows_;
   std::unordered_set<int> arrow_rows_;
   std::size_t longest_relationship_ = 0;
+  std::size_t couples_ = 0;
+  std::size_t related_couples_ = 0;
 };

@@ -58,32 +58,46 @@ std::string relationship_name(int nearer, int farther, bool full, char elder_gen
 
 void kinship_search::climb(const person& start, std::vector<std::pair<const person*, int>>& found) {
   found.clear();
-  seen_.clear();
+  if (!seen_.empty()) seen_.clear();
   found.push_back({&start, 0});
-  seen_.emplace(&start, 0);
+  // Few ancestors are looked through; many are looked up in seen_.
+  auto met = [&](const person* p) {
+    if (found.size() <= few)
+      return std::any_of(found.begin(), found.end(), [p](const auto& f) { return f.first == p; });
+    if (seen_.empty())
+      for (const auto& f : found) seen_.insert(f.first);
+    return seen_.contains(p);
+  };
   for (std::size_t next = 0; next < found.size(); ++next) {
     const auto [member, depth] = found[next];
     if (depth == generations) continue;
     for (const person* parent : {member->father, member->mother}) {
-      if (parent && seen_.emplace(parent, depth + 1).second) found.push_back({parent, depth + 1});
+      if (!parent || met(parent)) continue;
+      found.push_back({parent, depth + 1});
+      if (!seen_.empty()) seen_.insert(parent);
     }
   }
 }
 
 kinship kinship_search::relate(const person& a, const person& b) {
+  // A person without parents is related only to its own descendants.
+  if (!a.father && !a.mother && !b.father && !b.mother && &a != &b) return {};
   climb(a, ancestors_a_);
-  depth_in_a_.clear();
-  for (const auto& [member, depth] : ancestors_a_) depth_in_a_.emplace(member, depth);
   climb(b, ancestors_b_);
+  std::sort(ancestors_a_.begin(), ancestors_a_.end());
+  auto depth_in_a = [&](const person* p) {
+    const auto found = std::lower_bound(ancestors_a_.begin(), ancestors_a_.end(), std::pair<const person*, int>{p, -1});
+    return found != ancestors_a_.end() && found->first == p ? found->second : -1;
+  };
 
   // The nearest common ancestors: fewest generations in all, then the
   // smaller difference.
   int best_sum = -1, best_from_a = 0, best_from_b = 0;
   std::vector<const person*> nearest;
   for (const auto& [member, from_b] : ancestors_b_) {
-    const auto in_a = depth_in_a_.find(member);
-    if (in_a == depth_in_a_.end()) continue;
-    const int from_a = in_a->second, sum = from_a + from_b;
+    const int from_a = depth_in_a(member);
+    if (from_a < 0) continue;
+    const int sum = from_a + from_b;
     const bool better = best_sum < 0 || sum < best_sum ||
                         (sum == best_sum && std::abs(from_a - from_b) < std::abs(best_from_a - best_from_b));
     if (better) {

@@ -10,7 +10,7 @@
 // or a person who is their own ancestor, end it like any ancestor met again.
 
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class person;
@@ -35,9 +35,9 @@ class kinship_search {
   // between it and start (start itself at 0), in the order met.
   void climb(const person& start, std::vector<std::pair<const person*, int>>& found);
 
+  static constexpr std::size_t few = 24;
   std::vector<std::pair<const person*, int>> ancestors_a_, ancestors_b_;
-  std::unordered_map<const person*, int> depth_in_a_;
-  std::unordered_map<const person*, int> seen_;
+  std::unordered_set<const person*> seen_;
 };
 
 // The name of a relationship in which one of the two is `nearer` and the
