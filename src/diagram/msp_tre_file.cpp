@@ -174,7 +174,7 @@ int msp_tre_file::save() {
     error = work_file_->put_in_place(where.path);
   } else {
     platform::temporary_file temporary(platform::temporary_beside(where.path));
-    const int fd = temporary.create();
+    const int fd = temporary.create(platform::private_mode_for(where.path));
     error = fd < 0 ? errno : write_picture(fd, temporary.path());
     if (!error) error = temporary.put_in_place(where.path);
   }

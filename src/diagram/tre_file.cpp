@@ -7,6 +7,7 @@
 #include "layout/standard_marks.h"
 #include "layout/symbol.h"
 #include "layout/table.h"
+#include "platform/visible_text.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
@@ -55,7 +56,8 @@ void append_fitted(std::string_view text, std::string& buffer) {
 }  // namespace
 
 tre_console standard_console() {
-  return {[](std::string_view line) { write_to(stdout, line); }, [](std::string_view note) { write_to(stderr, note); }};
+  return {[](std::string_view line) { write_to(stdout, line); },
+          [](std::string_view note) { platform::write_to_standard_error(note); }};
 }
 
 tre_file::tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console)

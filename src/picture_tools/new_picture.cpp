@@ -20,7 +20,7 @@ int new_picture::create(int height, int width) {
     if (fd < 0) return errors.report(errno, "Could not open %s", target_.c_str());
   } else {
     work_file_.emplace(platform::temporary_beside(where_.path));
-    fd = work_file_->create();
+    fd = work_file_->create(platform::private_mode_for(where_.path));
     if (fd < 0) {
       const int error = errno;
       work_file_.reset();

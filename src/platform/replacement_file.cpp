@@ -28,15 +28,18 @@ int replacement_file::open(const std::string& name, durability kept) {
   struct stat info {};
   bool exists = ::stat(target_.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return EISDIR;
-  if (exists && S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0))
-    return EACCES;
+  if (exists && S_ISREG(info.st_mode)) {
+    // The system's own reason where it has one (a read-only file system).
+    if (::access(target_.c_str(), W_OK) != 0) return errno;
+    if ((info.st_mode & 0222) == 0) return EACCES;
+  }
   if (where.in_place) {
     int descriptor = open_in_place(target_);
     stream_ = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
     if (descriptor >= 0 && !stream_) ::close(descriptor);
   } else {
     temporary_.emplace(temporary_beside(target_));
-    stream_ = temporary_->create_stream();
+    stream_ = temporary_->create_stream(private_mode_for(target_));
   }
   if (!stream_) {
     int error = errno;

@@ -2,7 +2,9 @@
 // A new version of a file, written so that the old content is never lost: a
 // temporary file beside it takes the writing and is renamed over it only
 // when it is whole and on the disk, keeping the file's permissions; however
-// the program ends before that, the temporary goes. A
+// the program ends before that, the temporary goes. The temporary is private
+// from the moment it is made (private_mode_for), so that no one else can
+// open it and read what it is given. A
 // symbolic link keeps leading to the file it names, which is the one
 // replaced. A name that is not a regular file (a device such as /dev/full, a
 // pipe) is written in place, as nothing could be renamed over it.

@@ -25,6 +25,10 @@ std::string print_command() {
 
 bool is_under(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
 
+void could_not_open(const std::string& name, int error) {
+  errors.report(error, "Could not open %s: %s\n", name.c_str(), std::strerror(error));
+}
+
 }  // namespace
 
 printer_output::printer_output(std::string name, kind where, int fd)
@@ -60,16 +64,16 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
   if ((exists && !S_ISREG(info.st_mode)) || is_under(name, "/dev/") || is_under(name, "/proc/")) {
     int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-      errors.report(errno, "Could not open %s", name.c_str());
+      could_not_open(name, errno);
       return nullptr;
     }
     return std::unique_ptr<printer_output>(new printer_output(name, kind::device, fd));
   }
   std::string target = platform::output_target_for(name).path;
   auto temporary = std::make_unique<platform::temporary_file>(platform::temporary_beside(target));
-  int fd = temporary->create();
+  int fd = temporary->create(platform::private_mode_for(target));
   if (fd < 0) {
-    errors.report(errno, "Could not open %s", name.c_str());
+    could_not_open(name, errno);
     return nullptr;
   }
   auto output = std::unique_ptr<printer_output>(new printer_output(name, kind::file, fd));

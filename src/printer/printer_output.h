@@ -31,8 +31,8 @@ class printer_output {
   printer_output(const printer_output&) = delete;
   printer_output& operator=(const printer_output&) = delete;
 
-  // Opens the output named name. None after a report ("Could not open %s"
-  // with the system's error number as the code).
+  // Opens the output named name. None after a report ("Could not open %s: %s"
+  // with the system's reason, its error number as the code).
   static std::unique_ptr<printer_output> open(const std::string& name);
 
   static bool names_default_printer(const std::string& name);

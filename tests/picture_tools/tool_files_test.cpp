@@ -195,6 +195,22 @@ TEST_F(tool_files, a_size_report_that_standard_output_cannot_take_ends_with_stat
   EXPECT_EQ(result.err, "Could not write to standard output: No space left on device\n");
 }
 
+// A name found by a wildcard in a received folder may hold an escape
+// sequence: the message naming it shows its control characters as ^[ escapes.
+TEST_F(tool_files, a_name_with_control_characters_is_shown_with_escapes_in_messages) {
+  test_support::png_parts cut;
+  cut.width = 8;
+  cut.height = 2;
+  cut.rows = {std::string("\xff", 1), std::string("\x00", 1)};
+  cut.cut_at = 60;
+  test_support::write_file(folder / "\x1b]0;PWNED\x07.png", test_support::png_bytes(cut));
+  auto result = run_tool("sidejoin", {"*.png", "left.msp", "ALL.msp"}, folder.path());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err.rfind("^[]0;PWNED^G.png is cut short: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
+  EXPECT_FALSE(test_support::file_exists(folder / "ALL.msp"));
+}
+
 // With a small memory budget the bands shrink, down to a row, and the
 // pictures are the same as with all the memory there is.
 TEST(tool_budgets, bands_shrink_to_the_budget_and_the_pictures_stay_the_same) {

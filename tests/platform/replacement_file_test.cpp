@@ -42,6 +42,33 @@ TEST(replacement_file, replaces_the_file_on_commit_keeping_its_permissions) {
   EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"a.txt"});
 }
 
+// Another user who opens the temporary while it is written would keep what
+// it is given: it is private from its creation, before anything is written.
+TEST(replacement_file, the_new_version_is_private_while_it_is_written) {
+  test_support::scratch_folder folder;
+  struct open_umask {
+    mode_t before = ::umask(0);
+    ~open_umask() { ::umask(before); }
+  } umask_zero;
+  test_support::write_file(folder / "open.txt", "old");
+  ::chmod((folder / "open.txt").c_str(), 0644);
+  test_support::write_file(folder / "owner_only.txt", "old");
+  ::chmod((folder / "owner_only.txt").c_str(), 0400 | 0200);
+  const std::pair<const char*, unsigned> cases[] = {{"open.txt", 0644u}, {"owner_only.txt", 0600u}, {"new.txt", 0666u}};
+  for (const auto& [name, final_mode] : cases) {
+    replacement_file file;
+    ASSERT_EQ(file.open(folder / name), 0) << name;
+    std::vector<std::string> beside;
+    for (const std::string& other : test_support::folder_names(folder.path()))
+      if (other.rfind(std::string(".") + name + ".", 0) == 0) beside.push_back(other);
+    ASSERT_EQ(beside.size(), 1u) << name;
+    EXPECT_EQ(mode_of(folder / beside[0]), 0600u) << name << ": before anything is written";
+    put(file, "new");
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(mode_of(folder / name), final_mode) << name;
+  }
+}
+
 TEST(replacement_file, without_commit_leaves_the_file_and_no_temporary) {
   test_support::scratch_folder folder;
   test_support::write_file(folder / "a.txt", "old");
