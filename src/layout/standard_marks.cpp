@@ -23,7 +23,10 @@ bool is_lower_marriage_half(const symbol& cell) {
 
 }  // namespace
 
-standard_marks::standard_marks(const table& layout, int status_line) : status_line_(status_line) {
+standard_marks::standard_marks(const table& layout, int status_line)
+    : status_line_(status_line),
+      relationship_rows_(std::size_t(layout.rows_in_use())),
+      arrow_rows_(std::size_t(layout.rows_in_use())) {
   number_places(layout);
   find_couples(layout);
 }
@@ -63,7 +66,7 @@ void standard_marks::number_places(const table& layout) {
       const tab_person& subject = cell->subject();
       if (drawn_again.contains(&subject)) full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
       const status_codes codes = codes_of(subject);
-      if (codes.proband || codes.consultand) arrow_rows_.insert(row);
+      if (codes.proband || codes.consultand) arrow_rows_[std::size_t(row)] = true;
     }
   }
 }
@@ -109,7 +112,7 @@ void standard_marks::find_couples(const table& layout) {
       if (dynamic_cast<const symbol_only_marriage*>(cell)) {
         longest_relationship_ = std::max(longest_relationship_, relation.name.size());
         relationships_.emplace(key(row, column), relation.name);
-        relationship_rows_.insert(row);
+        relationship_rows_[std::size_t(row)] = true;
       }
     }
   }

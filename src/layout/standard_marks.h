@@ -55,8 +55,8 @@ class standard_marks {
   const std::string* relationship(int row, int column) const;
   // Whether grid row row (a person row) has relationships above it, or a
   // proband's or consultand's arrow.
-  bool has_relationships(int row) const { return relationship_rows_.contains(row); }
-  bool has_arrows(int row) const { return arrow_rows_.contains(row); }
+  bool has_relationships(int row) const { return flagged(relationship_rows_, row); }
+  bool has_arrows(int row) const { return flagged(arrow_rows_, row); }
   // The longest relationship written.
   std::size_t longest_relationship() const { return longest_relationship_; }
   // The couples drawn, and those of them who share an ancestor.
@@ -67,6 +67,9 @@ class standard_marks {
   static std::uint64_t key(int row, int column) {
     return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
   }
+  static bool flagged(const std::vector<bool>& rows, int row) {
+    return row >= 0 && std::size_t(row) < rows.size() && rows[std::size_t(row)];
+  }
   void number_places(const table& layout);
   void find_couples(const table& layout);
 
@@ -75,8 +78,9 @@ class standard_marks {
   std::unordered_map<const tab_person*, std::string> full_places_;
   std::unordered_set<std::uint64_t> double_lines_;
   std::unordered_map<std::uint64_t, std::string> relationships_;
-  std::unordered_set<int> relationship_rows_;
-  std::unordered_set<int> arrow_rows_;
+  // By grid row.
+  std::vector<bool> relationship_rows_;
+  std::vector<bool> arrow_rows_;
   std::size_t longest_relationship_ = 0;
   std::size_t couples_ = 0;
   std::size_t related_couples_ = 0;

@@ -319,3 +319,32 @@ TEST(stemma_standard_notation, with_the_diagnosis_column_the_unaffected_are_not_
 }
 
 }  // namespace
+
+namespace {
+
+// The graphics screen shows what is saved: from the menus the picture is
+// shown at the lower left of the 640 x 448 view area (it is 392 rows high),
+// ink white on the black screen, as a PBM snapshot has it with no bit set.
+TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
+  scratch_folder folder;
+  stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+  ASSERT_EQ(run(folder, {"FAMILY.DAT", "/n"}, "GEORGE\n", "", unseen).exit_status, 0);
+  const test_support::pixels picture = test_support::pixels_from_msp(test_support::read_file(folder / "GEORGE.MSP"));
+  auto shown = run(folder, {"FAMILY.DAT", "/m", "/n", "/f0"}, "", "d Enter \"GEORGE\" Enter Esc Esc q Enter",
+                   {{"STEMMA_SNAPSHOT", folder.path()}});
+  ASSERT_EQ(shown.exit_status, 0) << shown.err;
+  std::vector<std::string> screens;
+  for (const std::string& name : test_support::folder_names(folder.path()))
+    if (name.ends_with(".pbm")) screens.push_back(name);
+  ASSERT_EQ(screens.size(), 1u) << "the picture, shown until Escape";
+  const test_support::pixels screen = test_support::pixels_from_pbm(test_support::read_file(folder / screens[0]));
+  ASSERT_LE(picture.height, 448);
+  const int top = 448 - picture.height, width = std::min(picture.width, screen.width);
+  std::string differences;
+  for (int r = 0; r < picture.height && differences.size() < 200; ++r)
+    for (int x = 0; x < width; ++x)
+      if (screen.at(x, top + r) == picture.at(x, r)) differences += std::to_string(x) + "," + std::to_string(r) + " ";
+  EXPECT_EQ(differences, "");
+}
+
+}  // namespace
