@@ -348,3 +348,51 @@ TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DAT record with no text lines.
+std::string record(const std::string& id, const std::string& gender, const std::string& parents = ",") {
+  return stemma_runs::dat_record(id, gender, parents);
+}
+
+// First cousins C and D (grandchildren of G and W), each couple with a
+// child: as C's only marriage (├ and ╟ in the text diagram, as in the
+// files above), as C's second marriage after one to E, an outsider (┴ and
+// ╨), and as C's first marriage before E (┼ and ╫). The standard diagram is
+// the classic one with that one byte changed.
+TEST(stemma_standard_notation, every_kind_of_marriage_junction_is_doubled_for_related_spouses) {
+  const std::string grandparents = record("G", "M,0") + record("W", "F,0") + record("A", "M,0", "G,W") +
+                                   record("B", "F,0", "G,W") + record("X", "F,0") + record("Y", "M,0") +
+                                   record("C", "M,0", "A,X") + record("D", "F,0", "Y,B");
+  const struct {
+    const char* what;
+    std::string family;
+    unsigned char classic, doubled;
+  } cases[] = {
+      {"the only marriage", grandparents + record("K2", "M,0", "C,D"), 0xC3, 0xC7},
+      {"the second marriage",
+       grandparents + record("E", "F,0") + record("K1", "M,0", "C,E") + record("K2", "M,0", "C,D"), 0xC1, 0xD0},
+      {"the first marriage",
+       grandparents + record("K2", "M,0", "C,D") + record("E", "F,0") + record("K1", "M,0", "C,E"), 0xC5, 0xD7},
+  };
+  for (const auto& c : cases) {
+    scratch_folder folder;
+    test_support::write_file(folder / "F.DAT", c.family);
+    std::string diagrams[2];
+    for (int standard = 0; standard < 2; ++standard) {
+      auto result = run(folder, {"F.DAT", "/p0", "/e0", standard ? "/n" : "/n0", "/fOUT.TRE"}, "G\n", "", unseen);
+      EXPECT_EQ(result.exit_status, 0) << result.err;
+      diagrams[standard] = test_support::read_file(folder / "OUT.TRE");
+    }
+    ASSERT_EQ(diagrams[0].size(), diagrams[1].size()) << c.what;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < diagrams[0].size(); ++i)
+      if (diagrams[0][i] != diagrams[1][i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u) << c.what << "\n" << stemma_runs::shown(diagrams[1]);
+    EXPECT_EQ(static_cast<unsigned char>(diagrams[0][changed[0]]), c.classic) << c.what;
+    EXPECT_EQ(static_cast<unsigned char>(diagrams[1][changed[0]]), c.doubled) << c.what;
+  }
+}
+
+}  // namespace
