@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/graphics/raster.h"
+#include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/msp_file.h"
@@ -97,7 +98,7 @@ bool msp_tre_file::make_store(int height, int width) {
   const int band_rows = std::min(screen_box().height(), height);
   if (std::int64_t(width / 8) * band_rows <= band_limit) band_ = quiet_sprite(band_rows, width);
   banded_ = band_ != nullptr;
-  work_file_.emplace(platform::temporary_beside(work_file_name));
+  work_file_ = std::make_unique<platform::temporary_file>(platform::temporary_beside(work_file_name));
   const int made = work_file_->create_for_update();
   if (made < 0) {
     const int error = errno;
@@ -162,25 +163,26 @@ int msp_tre_file::save() {
   if (!store_) return 0;
   if (file_name().empty()) return 1;
   const int held = errors.code();
-  const platform::output_target where = platform::output_target_for(file_name());
   tile_.create(1, 8);
-  int error = 0;
-  if (where.in_place) {
-    const int fd = platform::open_in_place(where.path);
-    error = fd < 0 ? errno : write_picture(fd, where.path);
-  } else if (store_file_ && !as_png_) {
-    store_.reset();
-    store_file_ = nullptr;
-    error = work_file_->put_in_place(where.path);
-  } else {
-    platform::temporary_file temporary(platform::temporary_beside(where.path));
-    const int fd = temporary.create();
-    error = fd < 0 ? errno : write_picture(fd, temporary.path());
-    if (!error) error = temporary.put_in_place(where.path);
-  }
+  const int error = keep_picture();
   work_file_.reset();
   if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name().c_str(), std::strerror(error));
   return errors.code() != 0 && errors.code() != held ? 0 : 1;
+}
+
+// Diagrams are written many at a time and can be drawn again: no wait for the disk.
+int msp_tre_file::keep_picture() {
+  platform::replacement_file file;
+  if (const int error = file.open(file_name(), platform::replacement_file::durability::unsynced)) return error;
+  if (store_file_ && !as_png_ && !file.in_place()) {
+    store_.reset();
+    store_file_ = nullptr;
+    file.take_over(std::move(work_file_));
+  } else {
+    const int fd = file.new_descriptor();
+    if (const int error = fd < 0 ? errno : write_picture(fd, file_name())) return error;
+  }
+  return file.commit();
 }
 
 // The picture is copied from the store in runs of rows from the top down,

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +81,9 @@ class msp_tre_file : public picture_device {
   void draw_symbol(shape kind, int diagnosis) override;
 
   bool make_store(int height, int width);
+  // Writes the picture to the file name, or puts the work file in its
+  // place, showing no message: 0, or the error number.
+  int keep_picture();
   // Writes the picture into the file open on fd (which it closes), showing
   // no message: 0, or the error number.
   int write_picture(int fd, const std::string& name);
@@ -103,7 +105,7 @@ class msp_tre_file : public picture_device {
   std::unique_ptr<bitmap> store_;
   sprite* store_sprite_ = nullptr;  // the store, when it is in memory
   msp_file* store_file_ = nullptr;  // the store, when it is the work file
-  std::optional<platform::temporary_file> work_file_;
+  std::unique_ptr<platform::temporary_file> work_file_;
   // A row of tiles on its way into the work file.
   std::unique_ptr<sprite> band_;
   bool banded_ = false;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 #include "shared/msp_file.h"
 #include "shared/png_file.h"
 
@@ -26,7 +26,7 @@ class new_picture {
 
   // Whether what is written goes straight into the target (a device, a
   // FIFO), where it cannot be taken back.
-  bool in_place() const { return where_.in_place; }
+  bool in_place() const { return in_place_; }
 
   // Makes the picture, its rows left to the caller. 1, or 0 after a report.
   int create(int height, int width);
@@ -48,9 +48,12 @@ class new_picture {
   int finish();
 
  private:
+  // Reports why the picture could not be made. 0.
+  int not_opened(int error) const;
+
   std::string target_;
-  platform::output_target where_;
-  std::optional<platform::temporary_file> work_file_;
+  bool in_place_;
+  platform::replacement_file file_;
   msp_file msp_;
   std::optional<png_writer> png_;  // for a PNG target
 };
