@@ -12,12 +12,10 @@
 #include "platform/files.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/graphics/raster.h"
-#include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/msp_file.h"
-#include "shared/picture_file.h"
-#include "shared/png_file.h"
+#include "shared/picture_writer.h"
 
 using platform::graphics::box;
 using platform::graphics::framebuffer;
@@ -57,8 +55,7 @@ msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, i
 msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations,
                            bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes)
     : picture_device(canvas->area(), file_name, generations, conceal_sex, conceal_diagnosis, sizes),
-      canvas_(std::move(canvas)),
-      as_png_(names_png_picture(file_name)) {}
+      canvas_(std::move(canvas)) {}
 
 msp_tre_file::~msp_tre_file() {
   // The work file is closed before it goes.
@@ -75,8 +72,9 @@ bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
                          "The picture would be %lld x %lld pixels, larger than %s (%d x %d); "
                          "draw fewer generations or smaller symbols and gaps\n",
                          (long long)width, (long long)height,
-                         as_png_ ? "a PNG picture is made here" : "an MSP file can hold", msp_file::largest_size,
-                         msp_file::largest_size);
+                         picture_format_named(file_name()) == picture_format::png ? "a PNG picture is made here"
+                                                                                  : "an MSP file can hold",
+                         msp_file::largest_size, msp_file::largest_size);
   tile_.set_size(screen_box().height(), screen_box().width());
   if (errors.code()) return false;
   return make_store(int(height), int(width));
@@ -172,43 +170,13 @@ int msp_tre_file::save() {
 
 // Diagrams are written many at a time and can be drawn again: no wait for the disk.
 int msp_tre_file::keep_picture() {
-  platform::replacement_file file;
-  if (const int error = file.open(file_name(), platform::replacement_file::durability::unsynced)) return error;
-  if (store_file_ && !as_png_ && !file.in_place()) {
-    store_.reset();
-    store_file_ = nullptr;
-    file.take_over(std::move(work_file_));
-  } else {
-    const int fd = file.new_descriptor();
-    if (const int error = fd < 0 ? errno : write_picture(fd, file_name())) return error;
-  }
-  return file.commit();
-}
-
-// The picture is copied from the store in runs of rows from the top down,
-// so that an output that cannot seek takes them in order.
-int msp_tre_file::write_picture(int fd, const std::string& name) {
-  // The messages would name this file, not the one the user asked for.
-  error_modes quiet;
-  quiet.printing(false);
-  if (as_png_) {
-    const bool whole = store_sprite_ ? write_png(fd, name, *store_sprite_) : write_png(fd, name, *store_file_);
-    return whole ? 0 : errno ? errno : EIO;
-  }
-  msp_file written;
-  bool whole = written.create(picture_height(), picture_width(), fd, name, msp_file::filling::by_caller);
-  if (whole && store_sprite_) {
-    whole = picture_height() == 0 || picture_width() == 0 || written.poke(*store_sprite_, 0, 0);
-  } else if (whole && picture_width() > 0) {
-    const int rows_per_run = std::max(1, (1 << 20) / (picture_width() / 8 > 0 ? picture_width() / 8 : 1));
-    sprite rows;
-    for (int top = picture_height() - 1; whole && top >= 0; top -= rows_per_run) {
-      const int bottom = std::max(0, top - rows_per_run + 1);
-      whole = store_->peek(rows, 0, bottom, picture_width() - 1, top) && written.poke(rows, 0, bottom);
-    }
-  }
-  written.close();
-  return whole ? 0 : errno ? errno : EIO;
+  picture_writer kept(file_name(), picture_writer::durability::unsynced);
+  if (store_sprite_) return kept.write_whole(*store_sprite_);
+  msp_file& in_file = *store_file_;
+  const int error = kept.write_whole(in_file, std::move(work_file_));
+  store_.reset();
+  store_file_ = nullptr;
+  return error;
 }
 
 // The drawing primitives, in the current cell.

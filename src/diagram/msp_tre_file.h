@@ -56,7 +56,8 @@ class msp_tre_file : public picture_device {
   // a report.
   int save() override;
 
-  // The whole picture: none before band_count has made it.
+  // The whole picture: none before band_count has made it, nor, when it is
+  // the work file, once save has written it.
   bitmap* picture() const { return store_.get(); }
   // Whether the picture store is the work file, and its name (empty when there is none).
   bool in_file() const { return store_file_ != nullptr; }
@@ -84,9 +85,6 @@ class msp_tre_file : public picture_device {
   // Writes the picture to the file name, or puts the work file in its
   // place, showing no message: 0, or the error number.
   int keep_picture();
-  // Writes the picture into the file open on fd (which it closes), showing
-  // no message: 0, or the error number.
-  int write_picture(int fd, const std::string& name);
   void copy_tile();
   // Clears the rows y .. y + height - 1 of target from x to its right edge.
   static void clear_right_of(sprite& target, int x, int y, int height);
@@ -99,7 +97,6 @@ class msp_tre_file : public picture_device {
   void death_mark(shape kind, int diagnosis);
 
   std::unique_ptr<tile_canvas> canvas_;
-  bool as_png_;  // the picture is saved as PNG
   sprite tile_;
 
   std::unique_ptr<bitmap> store_;
