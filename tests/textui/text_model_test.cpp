@@ -9,30 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "text_streams.h"
+
 namespace {
 
 using textui::text_model;
 using textui::text_position;
 
-void load(text_model& text, const std::string& bytes) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
-  EXPECT_EQ(text.load(file), 1);
-  std::fclose(file);
-}
-
-std::string written(text_model& text) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_EQ(text.write(file), 1);
-  std::rewind(file);
-  std::string bytes;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
-  std::fclose(file);
-  return bytes;
-}
+void load(text_model& text, const std::string& bytes) { textui_test::load_bytes(text, bytes); }
+std::string written(text_model& text) { return textui_test::written_bytes(text); }
 
 std::vector<std::string> lines_of(text_model& text) {
   std::vector<std::string> lines;
