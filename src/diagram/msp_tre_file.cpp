@@ -1,7 +1,5 @@
 #include "diagram/msp_tre_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,7 +11,6 @@
 #include "platform/graphics/graphics_mode.h"
 #include "platform/graphics/raster.h"
 #include "shared/error_reporter.h"
-#include "shared/invert.h"
 #include "shared/msp_file.h"
 #include "shared/picture_writer.h"
 

@@ -49,11 +49,12 @@ class msp_tre_file : public picture_device {
 
   // Shrinks the tile buffer to 1 row x 8 pixels and lets the band buffer go.
   int finish() override;
-  // Writes the picture to the file name, replacing any file of that name
-  // whole (through a symbolic link, the file it names), or into a device or
-  // FIFO of that name: an MSP file, or a PNG picture for a name that ends in
-  // ".png". 1, also for the empty name; 0 when there is no picture or after
-  // a report.
+  // Writes the picture to the file name through a picture_writer,
+  // replacing any file of that name whole (through a symbolic link, the file
+  // it names), or into a device or FIFO of that name: an MSP file, or a PNG
+  // picture for a name that ends in ".png"; a folder or a file that may not
+  // be written is refused. 1, also for the empty name; 0 when there is no
+  // picture or after a report.
   int save() override;
 
   // The whole picture: none before band_count has made it, nor, when it is
