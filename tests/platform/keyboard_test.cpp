@@ -220,7 +220,7 @@ TEST(keyboard, the_terminals_answers_are_read_and_keys_typed_meanwhile_are_kept)
   program.type("4c\x1b[B\x1b");
   std::string output = program.output_until("011B");
   std::erase(output, '\r');
-  EXPECT_NE(output.find("answer ^[_Gi=31;OK^[\\\nanswer ^[[?62;4c\nanswers 2\n4800\n2D78\n5000\n011B\n"),
+  ASSERT_NE(output.find("answer ^[_Gi=31;OK^[\\\nanswer ^[[?62;4c\nanswers 2\n4800\n2D78\n5000\n011B\n"),
             std::string::npos)
       << output;
   EXPECT_TRUE(program.ended_normally());
@@ -236,7 +236,7 @@ TEST(keyboard, a_terminal_that_does_not_answer_is_waited_for_no_longer_and_a_lat
   program.type("\x1b[A");
   std::string output = program.output_until("4800");
   std::erase(output, '\r');
-  EXPECT_NE(output.find("answers 0\n2D78\n4800\n"), std::string::npos) << output;
+  ASSERT_NE(output.find("answers 0\n2D78\n4800\n"), std::string::npos) << output;
   EXPECT_TRUE(program.ended_normally());
 }
 

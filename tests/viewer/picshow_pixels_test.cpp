@@ -63,8 +63,12 @@ class picshow_at_a_terminal : public testing::Test {
   test_support::scratch_folder folder;
 
   void SetUp() override {
-    // A picture taller than the screen, so that Down moves the view; a pattern, so that every pixel counts.
-    test_support::write_file(folder / "pic.msp", test_support::msp_bytes(test_support::pattern_pixels(640, 1000, 7)));
+    // A picture wider and taller than the screen, so that Right and Down move
+    // the view; a pattern, so that every pixel counts, below a blank band, so
+    // that a step across leaves the rows at the top of the screen as they were.
+    test_support::pixels picture = test_support::pattern_pixels(1280, 1000, 7);
+    for (int r = 0; r < 150; ++r) picture.rows[std::size_t(r)].assign(1280, false);
+    test_support::write_file(folder / "pic.msp", test_support::msp_bytes(picture));
   }
 
   std::unique_ptr<fake_terminal> picshow(const std::string& picture,
@@ -174,7 +178,7 @@ TEST_F(picshow_at_a_terminal, the_pixels_sent_are_the_screens_at_the_first_view_
     const int cell_width = d.size.width_pixels / d.size.columns, cell_height = d.size.height_pixels / d.size.rows;
     auto shown = picshow("pic.msp", {{"STEMMA_DISPLAY", d.display}}, d.size);
     for (int view = 1; view <= 3; ++view) {
-      if (view > 1) shown->type("\x1b[B");
+      if (view > 1) shown->type(view == 2 ? "\x1b[C" : "\x1b[B");  // Right, then Down
       ASSERT_TRUE(shown->read_until(snapshot_taken(view)));
       const std::vector<std::string> expected = test_support::lit_rows(snapshot(view), d.factor);
       ASSERT_FALSE(expected.empty());
