@@ -33,12 +33,13 @@ std::string png_picture(const pixel_image& image) {
   for (int top = 0; top < image.height; ++top) {
     rows += '\0';  // no filter
     const std::uint8_t* pixels = image.row(top);
-    for (std::size_t byte = 0; byte < row_bytes; ++byte) {
+    const std::size_t whole_bytes = std::size_t(image.width) / 8;
+    for (std::size_t byte = 0; byte < whole_bytes; ++byte, pixels += 8)
+      rows += char(pixels[0] << 7 | pixels[1] << 6 | pixels[2] << 5 | pixels[3] << 4 | pixels[4] << 3 | pixels[5] << 2 |
+                   pixels[6] << 1 | pixels[7]);
+    if (whole_bytes < row_bytes) {
       int bits = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        const std::size_t x = byte * 8 + std::size_t(bit);
-        if (x < std::size_t(image.width) && pixels[x]) bits |= 0x80 >> bit;
-      }
+      for (int bit = 0; bit < image.width % 8; ++bit) bits |= pixels[bit] << (7 - bit);
       rows += char(bits);
     }
   }

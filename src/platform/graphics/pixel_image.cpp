@@ -14,8 +14,11 @@ pixel_image scaled_screen(const framebuffer& screen, int factor) {
   for (int top = 0; top < screen.height(); ++top) {
     const colour* pixels = screen.row(screen.height() - 1 - top);
     std::uint8_t* target = image.lit.data() + std::size_t(top / factor) * std::size_t(image.width);
-    for (int x = 0; x < screen.width(); ++x)
-      if (pixels[x] != black) target[x / factor] = 1;
+    if (factor == 1) {
+      for (int x = 0; x < screen.width(); ++x) target[x] = pixels[x] != black;
+    } else {
+      for (int x = 0; x < screen.width(); ++x) target[x / factor] |= pixels[x] != black;
+    }
   }
   return image;
 }

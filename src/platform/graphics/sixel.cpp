@@ -1,6 +1,7 @@
 #include "platform/graphics/sixel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace platform::graphics {
@@ -31,17 +32,18 @@ std::string sixel_image(const pixel_image& image, const pixel_area& area) {
       "\x1bP0;1q\"1;1;" + std::to_string(area.width) + ";" + std::to_string(area.height) + "#0;2;0;0;0#1;2;100;100;100";
   std::string lit(std::size_t(area.width), '?'), dark(std::size_t(area.width), '?');
   for (int band = 0; band < area.height; band += 6) {
-    const int rows = std::min(6, area.height - band);
-    bool any_lit = false, any_dark = false;
+    const int rows = std::min(6, area.height - band), all_rows = (1 << rows) - 1;
+    const std::uint8_t* row[6] = {};
+    for (int r = 0; r < rows; ++r) row[r] = image.row(area.top + band + r) + area.left;
+    int any_lit = 0, any_dark = 0;
     for (int x = 0; x < area.width; ++x) {
       int bits = 0;
-      for (int r = 0; r < rows; ++r)
-        if (image.row(area.top + band + r)[area.left + x]) bits |= 1 << r;
-      const int dark_bits = ~bits & ((1 << rows) - 1);
+      for (int r = 0; r < rows; ++r) bits |= row[r][x] << r;
+      const int dark_bits = ~bits & all_rows;
       lit[std::size_t(x)] = char('?' + bits);
       dark[std::size_t(x)] = char('?' + dark_bits);
-      any_lit |= bits != 0;
-      any_dark |= dark_bits != 0;
+      any_lit |= bits;
+      any_dark |= dark_bits;
     }
     if (band > 0) out += '-';
     if (any_dark) {
