@@ -1,17 +1,30 @@
 #!/bin/sh
-# picshow in xterm with its sixel graphics (VT340), on a virtual X display,
-# showing a diagram that stemma drew, with its text: the screenshot holds
-# the graphics screen pixel for pixel, and again after Down; after Escape
-# the window shows what it showed before and the terminal's mode is as it
-# was. Exit status 77 (skipped) when Xvfb, xterm, xwd, xwdtopnm or xdotool
+# picshow in a terminal that draws pictures in pixels, on a virtual X
+# display: xterm with its sixel graphics (as a VT340), or kitty with its
+# graphics protocol (drawn with OpenGL in software). It shows a diagram that
+# stemma drew, with its text: the screenshot holds the graphics screen pixel
+# for pixel, and again after Down; after Escape the window shows what it
+# showed before and the terminal's mode is as it was.
+#   pixel_terminal_test.sh xterm|kitty PICSHOW STEMMA
+# Exit status 77 (skipped) when Xvfb, the terminal, xwd, xwdtopnm or xdotool
 # is missing.
 set -u
-picshow=$1 stemma=$2
+terminal=$1 picshow=$2 stemma=$3
 here=$(cd "$(dirname "$0")" && pwd)
 samples=$here/../../samples
-for tool in xvfb-run Xvfb xterm xwd xwdtopnm xdotool; do
+for tool in xvfb-run Xvfb $terminal xwd xwdtopnm xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "skipped: needs $tool"; exit 77; }
 done
+case $terminal in
+  xterm)
+    display=sixel
+    start="xterm -ti vt340 -geometry 120x30+0+0 -xrm 'XTerm*cursorBlink: false' -e" ;;
+  kitty)
+    display=kitty
+    start="env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=900 -o initial_window_height=500 \
+      -o remember_window_size=no -o cursor_blink_interval=0 -o background=#ffffff -o foreground=#000000" ;;
+  *) echo "no terminal $terminal"; exit 1 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -27,7 +40,7 @@ stty -a > stty_before
 printf 'before picshow\n'
 touch ready
 while [ ! -e go ]; do sleep 0.1; done
-env -u STEMMA_KEYS STEMMA_DISPLAY=sixel STEMMA_SNAPSHOT="$work/snap" "$picshow" GEORGE.MSP > out 2> err
+env -u STEMMA_KEYS STEMMA_DISPLAY=$display STEMMA_SNAPSHOT="$work/snap" "$picshow" GEORGE.MSP > out 2> err
 echo "status \$?" > status.part
 stty -a > stty_after
 mv status.part status
@@ -53,7 +66,7 @@ shows() {
     sleep 0.5
   done
 }
-xterm -ti vt340 -geometry 120x30+0+0 -xrm 'XTerm*cursorBlink: false' -e sh "$work/in_terminal.sh" 2>/dev/null &
+$start sh "$work/in_terminal.sh" 2>/dev/null &
 wait_for ready || exit 1
 sleep 1
 shot before.ppm
