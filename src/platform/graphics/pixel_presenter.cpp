@@ -34,17 +34,17 @@ class pixel_presenter : public presenter {
 
   void show(const framebuffer& screen) override {
     const placing now = place(screen);
-    if (!(now == placing_)) {
+    if (now != placing_) {
       placing_ = now;
       shown_.reset();
-      session_->tty().write("\x1b[2J");
+      tty().write("\x1b[2J");
     } else if (shown_ && screen.changes() == changes_) {
       return;
     }
     changes_ = screen.changes();
     pixel_image image = scaled_screen(screen, now.factor);
     const bool same_size = shown_ && shown_->width == image.width && shown_->height == image.height;
-    session_->tty().write(draw(image, same_size ? &*shown_ : nullptr));
+    tty().write(draw(image, same_size ? &*shown_ : nullptr));
     shown_ = std::move(image);
   }
 
