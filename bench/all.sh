@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scripts="pedigree stemma_text stemma_pictures exports hardpic picshow picture_tools choosers forms text_editor"
+scripts="pedigree stemma_text stemma_pictures exports hardpic picshow terminal_pictures picture_tools choosers forms text_editor"
 echo "load before: $(uptime)"
 for script in $scripts; do
   echo

@@ -186,11 +186,26 @@ std::string temporary_beside(const std::string& target) {
   }
 }
 
+namespace {
+
+// Where a chain of links ends in nothing: a name among the devices is never
+// made (it is opened, and fails, as a missing device), nor is one the system
+// links to a pipe or a socket (/dev/stdout into a pipe leads to "pipe:[...]"),
+// which is written into by the name given.
+output_target missing_target(const std::string& target, const std::string& path) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return {target, true};
+  const bool among_devices = path.rfind("/dev/", 0) == 0 && path.rfind("/dev/shm/", 0) != 0;
+  return {path, among_devices};
+}
+
+}  // namespace
+
 output_target output_target_for(const std::string& target) {
   std::string path = target;
   for (int links = 0; links < most_links; ++links) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return {path, false};
+    if (::lstat(path.c_str(), &info) != 0) return missing_target(target, path);
     if (!S_ISLNK(info.st_mode)) return {path, !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)};
     if (!read_link(path, info, path)) return {target, false};
   }

@@ -49,7 +49,10 @@ std::string temporary_beside(const std::string& target);
 // (through any chain of links) to the file it names, which need not exist
 // yet: that file is replaced and the link stays. A target that exists and is
 // neither a regular file nor a folder (a device, a FIFO, a socket) is written
-// into directly, never replaced, so that it stays what it was.
+// into directly, never replaced, so that it stays what it was; so is a name
+// that the system links to a pipe (/dev/stdout into a pipe), and a name
+// among the devices (in /dev, but /dev/shm) that names nothing, which is
+// then missing as a device is: no file is made there.
 struct output_target {
   std::string path;       // the file to replace (through temporary_beside), or to write into
   bool in_place = false;  // true: open path with open_in_place and write into it

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -173,10 +172,7 @@ void text_screen::on_key_wait() {
   errno = 0;
   note_output(std::fflush(stdout) == 0);  // console output the user should see before answering
   present();
-  if (std::optional<std::string> file = snapshot_file("txt")) {
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-    out << text();
-  }
+  if (std::optional<std::string> file = snapshot_file("txt")) write_snapshot(*file, text());
 }
 
 void text_screen::move_cursor(int row, int column) {

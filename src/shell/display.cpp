@@ -128,7 +128,7 @@ void display_pedigree(stemma_session& session) {
   std::unique_ptr<table> layout(new (std::nothrow) table(parms.max_columns, parms.max_rows));
   // Without even the table object the prompt would ask for nothing and start again.
   if (!layout) errors.report(1, "Not enough memory for table");
-  if (!layout || !layout->usable() || errors.code()) return;
+  if (!layout || errors.code()) return;
 
   tab_pedigree& members = session.members;
   if (relink_needed) {

@@ -165,6 +165,20 @@ TEST_F(tool_files, a_fifo_is_written_into) {
   EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"left.msp", "pipe", "right.msp"}));
 }
 
+// Standard output into a pipe is named /dev/stdout, which the system links
+// to the pipe: the picture goes into the pipe.
+TEST_F(tool_files, standard_output_into_a_pipe_is_written_into) {
+  test_support::run_options options;
+  options.folder = folder.path();
+  auto result = test_support::run(
+      "/bin/sh", {"-c", "\"$0\" left.msp right.msp /dev/stdout | cat > got", test_support::program_path("sidejoin")},
+      options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(test_support::read_file(folder / "got") == joined_bytes());
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"got", "left.msp", "right.msp"}));
+}
+
 // Devices of the scratch folder's own (the system's null and full devices
 // made again there, which takes root), so that a tool that replaced a device
 // would harm none but these.
