@@ -17,28 +17,23 @@
 #    about 1 000 000 members where one child in five marries a relative,
 #    with the memory it takes.
 #
-# Run by hand: bench/notation.sh [BUILD FOLDER]
+# Run by hand: bench/notation.sh [BUILD] (see bench/common.sh)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/find_stemma.sh"
+. "$here/bench/common.sh"
+stemma=$bin/stemma
 
-python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
-import os, subprocess, sys, time
+python3 - "$stemma" "$work" <<'PYTHON'
+import os, sys
+import bench_pedigrees
+import timing
 
 stemma, folder = sys.argv[1], sys.argv[2]
-sys.path.insert(0, sys.argv[3])
-import bench_pedigrees
 
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
 
 def run(command, text):
-    start = time.perf_counter()
-    done = subprocess.run(command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=environment)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0 or done.stderr.strip():
-        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-    return elapsed
+    return timing.run(command, cwd=folder, text=text, env=environment)
 
 for members, families, rounds in ((10000, 4, 5), (1000000, 40, 3)):
     name = "N%d.DAT" % members
@@ -52,11 +47,8 @@ for members, families, rounds in ((10000, 4, 5), (1000000, 40, 3)):
         "svg classic": (base + ["/fD.svg"], typed),
         "svg standard": (base + ["/fD.svg", "/n"], typed),
     }
-    best = {}
-    for _ in range(rounds):
-        for key, (command, text) in runs.items():
-            elapsed = run(command, text)
-            best[key] = min(best.get(key, elapsed), elapsed)
+    times = timing.rounds({key: (lambda c=c, t=t: run(c, t)) for key, (c, t) in runs.items()}, rounds, warm_up=False)
+    best = {key: timing.best(t) for key, t in times.items()}
     print("%d members, %d founders drawn (fastest of %d):" % (count, len(founders), rounds))
     for key in runs:
         print("  %-14s %8.3f s" % (key, best[key]))
@@ -67,6 +59,4 @@ for members, families, rounds in ((10000, 4, 5), (1000000, 40, 3)):
               % (kind, standard / classic, drawing))
 PYTHON
 
-. "$here/bench/build_probe.sh"
-build_probe kinship
-for members in 10000 1000000; do "$work/kinship" $members; done
+for members in 10000 1000000; do "$probes/kinship" $members; done
