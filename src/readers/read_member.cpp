@@ -42,6 +42,28 @@ member_reader::member_reader(data_file& file, pedigree_format format, reader_not
       ready_ = (sdf_ = temporary<fambase_person>("Out of memory making temp fambase_person")) != nullptr;
       break;
   }
+  if (is_linkage(format_)) {
+    try {
+      identifiers_.reserve(expected_records());
+      lines_.reserve(expected_records());
+    } catch (const std::bad_alloc&) {
+      // The lists grow as they are filled instead.
+    }
+  }
+}
+
+std::size_t member_reader::expected_records() const {
+  // The bytes of a short record: fourteen lines of a few characters; a line
+  // of the five columns; the fixed columns of an SDF line.
+  std::int64_t record = 0;
+  switch (format_) {
+    case pedigree_format::dat: record = 24; break;
+    case pedigree_format::ped: record = 10; break;
+    case pedigree_format::ppd: record = 18; break;
+    case pedigree_format::sdf: record = 78; break;
+  }
+  const std::int64_t bytes = file_.size();
+  return bytes > 0 ? std::size_t(std::min<std::int64_t>(bytes / record + 1, INT32_MAX)) : 0;
 }
 
 member_reader::~member_reader() = default;

@@ -69,6 +69,7 @@ int load_pedigree(stemma_session& session, const std::string& name) {
     windows.show_in_error_window(note);
   });
   reader.set_diagnosis_column(parms.diagnosis_column);
+  members.reserve(int(reader.expected_records()));
   while (reader.add_next(members)) count.update(members.count());
   reader.note_repeated_identifiers(members);
   return errors.code() == 0 ? 1 : 0;
