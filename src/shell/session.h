@@ -33,13 +33,14 @@ class stemma_session {
   bool failed() const { return failed_; }
 
   // The position of the first member with this identifier, or 0. Looked up
-  // through an index of the identifiers (8 bytes a place, a place or two a
-  // member), made again whenever the members may have changed
+  // through an index of the identifiers (5 bytes a place, a place and a half
+  // a member), made again whenever the members may have changed
   // (forget_members).
   int find_member(std::string_view id);
   // To be called whenever members were added, removed, reordered or edited.
   void forget_members() {
-    std::vector<indexed>().swap(index_);
+    std::vector<int>().swap(positions_);
+    std::vector<std::uint8_t>().swap(tags_);
     indexed_count_ = -1;
   }
 
@@ -57,13 +58,14 @@ class stemma_session {
  private:
   std::optional<int> ending_;
   bool failed_ = false;
-  // An open table of the members by the hashes of their identifiers; a
-  // place with position 0 is free.
-  struct indexed {
-    std::uint32_t hash = 0;
-    int position = 0;
-  };
+  // An open table of the members by the hashes of their identifiers: in
+  // each place a member's position (0: the place is free) and the low byte
+  // of its identifier's hash, which spares most comparisons of identifiers.
   void make_index();
-  std::vector<indexed> index_;
+  std::size_t place_of(std::uint32_t hash) const {
+    return std::size_t((std::uint64_t(hash) * positions_.size()) >> 32);
+  }
+  std::vector<int> positions_;
+  std::vector<std::uint8_t> tags_;
   int indexed_count_ = -1;
 };
