@@ -326,6 +326,10 @@ static uint32_t hash(uint32_t text) {
     h = (h ^ word) * 0xFF51AFD7ED558CCDu;
     h ^= h >> 32;
   }
+  /* Every bit of the text into the low bits, where the table's place is taken. */
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53u;
+  h ^= h >> 33;
   return (uint32_t)h;
 }
 
