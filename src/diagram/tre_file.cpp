@@ -22,7 +22,8 @@ void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(
 }  // namespace
 
 tre_console standard_console() {
-  return {[](std::string_view line) { write_to(stdout, line); }, [](std::string_view note) { write_to(stderr, note); }};
+  return {[](const echo_line& line) { write_to(stdout, line.text); },
+          [](std::string_view note) { write_to(stderr, note); }};
 }
 
 tre_file::tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console)
@@ -75,10 +76,11 @@ void tre_file::write_line(std::string_view text) {
     write_error_ = errno ? errno : EIO;
 }
 
-void tre_file::echo_line(std::string_view text) {
+void tre_file::echo(std::string_view text, const foreign_characters& foreign) {
   if (!console_.screen) return;
   if (console_.whole_lines) {
-    console_.screen(std::string(text) + "\n");
+    const std::string line = std::string(text) + "\n";
+    console_.screen(echo_line{line, foreign});
     return;
   }
   std::string shown;
@@ -86,7 +88,7 @@ void tre_file::echo_line(std::string_view text) {
   if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');
   shown.append(text.substr(0, screen_width));
   shown.push_back('\n');
-  console_.screen(shown);
+  console_.screen(echo_line{shown, {}});
 }
 
 int tre_file::band_count(const table& layout, bool key_mode) {
@@ -102,6 +104,7 @@ int tre_file::begin_band(const table& layout, bool, int band) {
   first_column = last_column = layout.max_column() - band;
   column_step = 1;
   for (std::string& buffer : line_buffers_) buffer.clear();
+  for (foreign_characters& foreign : line_foreign_) foreign.clear();
   title = band == 0 ? layout.title() : std::nullopt;
   return 1;
 }
@@ -110,17 +113,19 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
   const int height = key_mode_ ? 1 : std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
   for (int k = 0; k < height; ++k) {
     std::string& buffer = line_buffers_[std::size_t(k)];
+    foreign_characters& foreign = line_foreign_[std::size_t(k)];
     if (buffer.size() >= line_limit) {
       band_cut_ = true;
       continue;
     }
     if (key_mode_) {
-      layout.cell_own_text(column, row, buffer);
+      layout.cell_own_text(column, row, buffer, &foreign);
     } else {
-      layout.cell_line_text(k, column, row, buffer);
+      layout.cell_line_text(k, column, row, buffer, &foreign);
     }
     if (buffer.size() > line_limit) {
       buffer.resize(line_limit);
+      std::erase_if(foreign, [](const platform::foreign_character& c) { return c.at >= line_limit; });
       band_cut_ = true;
     }
   }
@@ -131,11 +136,11 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
 int tre_file::end_band() {
   if (title) {
     write_line(*title);
-    if (console_.screen) console_.screen(*title + "\n");
+    if (console_.screen) console_.screen(echo_line{*title + "\n", {}});
   }
   for (int k = 0; k < line_count_; ++k) {
     write_line(line_buffers_[std::size_t(k)]);
-    echo_line(line_buffers_[std::size_t(k)]);
+    echo(line_buffers_[std::size_t(k)], line_foreign_[std::size_t(k)]);
   }
   if (band_cut_ && !cut_noted_ && console_.notice) {
     console_.notice(format_text(

@@ -28,6 +28,20 @@ bool set_text(owned_text& target, std::string_view source, text_store* texts) {
   return true;
 }
 
+bool set_text(owned_text& target, const stored_text& source, text_store* texts) {
+  try {
+    if (texts) {
+      target.refer_to(texts->keep(source));
+    } else {
+      target = source;
+    }
+  } catch (const std::bad_alloc&) {
+    target.reset();
+    return false;
+  }
+  return true;
+}
+
 member_links::member_links(const member_links& other) { *this = other; }
 
 member_links::member_links(member_links&& other) noexcept

@@ -56,6 +56,10 @@ class keyboard {
 
   bool key_waiting();
   void discard_waiting();
+  // Whether keys can come at all: a key script (even one that has run out),
+  // a terminal or a shown window. Without, as in a batch job, a question
+  // that needs an answer ends the program.
+  bool present() { return active_source() != nullptr; }
 
   // A shown window that takes keys while it is on top; a key script still wins.
   void push_source(key_source* source);

@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -176,7 +179,8 @@ void console_output(std::string_view text);
 
 // Console output that no screen shows (a text diagram echoed into a pipe or a
 // file): the code page 437 text to standard output as it is, or in UTF-8
-// when the character set of the user's locale is UTF-8.
-void standard_output_text(std::string_view text);
+// when the character set of the user's locale is UTF-8, each foreign
+// character (at its place in the text) then written instead of its "?".
+void standard_output_text(std::string_view text, std::span<const foreign_character> foreign = {});
 
 }  // namespace platform

@@ -21,24 +21,31 @@ enum class words { none, one, several };
 
 // What the text holds, read as words of at most 20 characters (a longer word
 // counts as two); word is set to the one word when there is exactly one.
-words only_word(std::string_view text, std::string& word) {
+words only_word(std::string_view text, std::string_view& word) {
   std::string_view first = text_scan::first_word(text);
   if (first.empty()) return words::none;
   if (first.size() > tab_person::text_limit) return words::several;
   std::string_view rest = text.substr(std::size_t(first.data() + first.size() - text.data()));
   if (!text_scan::first_word(rest).empty()) return words::several;
-  word.assign(first);
+  word = first;
   return words::one;
+}
+
+// The text becomes its one word, the characters that code page 437 lacks
+// (a text read from a UTF-8 file) kept with it.
+void keep_word(owned_text& text, std::string_view word) {
+  if (word.size() == text->size()) return;
+  text = part_of(*text, std::size_t(word.data() - text->data()), word.size());
 }
 
 // A parent's identifier, when there is one: one word replaces the text, a
 // blank text becomes none. False for two or more words.
 bool trim_parent(owned_text& parent) {
   if (!parent) return true;
-  std::string word;
+  std::string_view word;
   switch (only_word(*parent, word)) {
     case words::none: parent.reset(); return true;
-    case words::one: parent = word; return true;
+    case words::one: keep_word(parent, word); return true;
     case words::several: return false;
   }
   return false;
@@ -112,12 +119,12 @@ int editable_tab_person::store(tab_person& record) {
 }
 
 int person_check(tab_person& working, const std::function<void(const std::string& message)>& show) {
-  std::string word;
+  std::string_view word;
   if (!working.id || only_word(*working.id, word) != words::one) {
     show("Must have ID with no embedded blanks");
     return person_field::id;
   }
-  working.id = word;
+  keep_word(working.id, word);
   working.gender = char(std::toupper(static_cast<unsigned char>(working.gender)));
   if (working.gender != 'M' && working.gender != 'F' && working.gender != 'X') {
     show("Gender must be M, F or X");

@@ -69,6 +69,7 @@ int load_pedigree(stemma_session& session, const std::string& name) {
     windows.show_in_error_window(note);
   });
   while (reader.add_next(members)) count.update(members.count());
+  members.utf8 = file->read_as_utf8();
   reader.note_repeated_identifiers(members);
   return errors.code() == 0 ? 1 : 0;
 }
