@@ -87,5 +87,9 @@ int settings_check(pedparms& working, const settings_messenger& show) {
 std::string diagram_file_name(const pedparms& settings, std::string_view id) {
   if (!settings.save_file) return std::string(id) + (settings.graphic_display ? ".MSP" : ".TRE");
   if (*settings.save_file == "0") return "";
-  return *settings.save_file;
+  // A name with "*" names each diagram after its identifier.
+  std::string name = *settings.save_file;
+  for (std::size_t star = name.find('*'); star != std::string::npos; star = name.find('*', star + id.size()))
+    name.replace(star, 1, id);
+  return name;
 }

@@ -96,7 +96,7 @@ int settings_check(pedparms& working, const settings_messenger& show = show_thro
 
 // The name of the diagram file for the individual id: id with ".MSP" (picture)
 // or ".TRE" (text) when save_file is none, "" (no file) when it is "0" or "",
-// else save_file.
+// else save_file, each "*" in it replaced by id ("*.svg" gives A123.svg).
 std::string diagram_file_name(const pedparms& settings, std::string_view id);
 
 // The version text of the configuration file format.
