@@ -64,15 +64,19 @@ editable_pedparms::editable_pedparms(textui::window_stack& stack)
   add_field(new_field<text_field>(6, 1, "(Leave blank for default or 0 for none) "));
   add_field(new_field<text_field>(8, 1, "Title ", pedparms::title, 50));
   add_field(new_field<text_field>(10, 1, "Numbers of lines to show ", line_list, 39));
-  add_field(new_field<int_field>(12, 1, "Symbol height     ", symbol_height, 3, 4, 200));
-  add_field(new_field<int_field>(12, 30, "Symbol width    ", symbol_width, 3, 4, 200));
-  add_field(new_field<int_field>(13, 1, "Gap height        ", gap_height, 3, 4, 200));
-  add_field(new_field<int_field>(13, 30, "Gap width       ", gap_width, 3, 4, 200));
-  add_field(new_field<int_field>(14, 1, "Extra line height ", extra_line_height, 3, 4, 200));
-  add_field(new_field<int_field>(15, 1, "Generations to print ", generations, 3, 2, 200));
+  auto number = [this](int row, int column, const char* label, int pedparms::*field, int length) {
+    const setting_range& range = range_of(field);
+    add_field(new_field<int_field>(row, column, label, this->*field, length, range.least, range.most));
+  };
+  number(12, 1, "Symbol height     ", &pedparms::symbol_height, 3);
+  number(12, 30, "Symbol width    ", &pedparms::symbol_width, 3);
+  number(13, 1, "Gap height        ", &pedparms::gap_height, 3);
+  number(13, 30, "Gap width       ", &pedparms::gap_width, 3);
+  number(14, 1, "Extra line height ", &pedparms::extra_line_height, 3);
+  number(15, 1, "Generations to print ", &pedparms::generations, 3);
   add_field(new_field<yes_no_field>(15, 30, "Show all members ", show_all));
-  add_field(new_field<int_field>(16, 1, "Max generations  ", max_rows, 3, 1, 200));
-  add_field(new_field<int_field>(16, 30, "Max columns      ", max_columns, 4, 1, 5000));
+  number(16, 1, "Max generations  ", &pedparms::max_rows, 3);
+  number(16, 30, "Max columns      ", &pedparms::max_columns, 4);
 }
 
 int editable_pedparms::check() {

@@ -54,6 +54,12 @@ void pedparms::rebuild_line_list() {
   }
 }
 
+const setting_range& range_of(int pedparms::*field) {
+  for (const setting_range& range : setting_ranges)
+    if (range.field == field) return range;
+  return setting_ranges[0];
+}
+
 bool pedparms::widths_total_multiple_of_8() const {
   return (static_cast<long long>(symbol_width) + gap_width) % 8 == 0;
 }
