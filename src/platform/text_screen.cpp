@@ -128,6 +128,10 @@ void text_screen::suspend() {
   suspended_ = true;
 }
 
+void text_screen::clear_terminal() {
+  if (suspended_ && presenter_) presenter_->clear_terminal();
+}
+
 bool text_screen::in_terminal() const { return presenter_shows_ && !suspended_; }
 
 bool text_screen::monochrome() const { return presenter_ && presenter_->monochrome(); }

@@ -61,6 +61,8 @@ class text_presenter {
   // (for a command that runs there); otherwise keys stay unechoed.
   virtual void step_aside(bool normal_mode) = 0;
   virtual void come_back() = 0;
+  // While aside: clears what the terminal shows of its own screen.
+  virtual void clear_terminal() {}
 };
 
 // The presenter that shows nothing; its beep goes to the controlling terminal, if any.
@@ -84,6 +86,9 @@ class text_screen {
   // Gives the terminal back in its normal mode, as it was before the program
   // started, until the next open (a command the user runs there).
   void suspend();
+  // While suspended: clears the terminal's own screen, so that a command run
+  // there starts on a clear screen (Use DOS), not below what others left.
+  void clear_terminal();
   // Whether the screen is seen in the terminal now (not while suspended).
   bool in_terminal() const;
   bool monochrome() const;

@@ -73,6 +73,7 @@ int read_pedigree(stemma_session& session, data_file& file, pedigree_format form
   tab_pedigree& members = session.members;
   members.clear();
   session.forget_members();
+  session.note_members_kept();
   relink_needed = 1;
   count_message count(session.windows, "%d read OK");
   // Whatever waits for a key shows the count read so far first.

@@ -43,6 +43,11 @@ class stemma_session {
     index_.clear();
     indexed_count_ = -1;
   }
+  // The user changed the members (Adjust pedigree) since they were last
+  // loaded or saved: Quit asks whether to save them first.
+  void note_members_changed() { members_changed_ = true; }
+  void note_members_kept() { members_changed_ = false; }
+  bool members_changed() const { return members_changed_; }
 
   standard_windows& windows;
   tab_pedigree& members;
@@ -58,6 +63,7 @@ class stemma_session {
  private:
   std::optional<int> ending_;
   bool failed_ = false;
+  bool members_changed_ = false;
   struct text_hash {
     std::size_t operator()(const stored_text* text) const { return std::size_t(hash_of_text(*text)); }
   };

@@ -187,8 +187,10 @@ TEST_F(main_menu_test, a_file_removed_between_the_listing_and_the_load_is_report
 }
 
 TEST_F(main_menu_test, save_to_a_folder_that_is_not_there_is_reported_and_the_menu_goes_on) {
-  EXPECT_EQ(run(load_family() + "s Enter Ctrl-Home \"nowhere/NEW.DAT\" Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║Could not open file nowhere/NEW.DAT"), 1);
+  // The error window's message, then the message window's, each until a key.
+  EXPECT_EQ(run(load_family() + "s Enter Ctrl-Home \"nowhere/NEW.DAT\" Enter Space Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║Could not open file nowhere/NEW.DAT"), 2);
+  EXPECT_EQ(screens_with("[ STEMMA  v1.3 ]═══════════════════════════════╗\n║Could not open file nowhere/NEW.DAT"), 1);
   EXPECT_EQ(highlighted.back(), 9) << "the menu again";
 }
 
