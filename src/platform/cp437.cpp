@@ -185,6 +185,15 @@ std::string cp437_to_utf8(std::string_view text, std::span<const foreign_charact
   return to_utf8(text, foreign, cp437_to_unicode);
 }
 
+std::string shown_file_name(std::string_view name) {
+  static const bool utf8 = user_locale_is_utf8();
+  std::string shown(name);
+  if (!utf8 || !is_multibyte_utf8(name)) return shown;
+  std::vector<foreign_character> foreign;
+  shown.resize(utf8_to_cp437_in_place(shown.data(), shown.size(), foreign));
+  return shown;
+}
+
 bool user_locale_is_utf8() {
   locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t(0));
   if (user == locale_t(0)) return false;

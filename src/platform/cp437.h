@@ -58,6 +58,11 @@ std::string cp437_text_to_utf8(std::string_view text, std::span<const foreign_ch
 // cp437_to_utf8, the shown glyphs, with each foreign character in its place.
 std::string cp437_to_utf8(std::string_view text, std::span<const foreign_character> foreign);
 
+// A file name as the screen shows it: where the user's locale is UTF-8, a
+// name in UTF-8 becomes code page 437 ("?" for a character it lacks); any
+// other name is its bytes, as ever.
+std::string shown_file_name(std::string_view name);
+
 // Whether the character set of the user's locale (LC_ALL, LC_CTYPE, LANG) is
 // UTF-8. The program's own locale is not changed.
 bool user_locale_is_utf8();
