@@ -115,11 +115,25 @@ std::size_t utf8_length(const unsigned char* text, std::size_t size, char32_t& c
   return length;
 }
 
+// Where the next byte of 128 or more is from at on (size for none), eight
+// bytes at a time: most of a pedigree file is ASCII.
+std::size_t next_high_byte(const unsigned char* text, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    if (word & highs) break;
+  }
+  while (at < size && text[at] < 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 bool is_utf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at < text.size();) {
+  for (std::size_t at = next_high_byte(bytes, 0, text.size()); at < text.size();
+       at = next_high_byte(bytes, at, text.size())) {
     char32_t character;
     std::size_t length = utf8_length(bytes + at, text.size() - at, character);
     if (length == 0) return false;
@@ -129,9 +143,8 @@ bool is_utf8(std::string_view text) {
 }
 
 bool is_multibyte_utf8(std::string_view text) {
-  bool multibyte = false;
-  for (char c : text) multibyte |= static_cast<unsigned char>(c) >= 0x80;
-  return multibyte && is_utf8(text);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return next_high_byte(bytes, 0, text.size()) < text.size() && is_utf8(text);
 }
 
 std::size_t utf8_to_cp437_in_place(char* text, std::size_t size, std::vector<foreign_character>& foreign,
@@ -139,10 +152,12 @@ std::size_t utf8_to_cp437_in_place(char* text, std::size_t size, std::vector<for
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   std::size_t written = 0;
   for (std::size_t at = 0; at < size;) {
-    if (bytes[at] < 0x80) {
-      bytes[written++] = bytes[at++];
-      continue;
-    }
+    // A run of ASCII moves down as it is, once the text has become shorter.
+    const std::size_t high = next_high_byte(bytes, at, size);
+    if (written != at) std::memmove(bytes + written, bytes + at, high - at);
+    written += high - at;
+    at = high;
+    if (at == size) break;
     char32_t character = 0;
     std::size_t length = utf8_length(bytes + at, size - at, character);
     // Only well-formed text is given; a stray byte would stand for itself.

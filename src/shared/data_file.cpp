@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <new>
 
+#include <sys/stat.h>
+
 #include "platform/files.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
@@ -175,8 +177,15 @@ void data_file::look_for_utf8(std::size_t from) {
   foreign_.start = block_.data();
 }
 
-// The block no longer moves once the whole file is in it.
+// The block no longer moves once the whole file is in it. A file says how
+// much is left; a pipe is read as it comes.
 void data_file::read_rest() {
+  struct stat info {};
+  const long position = stream_ ? std::ftell(stream_) : -1;
+  if (position >= 0 && ::fstat(::fileno(stream_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > position) {
+    const std::size_t wanted = block_end_ + std::size_t(info.st_size - position) + 1 + slack;
+    if (block_.size() < wanted) block_.resize(wanted);
+  }
   while (!ended_) {
     if (block_.size() - slack - block_end_ < block_size) block_.resize(2 * block_.size());
     std::size_t room = block_.size() - slack;
