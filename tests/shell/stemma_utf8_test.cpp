@@ -44,6 +44,13 @@ const std::string family_cp437 = record("J\x81rgen", "M,0", ",", {"b. 1950", "M\
                                  record("S?ren", "M,101", "J\x81rgen,Ma?gorzata", {"?"}) +
                                  record("Zo\x89", "F,0", "J\x81rgen,Ma?gorzata");
 
+// The pedigree file, then the switches.
+std::vector<std::string> with_switches(const std::string& file, const std::vector<std::string>& switches) {
+  std::vector<std::string> all = {file};
+  all.insert(all.end(), switches.begin(), switches.end());
+  return all;
+}
+
 const std::map<std::string, std::string> utf8_locale = {{"LC_ALL", "C.UTF-8"}, {"STEMMA_DISPLAY", "none"}};
 const std::map<std::string, std::string> c_locale = {{"LC_ALL", "C"}, {"STEMMA_DISPLAY", "none"}};
 
@@ -55,15 +62,10 @@ TEST(stemma_utf8, pictures_show_code_page_437_and_svg_drawings_the_characters_wr
   write_file(folder / "utf8.dat", family_utf8);
   write_file(folder / "cp437.dat", family_cp437);
   const std::vector<std::string> wide = {"/sw40", "/gw40"};
-  auto args = [&](const std::string& file) {
-    std::vector<std::string> all = {file};
-    all.insert(all.end(), wide.begin(), wide.end());
-    return all;
-  };
-  auto drawn = run(folder, args("utf8.dat"), "/f*.png\nJürgen\n/f*.svg\nJürgen\n", "", utf8_locale);
+  auto drawn = run(folder, with_switches("utf8.dat", wide), "/f*.png\nJürgen\n/f*.svg\nJürgen\n", "", utf8_locale);
   ASSERT_EQ(drawn.exit_status, 0) << drawn.err;
   EXPECT_EQ(drawn.err, "");
-  auto twin = run(folder, args("cp437.dat"), "/fTWIN.MSP\nJ\x81rgen\n", "", utf8_locale);
+  auto twin = run(folder, with_switches("cp437.dat", wide), "/fTWIN.MSP\nJ\x81rgen\n", "", utf8_locale);
   ASSERT_EQ(twin.exit_status, 0) << twin.err;
   const test_support::pixels expected = test_support::pixels_from_msp(read_file(folder / "TWIN.MSP"));
   EXPECT_EQ(test_support::difference(expected, test_support::png_pixels_in_pillow(folder / "Jürgen.png")), "")
@@ -84,11 +86,7 @@ TEST(stemma_utf8, the_echo_carries_the_characters_written_and_the_diagram_file_i
   write_file(folder / "utf8.dat", family_utf8);
   write_file(folder / "cp437.dat", family_cp437);
   const std::vector<std::string> text = {"/p0", "/e0", "/fTREE.TRE"};
-  auto with = [&](const std::string& file) {
-    std::vector<std::string> all = {file};
-    all.insert(all.end(), text.begin(), text.end());
-    return all;
-  };
+  auto with = [&](const std::string& file) { return with_switches(file, text); };
   auto utf8 = run(folder, with("utf8.dat"), "Jürgen\n", "", utf8_locale);
   ASSERT_EQ(utf8.exit_status, 0) << utf8.err;
   const std::string from_utf8 = read_file(folder / "TREE.TRE");
