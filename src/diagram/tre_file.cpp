@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "layout/table.h"
+#include "platform/visible_text.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
@@ -23,7 +24,7 @@ void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(
 
 tre_console standard_console() {
   return {[](const echo_line& line) { write_to(stdout, line.text); },
-          [](std::string_view note) { write_to(stderr, note); }};
+          [](std::string_view note) { platform::write_to_standard_error(note); }};
 }
 
 tre_file::tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console)

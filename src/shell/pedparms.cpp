@@ -33,6 +33,7 @@ pedparms& pedparms::operator=(const pedparms& other) {
   title = other.title;
   show_line = other.show_line;
   line_list = other.line_list;
+  save_file_from_configuration = other.save_file_from_configuration;
   save_file.reset();
   if (other.save_file) {
     try {
@@ -98,4 +99,8 @@ std::string diagram_file_name(const pedparms& settings, std::string_view id) {
   for (std::size_t star = name.find('*'); star != std::string::npos; star = name.find('*', star + id.size()))
     name.replace(star, 1, id);
   return name;
+}
+
+bool diagram_name_kept_in_folder(const pedparms& settings) {
+  return !settings.save_file || settings.save_file_from_configuration;
 }

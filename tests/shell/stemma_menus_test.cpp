@@ -88,7 +88,7 @@ TEST(stemma_save, a_file_that_cannot_be_opened_is_told_in_the_message_window_too
   menu_folder folder;
   auto result = run(folder, {"FAMILY.DAT", "/m"}, "", "s Enter Ctrl-Home \"nowhere/NEW.DAT\" Enter Space Space q Enter",
                     folder.snapshots());
-  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.exit_status, 1) << "a pedigree not saved: " << result.err;
   const std::string shots = folder.shots();
   EXPECT_TRUE(contains(shots, "  ║Could not open file nowhere/NEW.DAT")) << "the error window";
   EXPECT_TRUE(contains(shots, "[ STEMMA  v1.3 ]═══════════════════════════════╗\n║Could not open file nowhere/NEW.DAT"))

@@ -14,6 +14,9 @@ bool save_pedigree_asking(stemma_session& session) {
     session.note_members_kept();
     return true;
   }
+  // The pedigree not saved, like a diagram not written, is something asked
+  // for and not done: the run does not end with status 0.
+  session.note_failure();
   // A file that could not be opened (code 2, from the file itself) is also
   // told in the message window, once the error window has been read.
   if (errors.code() == 2) {
