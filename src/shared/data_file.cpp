@@ -173,7 +173,8 @@ void data_file::fill(std::size_t wanted) {
     block_end_ += read;
     if (read == 0) note_end();
   }
-  if (utf8_wanted_ && !utf8_decided_) look_for_utf8(rest);
+  // (The end may have taken back a Ctrl-Z that was already there.)
+  if (utf8_wanted_ && !utf8_decided_) look_for_utf8(std::min(rest, block_end_));
   nul_free_ = std::memchr(block_.data(), '\0', block_end_) == nullptr;
 }
 

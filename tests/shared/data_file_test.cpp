@@ -241,6 +241,25 @@ TEST(data_file_utf8, a_file_that_only_utf8_explains_is_read_as_utf8_whole) {
   }
 }
 
+// A Ctrl-Z that ends a file of exactly one block is only known to end it
+// at the next read, when it is already in the block: it is taken back there.
+TEST(data_file_utf8, a_ctrl_z_that_ends_a_whole_block_is_taken_back) {
+  test_support::scratch_folder folder;
+  std::string bytes;
+  while (bytes.size() < 65536 - 1)
+    bytes += std::string(std::min<std::size_t>(99, 65536 - 2 - bytes.size()), 'a') + "\n";
+  bytes += '\x1A';
+  ASSERT_EQ(bytes.size(), 65536u);
+  write_file(folder / "t.txt", bytes);
+  data_file file;
+  ASSERT_EQ(file.open(folder / "t.txt", "r"), 1);
+  file.read_utf8_files();
+  std::string line, last;
+  while (file.read_line(line, 240)) last = line;
+  EXPECT_FALSE(file.read_as_utf8());
+  EXPECT_EQ(last.back(), '\n') << "the Ctrl-Z is not read";
+}
+
 // Read from a pipe, the rest of the file is read at once all the same.
 TEST(data_file_utf8, a_pipe_is_decided_on_as_a_file_is) {
   int ends[2];
