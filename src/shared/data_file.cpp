@@ -137,7 +137,7 @@ void data_file::close() {
   replacement_.reset();
   block_position_ = block_end_ = 0;
   nul_free_ = false;
-  utf8_decided_ = utf8_ = false;
+  utf8_wanted_ = utf8_decided_ = utf8_ = false;
   foreign_ = {};
 }
 

@@ -104,7 +104,8 @@ class data_file {
   // are in foreign(), for the texts taken from the lines). Any other file is
   // read byte for byte, as ever. Until the first byte of 128 or more the two
   // read alike; there the rest of the file is read at once, to be checked.
-  void read_utf8_files() { utf8_wanted_ = true; }
+  // Asked once reading has begun, it changes nothing.
+  void read_utf8_files() { utf8_wanted_ = utf8_wanted_ || (block_end_ == 0 && !ended_); }
   // Whether the file is being read as UTF-8.
   bool read_as_utf8() const { return utf8_; }
   // The characters that code page 437 lacks, in the lines read so far.
