@@ -48,7 +48,8 @@ class identifier_index {
     genders_.push_back(0);
   }
 
-  // The hash of an identifier in the index.
+  // The hash of an identifier in the index. Identifiers read from a UTF-8
+  // file that show alike ("????") differ by the foreign characters behind them.
   static std::uint32_t hash_of(const owned_text& id) { return id ? std::uint32_t(hash_of_text(*id)) : 0; }
 
   // Positions must come in increasing order, each once; hash is the identifier's.
@@ -93,6 +94,8 @@ class identifier_index {
 
   static bool same_text(const stored_text& text, const stored_text& other) {
     if (text.size() != other.size()) return false;
+    if (text.has_foreign() || other.has_foreign()) [[unlikely]]
+      return text == other;
     return text.size() <= short_text ? short_texts_equal(text, other) : text.view() == other.view();
   }
 
@@ -238,7 +241,7 @@ class pedigree_linker {
     const stored_text& mother_id = *child.mother_id;
     identifier_index::positions fathers = index.find(father_id, father_hash);
     identifier_index::positions mothers;
-    if (&mother_id != &father_id && mother_id != father_id.view()) mothers = index.find(mother_id, mother_hash);
+    if (&mother_id != &father_id && !(mother_id == father_id)) mothers = index.find(mother_id, mother_hash);
     int father = fathers.first, mother = mothers.first;
     while (father || mother) {
       bool take_father = !mother || (father && father < mother);

@@ -142,6 +142,10 @@ void text_screen::suspend() {
   suspended_ = true;
 }
 
+void text_screen::clear_terminal() {
+  if (suspended_ && presenter_) presenter_->clear_terminal();
+}
+
 bool text_screen::in_terminal() const { return presenter_shows_ && !suspended_; }
 
 bool text_screen::monochrome() const { return presenter_ && presenter_->monochrome(); }
@@ -354,14 +358,21 @@ std::string text_screen::text() const {
   return all;
 }
 
-void standard_output_text(std::string_view text) {
+void standard_output_text(std::string_view text, std::span<const foreign_character> foreign) {
   static const bool utf8 = user_locale_is_utf8();
   if (utf8) {
-    // A part at a time through a buffer of its own; each line end stays a line end.
+    // A part at a time through a buffer of its own; each line end stays a
+    // line end, each foreign character takes the place of its "?".
     constexpr std::size_t part = 512;
-    char converted[3 * part];
-    for (std::size_t start = 0; start < text.size(); start += part)
-      put_output(converted, cp437_lines_to_utf8(text.substr(start, part), converted));
+    char converted[4 * part];
+    std::size_t next_foreign = 0;
+    for (std::size_t start = 0; start < text.size(); start += part) {
+      const std::string_view piece = text.substr(start, part);
+      const std::size_t first_foreign = next_foreign;
+      while (next_foreign < foreign.size() && foreign[next_foreign].at < start + piece.size()) ++next_foreign;
+      put_output(converted, cp437_lines_to_utf8(piece, converted,
+                                                foreign.subspan(first_foreign, next_foreign - first_foreign), start));
+    }
   } else {
     // Code page 437 as it is, but for the two controls that would act on a
     // terminal showing it (a name holding an escape sequence), shown as ^[ and ^G.

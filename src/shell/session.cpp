@@ -4,19 +4,26 @@
 
 namespace {
 
-std::uint32_t hash_of_identifier(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+// Foreign characters (of a text read as UTF-8) count in the hash.
+std::uint32_t hash_of_identifier(const stored_text& id) { return std::uint32_t(hash_of_text(id)); }
 // The low byte: the place comes from the high ones.
 std::uint8_t tag_of(std::uint32_t hash) { return std::uint8_t(hash); }
 
 }  // namespace
 
 int stemma_session::find_member(std::string_view id) {
+  owned_text key;
+  key = id;
+  return find_member(*key);
+}
+
+int stemma_session::find_member(const stored_text& id) {
   if (indexed_count_ != members.count()) make_index();
   const std::uint32_t hash = hash_of_identifier(id);
   for (std::size_t at = place_of(hash);; at = at + 1 == positions_.size() ? 0 : at + 1) {
     const int position = positions_[at];
     if (position == 0) return 0;
-    if (tags_[at] == tag_of(hash) && members.member(position)->key()->view() == id) return position;
+    if (tags_[at] == tag_of(hash) && *members.member(position)->key() == id) return position;
   }
 }
 
@@ -31,8 +38,7 @@ void stemma_session::make_index() {
     const std::uint32_t hash = hash_of_identifier(*key);
     std::size_t at = place_of(hash);
     // A later member with the same identifier is not indexed: the first is found.
-    while (positions_[at] != 0 &&
-           (tags_[at] != tag_of(hash) || members.member(positions_[at])->key()->view() != key->view()))
+    while (positions_[at] != 0 && (tags_[at] != tag_of(hash) || !(*members.member(positions_[at])->key() == *key)))
       at = at + 1 == places ? 0 : at + 1;
     if (positions_[at] == 0) {
       positions_[at] = position;

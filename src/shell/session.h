@@ -37,12 +37,20 @@ class stemma_session {
   // a member), made again whenever the members may have changed
   // (forget_members).
   int find_member(std::string_view id);
+  // The same for an identifier with foreign characters (typed as UTF-8 for
+  // a pedigree read from a UTF-8 file).
+  int find_member(const stored_text& id);
   // To be called whenever members were added, removed, reordered or edited.
   void forget_members() {
     std::vector<int>().swap(positions_);
     std::vector<std::uint8_t>().swap(tags_);
     indexed_count_ = -1;
   }
+  // The user changed the members (Adjust pedigree) since they were last
+  // loaded or saved: Quit asks whether to save them first.
+  void note_members_changed() { members_changed_ = true; }
+  void note_members_kept() { members_changed_ = false; }
+  bool members_changed() const { return members_changed_; }
 
   standard_windows& windows;
   tab_pedigree& members;
@@ -58,6 +66,7 @@ class stemma_session {
  private:
   std::optional<int> ending_;
   bool failed_ = false;
+  bool members_changed_ = false;
   // An open table of the members by the hashes of their identifiers: in
   // each place a member's position (0: the place is free) and the low byte
   // of its identifier's hash, which spares most comparisons of identifiers.
