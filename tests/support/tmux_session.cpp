@@ -1,18 +1,11 @@
 #include "tmux_session.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <set>
 #include <sstream>
 #include <thread>
 
 namespace test_support {
-namespace {
-
-int sessions = 0;
-
-}  // namespace
 
 std::string shell_quoted(const std::string& text) {
   std::string out = "'";
@@ -26,9 +19,8 @@ std::string shell_quoted(const std::string& text) {
   return out + "'";
 }
 
-tmux_session::tmux_session(const std::string& program_command) {
-  write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
-  socket_ = "stemma-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
+tmux_session::tmux_session(const std::string& program_command, const std::string& configuration) {
+  write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n" + configuration);
   // The shell outlives a Ctrl-C that ends the program (the program still gets the default).
   std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() +
                        ".part; stty -a >> " + after_file() + ".part; mv " + after_file() + ".part " + after_file() +
@@ -39,7 +31,7 @@ tmux_session::tmux_session(const std::string& program_command) {
 tmux_session::~tmux_session() { tmux("kill-server"); }
 
 std::string tmux_session::tmux(const std::string& arguments) const {
-  return output_of("env -u TMUX tmux -u -L " + socket_ + " " + arguments + " 2>&1");
+  return output_of("env -u TMUX tmux -u -S " + shell_quoted(folder_ / "tmux.socket") + " " + arguments + " 2>&1");
 }
 
 std::string tmux_session::screen() const { return tmux("capture-pane -p"); }
