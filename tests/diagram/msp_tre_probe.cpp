@@ -1,12 +1,13 @@
 // Draws a family with the bitmap writer, says where the picture is kept,
 // then ends as the second argument asks, so that a test can see what the
 // writer leaves in the folder:
-//   msp_tre_probe PICTURE save|hold|signal|report [tall]
+//   msp_tre_probe PICTURE save|hold|signal|report [tall [TITLE]]
 // save: the picture is saved and the program ends normally; hold: the same,
 // once a line has been read from standard input; signal: SIGTERM ends it;
 // report: an error report ends it (exit status 3). The family is F1 + M1
 // with three children, or with "tall" a line of descent of six couples
-// with five text lines each (80 x 720 pixels: two rows of tiles).
+// with five text lines each (80 x 720 pixels: two rows of tiles). The
+// title is "Family 1" unless one is given.
 #include <unistd.h>
 
 #include <csignal>
@@ -44,9 +45,9 @@ void add_line_of_descent(tab_pedigree& members) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) return 1;
+  if (argc < 3 || argc > 5) return 1;
   const std::string mode = argv[2];
-  const bool tall = argc == 4 && std::string(argv[3]) == "tall";
+  const bool tall = argc >= 4 && std::string(argv[3]) == "tall";
   // As in stemma: a report does not end the program unless asked to below.
   error_modes modes;
   modes.exiting(false);
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   table grid(200, 8);
   // Five text lines make each generation of the line of descent 120 pixels high.
   for (int i = tall ? 5 : 1; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
-  grid.set_title(std::string("Family 1"));
+  grid.set_title(std::string(argc == 5 ? argv[4] : "Family 1"));
   if (!grid.lay_out(false, *members.member(members.find(tall ? "H1" : "F1")))) return 1;
 
   platform::graphics::framebuffer display(640, 480, 8, 16);
