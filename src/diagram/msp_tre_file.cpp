@@ -1,7 +1,5 @@
 #include "diagram/msp_tre_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,10 +11,8 @@
 #include "platform/graphics/graphics_mode.h"
 #include "platform/graphics/raster.h"
 #include "shared/error_reporter.h"
-#include "shared/invert.h"
 #include "shared/msp_file.h"
-#include "shared/picture_file.h"
-#include "shared/png_file.h"
+#include "shared/picture_writer.h"
 
 using platform::graphics::box;
 using platform::graphics::framebuffer;
@@ -56,8 +52,7 @@ msp_tre_file::msp_tre_file(framebuffer& display, const std::string& file_name, i
 msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::string& file_name, int generations,
                            bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes)
     : picture_device(canvas->area(), file_name, generations, conceal_sex, conceal_diagnosis, sizes),
-      canvas_(std::move(canvas)),
-      as_png_(names_png_picture(file_name)) {}
+      canvas_(std::move(canvas)) {}
 
 msp_tre_file::~msp_tre_file() {
   // The work file is closed before it goes.
@@ -74,8 +69,9 @@ bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
                          "The picture would be %lld x %lld pixels, larger than %s (%d x %d); "
                          "draw fewer generations or smaller symbols and gaps\n",
                          (long long)width, (long long)height,
-                         as_png_ ? "a PNG picture is made here" : "an MSP file can hold", msp_file::largest_size,
-                         msp_file::largest_size);
+                         picture_format_named(file_name()) == picture_format::png ? "a PNG picture is made here"
+                                                                                  : "an MSP file can hold",
+                         msp_file::largest_size, msp_file::largest_size);
   tile_.set_size(screen_box().height(), screen_box().width());
   if (errors.code()) return false;
   return make_store(int(height), int(width));
@@ -97,7 +93,7 @@ bool msp_tre_file::make_store(int height, int width) {
   const int band_rows = std::min(screen_box().height(), height);
   if (std::int64_t(width / 8) * band_rows <= band_limit) band_ = quiet_sprite(band_rows, width);
   banded_ = band_ != nullptr;
-  work_file_.emplace(platform::temporary_beside(work_file_name));
+  work_file_ = std::make_unique<platform::temporary_file>(platform::temporary_beside(work_file_name));
   const int made = work_file_->create_for_update();
   if (made < 0) {
     const int error = errno;
@@ -162,51 +158,22 @@ int msp_tre_file::save() {
   if (!store_) return 0;
   if (file_name().empty()) return 1;
   const int held = errors.code();
-  const platform::output_target where = platform::output_target_for(file_name());
   tile_.create(1, 8);
-  int error = 0;
-  if (where.in_place) {
-    const int fd = platform::open_in_place(where.path);
-    error = fd < 0 ? errno : write_picture(fd, where.path);
-  } else if (store_file_ && !as_png_) {
-    store_.reset();
-    store_file_ = nullptr;
-    error = work_file_->put_in_place(where.path);
-  } else {
-    platform::temporary_file temporary(platform::temporary_beside(where.path));
-    const int fd = temporary.create();
-    error = fd < 0 ? errno : write_picture(fd, temporary.path());
-    if (!error) error = temporary.put_in_place(where.path);
-  }
+  const int error = keep_picture();
   work_file_.reset();
   if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name().c_str(), std::strerror(error));
   return errors.code() != 0 && errors.code() != held ? 0 : 1;
 }
 
-// The picture is copied from the store in runs of rows from the top down,
-// so that an output that cannot seek takes them in order.
-int msp_tre_file::write_picture(int fd, const std::string& name) {
-  // The messages would name this file, not the one the user asked for.
-  error_modes quiet;
-  quiet.printing(false);
-  if (as_png_) {
-    const bool whole = store_sprite_ ? write_png(fd, name, *store_sprite_) : write_png(fd, name, *store_file_);
-    return whole ? 0 : errno ? errno : EIO;
-  }
-  msp_file written;
-  bool whole = written.create(picture_height(), picture_width(), fd, name, msp_file::filling::by_caller);
-  if (whole && store_sprite_) {
-    whole = picture_height() == 0 || picture_width() == 0 || written.poke(*store_sprite_, 0, 0);
-  } else if (whole && picture_width() > 0) {
-    const int rows_per_run = std::max(1, (1 << 20) / (picture_width() / 8 > 0 ? picture_width() / 8 : 1));
-    sprite rows;
-    for (int top = picture_height() - 1; whole && top >= 0; top -= rows_per_run) {
-      const int bottom = std::max(0, top - rows_per_run + 1);
-      whole = store_->peek(rows, 0, bottom, picture_width() - 1, top) && written.poke(rows, 0, bottom);
-    }
-  }
-  written.close();
-  return whole ? 0 : errno ? errno : EIO;
+// Diagrams are written many at a time and can be drawn again: no wait for the disk.
+int msp_tre_file::keep_picture() {
+  picture_writer kept(file_name(), picture_writer::durability::unsynced);
+  if (store_sprite_) return kept.write_whole(*store_sprite_);
+  msp_file& in_file = *store_file_;
+  const int error = kept.write_whole(in_file, std::move(work_file_));
+  store_.reset();
+  store_file_ = nullptr;
+  return error;
 }
 
 // The drawing primitives, in the current cell.

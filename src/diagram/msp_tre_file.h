@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +49,16 @@ class msp_tre_file : public picture_device {
 
   // Shrinks the tile buffer to 1 row x 8 pixels and lets the band buffer go.
   int finish() override;
-  // Writes the picture to the file name, replacing any file of that name
-  // whole (through a symbolic link, the file it names), or into a device or
-  // FIFO of that name: an MSP file, or a PNG picture for a name that ends in
-  // ".png". 1, also for the empty name; 0 when there is no picture or after
-  // a report.
+  // Writes the picture to the file name through a picture_writer,
+  // replacing any file of that name whole (through a symbolic link, the file
+  // it names), or into a device or FIFO of that name: an MSP file, or a PNG
+  // picture for a name that ends in ".png"; a folder or a file that may not
+  // be written is refused. 1, also for the empty name; 0 when there is no
+  // picture or after a report.
   int save() override;
 
-  // The whole picture: none before band_count has made it.
+  // The whole picture: none before band_count has made it, nor, when it is
+  // the work file, once save has written it.
   bitmap* picture() const { return store_.get(); }
   // Whether the picture store is the work file, and its name (empty when there is none).
   bool in_file() const { return store_file_ != nullptr; }
@@ -82,9 +83,9 @@ class msp_tre_file : public picture_device {
   void draw_symbol(shape kind, int diagnosis) override;
 
   bool make_store(int height, int width);
-  // Writes the picture into the file open on fd (which it closes), showing
-  // no message: 0, or the error number.
-  int write_picture(int fd, const std::string& name);
+  // Writes the picture to the file name, or puts the work file in its
+  // place, showing no message: 0, or the error number.
+  int keep_picture();
   void copy_tile();
   // Clears the rows y .. y + height - 1 of target from x to its right edge.
   static void clear_right_of(sprite& target, int x, int y, int height);
@@ -97,13 +98,12 @@ class msp_tre_file : public picture_device {
   void death_mark(shape kind, int diagnosis);
 
   std::unique_ptr<tile_canvas> canvas_;
-  bool as_png_;  // the picture is saved as PNG
   sprite tile_;
 
   std::unique_ptr<bitmap> store_;
   sprite* store_sprite_ = nullptr;  // the store, when it is in memory
   msp_file* store_file_ = nullptr;  // the store, when it is the work file
-  std::optional<platform::temporary_file> work_file_;
+  std::unique_ptr<platform::temporary_file> work_file_;
   // A row of tiles on its way into the work file.
   std::unique_ptr<sprite> band_;
   bool banded_ = false;

@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "shared/error_reporter.h"
 
 using platform::graphics::box;
@@ -69,10 +68,6 @@ double font_size(const diagram_sizes& sizes) {
 }
 
 }  // namespace
-
-bool names_svg_drawing(std::string_view name) {
-  return name.size() >= 4 && platform::upper_case(name.substr(name.size() - 4)) == ".SVG";
-}
 
 svg_tre_file::svg_tre_file(int screen_width, int screen_height, const std::string& file_name, int generations,
                            bool conceal_sex, bool conceal_diagnosis, const diagram_sizes& sizes)

@@ -23,10 +23,6 @@
 #include "diagram/picture_device.h"
 #include "platform/replacement_file.h"
 
-// Whether a diagram saved under this name is an SVG drawing: the name ends
-// in ".svg", in any case.
-bool names_svg_drawing(std::string_view name);
-
 class svg_tre_file : public picture_device {
  public:
   // A writer of pictures in tiles of the size of screen_width x

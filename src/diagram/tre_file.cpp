@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "layout/table.h"
+#include "platform/visible_text.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
@@ -22,7 +23,8 @@ void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(
 }  // namespace
 
 tre_console standard_console() {
-  return {[](std::string_view line) { write_to(stdout, line); }, [](std::string_view note) { write_to(stderr, note); }};
+  return {[](std::string_view line) { write_to(stdout, line); },
+          [](std::string_view note) { platform::write_to_standard_error(note); }};
 }
 
 tre_file::tre_file(const std::string& file_name, int generations, bool epson_codes, tre_console console)

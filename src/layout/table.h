@@ -73,7 +73,6 @@ class table {
   // before the members it shows.
   ~table();
 
-  bool usable() const { return true; }
   int grid_rows() const { return grid_rows_; }
   int grid_columns() const { return grid_columns_; }
   // Highest grid column that holds a person cell or a long line; 0 when empty.

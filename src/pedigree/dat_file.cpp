@@ -3,6 +3,7 @@
 // blank lines between records and of an END marker.
 
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -107,7 +108,8 @@ int tab_person::output(data_file& file) {
   }
   record += '\n';
   file.write(record);
-  if (file.has_write_error()) return errors.report(3, "Error writing file");
+  if (file.has_write_error())
+    return errors.report(3, "Error writing file %s: %s\n", file.name().c_str(), std::strerror(file.write_error()));
   return 1;
 }
 

@@ -14,6 +14,6 @@ void band::fill_white(int first_row, int count, int x, int width) {
   for (int k = first_row; k < first_row + count; ++k) std::memset(row(k) + x / 8, 0xFF, std::size_t(width / 8));
 }
 
-int band::write(new_picture& picture, int top_y, int count) {
+int band::write(picture_writer& picture, int top_y, int count) {
   return picture.write_rows(top_y, count, [this](int k) { return row(k); });
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "picture_tools/new_picture.h"
+#include "shared/picture_writer.h"
 #include "shared/sprite.h"
 
 // Rows per band for pictures of this width: about a megabyte of them, or as
@@ -27,7 +27,7 @@ class band {
   void fill_white(int first_row, int count, int x, int width);
   // Writes the first count rows as the picture's rows from top_y down. 1, or
   // 0 after a report.
-  int write(new_picture& picture, int top_y, int count);
+  int write(picture_writer& picture, int top_y, int count);
 
  private:
   sprite store_;  // bytes in the file's sense, not ink

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "picture_tools/band.h"
-#include "picture_tools/new_picture.h"
 #include "platform/files.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
+#include "shared/picture_writer.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class input_pictures {
 // Side by side the pictures share their bottom edge, so a row counted from
 // the bottom is the same row in the new picture and in each input; above a
 // shorter picture the band is white.
-int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& joined, new_picture& out) {
+int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& joined, picture_writer& out) {
   const int bottom_y = top_y - rows + 1;
   int x = 0;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -89,7 +89,7 @@ int join_band_side_by_side(input_pictures& inputs, int top_y, int rows, band& jo
   return joined.write(out, top_y, rows);
 }
 
-int join_side_by_side(input_pictures& inputs, new_picture& out) {
+int join_side_by_side(input_pictures& inputs, picture_writer& out) {
   band joined;
   if (!joined.make(out.width())) return 0;
   for (int top_y = out.height() - 1; top_y >= 0; top_y -= joined.rows())
@@ -100,7 +100,7 @@ int join_side_by_side(input_pictures& inputs, new_picture& out) {
 // One above another, each picture's rows follow the last one's: those of an
 // MSP picture as wide as the new MSP picture copied whole, others through a
 // band, with white to the right of narrower ones.
-int join_stacked(input_pictures& inputs, new_picture& out) {
+int join_stacked(input_pictures& inputs, picture_writer& out) {
   band joined;
   int top_y = out.height() - 1;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -144,7 +144,8 @@ const char* join_usage(joining how) {
 }
 
 int join_pictures(const join_request& request, joining how) {
-  new_picture joined(request.target);
+  // The picture replaces a file that may be one of its inputs: it is on the disk before it does.
+  picture_writer joined(request.target, picture_writer::durability::synced);
   joined_size size;
   if (!measure(request, how, joined.in_place(), size)) return 0;
   if (size.sum > picture_file::largest_size)

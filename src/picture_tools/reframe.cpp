@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "picture_tools/band.h"
-#include "picture_tools/new_picture.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
+#include "shared/picture_writer.h"
 #include "shared/text_scan.h"
 
 const char* const reframe_usage = "Usage:\n   REFRAME filename or REFRAME filename l r t b";
@@ -40,7 +40,7 @@ kept_part kept_part_of(const picture_file& picture, const margins& m) {
 
 // The new picture band by band from the top: white rows above and below the
 // kept part, and its rows read into their places between white margins.
-int write_reframed(picture_file& picture, const kept_part& kept, new_picture& out) {
+int write_reframed(picture_file& picture, const kept_part& kept, picture_writer& out) {
   band rows;
   if (!rows.make(out.width())) return 0;
   rows.fill_white(0, rows.rows(), 0, out.width());
@@ -101,7 +101,8 @@ int change_margins(const std::string& file, const margins& m) {
         new_width, new_height, picture_kind(file), picture_file::largest_size, picture_file::largest_size);
   const kept_part kept = kept_part_of(*picture, m);
   if (!picture->check_rectangle(kept.x1, kept.y1, kept.x2, kept.y2)) return 0;
-  new_picture reframed(file);
+  // The picture replaces itself, which may be its only copy: it is on the disk before it does.
+  picture_writer reframed(file, picture_writer::durability::synced);
   if (reframed.in_place() && !picture->check_whole()) return 0;
   if (!reframed.create(int(new_height), int(new_width))) return 0;
   if (!write_reframed(*picture, kept, reframed)) return 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace platform {
@@ -49,10 +50,41 @@ std::pair<std::string, std::string> split_folder(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// As many links in a chain as the system itself follows.
+constexpr int most_links = 40;
+
+// Where the symbolic link at path leads: its text, taken from the link's folder.
+bool read_link(const std::string& path, const struct stat& info, std::string& next) {
+  std::string link(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+  ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+  if (length < 0 || std::size_t(length) >= link.size()) return false;
+  link.resize(std::size_t(length));
+  next = link[0] == '/' ? link : split_folder(path).first + link;
+  return true;
+}
+
+// The folder the system finds for the path's last part.
+bool folder_of(const std::string& path, struct stat& folder) {
+  const std::string part = split_folder(path).first;
+  return ::stat(part.empty() ? "." : part.c_str(), &folder) == 0;
+}
+
+// The permissions that the system gives any new file: 0666 less the umask,
+// read where the umask can be read without changing it.
+mode_t new_file_mode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return 0666 & ~mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 int copy_file(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, private_file_mode);
   if (out < 0) {
     int error = errno;
     ::close(in);
@@ -154,21 +186,50 @@ std::string temporary_beside(const std::string& target) {
   }
 }
 
+namespace {
+
+// Where a chain of links ends in nothing: a name among the devices is never
+// made (it is opened, and fails, as a missing device), nor is one the system
+// links to a pipe or a socket (/dev/stdout into a pipe leads to "pipe:[...]"),
+// which is written into by the name given.
+output_target missing_target(const std::string& target, const std::string& path) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return {target, true};
+  const bool among_devices = path.rfind("/dev/", 0) == 0 && path.rfind("/dev/shm/", 0) != 0;
+  return {path, among_devices};
+}
+
+}  // namespace
+
 output_target output_target_for(const std::string& target) {
-  // As many links in a chain as the system itself follows.
-  constexpr int most_links = 40;
   std::string path = target;
   for (int links = 0; links < most_links; ++links) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return {path, false};
+    if (::lstat(path.c_str(), &info) != 0) return missing_target(target, path);
     if (!S_ISLNK(info.st_mode)) return {path, !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)};
-    std::string link(std::size_t(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-    if (length < 0 || std::size_t(length) >= link.size()) return {target, false};
-    link.resize(std::size_t(length));
-    path = link[0] == '/' ? link : split_folder(path).first + link;
+    if (!read_link(path, info, path)) return {target, false};
   }
   return {target, false};
+}
+
+bool leads_out_of_folder(const std::string& name) {
+  struct stat here {};
+  if (::stat(".", &here) != 0) return true;
+  std::string path = name;
+  for (int links = 0; links <= most_links; ++links) {
+    struct stat folder {};
+    struct stat info {};
+    const bool in_here = folder_of(path, folder) && folder.st_dev == here.st_dev && folder.st_ino == here.st_ino;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return links > 0 && !in_here;
+    if (!in_here || !read_link(path, info, path)) return true;
+  }
+  return true;
+}
+
+mode_t private_mode_for(const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return private_file_mode;
+  return private_file_mode & info.st_mode;
 }
 
 int open_in_place(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
@@ -188,12 +249,12 @@ void temporary_file::release() {
   removal_ = 0;
 }
 
-int temporary_file::create() { return create_open(O_WRONLY); }
+int temporary_file::create(mode_t mode) { return create_open(O_WRONLY, mode); }
 
-int temporary_file::create_for_update() { return create_open(O_RDWR); }
+int temporary_file::create_for_update(mode_t mode) { return create_open(O_RDWR, mode); }
 
-int temporary_file::create_open(int access) {
-  int fd = ::open(path_.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int temporary_file::create_open(int access, mode_t mode) {
+  int fd = ::open(path_.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     int error = errno;
     release();
@@ -202,8 +263,8 @@ int temporary_file::create_open(int access) {
   return fd;
 }
 
-std::FILE* temporary_file::create_stream() {
-  int fd = create();
+std::FILE* temporary_file::create_stream(mode_t mode) {
+  int fd = create(mode);
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, "wb");
   if (!stream) {
@@ -233,14 +294,18 @@ int open_unnamed_temporary(const std::string& name_prefix) {
 
 int replace_file(const std::string& temporary, const std::string& target) {
   struct stat old_target {};
-  if (::stat(target.c_str(), &old_target) == 0) ::chmod(temporary.c_str(), old_target.st_mode & 07777);
+  // The mode the new file is to have; the temporary held it privately until now.
+  auto final_mode = [&] {
+    return ::stat(target.c_str(), &old_target) == 0 ? old_target.st_mode & 07777 : new_file_mode();
+  };
+  ::chmod(temporary.c_str(), final_mode());
   if (::rename(temporary.c_str(), target.c_str()) == 0) return 0;
   int error = errno;
   if (error == EXDEV) {
     std::string beside = temporary_beside(target);
     error = copy_file(temporary, beside);
     if (error == 0) {
-      if (::stat(target.c_str(), &old_target) == 0) ::chmod(beside.c_str(), old_target.st_mode & 07777);
+      ::chmod(beside.c_str(), final_mode());
       if (::rename(beside.c_str(), target.c_str()) == 0) {
         ::unlink(temporary.c_str());
         return 0;

@@ -1,6 +1,8 @@
 #pragma once
 // File names and file services as the programs use them on Linux.
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,12 +48,33 @@ std::string temporary_beside(const std::string& target);
 // (through any chain of links) to the file it names, which need not exist
 // yet: that file is replaced and the link stays. A target that exists and is
 // neither a regular file nor a folder (a device, a FIFO, a socket) is written
-// into directly, never replaced, so that it stays what it was.
+// into directly, never replaced, so that it stays what it was; so is a name
+// that the system links to a pipe (/dev/stdout into a pipe), and a name
+// among the devices (in /dev, but /dev/shm) that names nothing, which is
+// then missing as a device is: no file is made there.
 struct output_target {
   std::string path;       // the file to replace (through temporary_beside), or to write into
   bool in_place = false;  // true: open path with open_in_place and write into it
 };
 output_target output_target_for(const std::string& target);
+
+// Whether writing name, a file in the current folder, would follow a
+// symbolic link out of that folder: name is a link, and some link of its
+// chain, or the file the chain ends at, lies in another folder. Each folder
+// is the one the system finds for that step (compared by identity, so
+// "sub/../B.TRE" or "../here/B.TRE" where "here" is this folder stay in it);
+// a file not made yet counts by the folder it would be made in, and a chain
+// that cannot be followed to its end (a loop, a link that cannot be read, a
+// folder that does not exist) counts as leading out. A name that is not a
+// link never does.
+bool leads_out_of_folder(const std::string& name);
+
+// The mode a file written where it does not belong yet is made with, before
+// anything is written to it: readable and writable by its owner alone.
+inline constexpr mode_t private_file_mode = 0600;
+// The mode for a new version of target: private_file_mode, or target's own
+// permissions where they allow less (a file only its owner may read).
+mode_t private_mode_for(const std::string& target);
 
 // Opens an output that is written in place, for writing only, without
 // creating or truncating it: its descriptor, or -1 with errno set.
@@ -72,14 +95,15 @@ class temporary_file {
   temporary_file& operator=(const temporary_file&) = delete;
 
   const std::string& path() const { return path_; }
-  // Creates the file, which must not exist yet, empty and for writing: its
-  // descriptor (not inherited by the commands the program runs), or -1 with
-  // errno set. A file that could not be made is not removed.
-  int create();
+  // Creates the file, which must not exist yet, empty and for writing, with
+  // the mode (less the umask): its descriptor (not inherited by the commands
+  // the program runs), or -1 with errno set. A file that could not be made
+  // is not removed.
+  int create(mode_t mode = private_file_mode);
   // The same, open for reading as well, for a work file read back.
-  int create_for_update();
+  int create_for_update(mode_t mode = private_file_mode);
   // The same as a stream for fwrite; none with errno set.
-  std::FILE* create_stream();
+  std::FILE* create_stream(mode_t mode = private_file_mode);
   // Renames the file over target, as replace_file does: 0, or the system's
   // error number (the file is then gone). Either way the file is no longer
   // this object's to remove.
@@ -87,7 +111,7 @@ class temporary_file {
 
  private:
   void release();
-  int create_open(int access);
+  int create_open(int access, mode_t mode);
 
   std::string path_;
   bool owned_ = true;
@@ -102,7 +126,9 @@ class temporary_file {
 int open_unnamed_temporary(const std::string& name_prefix);
 
 // Renames temporary over target in one step, so that target always holds
-// either its old or its new content; the new file keeps target's permissions.
+// either its old or its new content; the new file keeps target's permissions
+// or, where there was no target, gets those of any new file (0666 less the
+// umask), which a private temporary lacked.
 // A temporary on another file system is copied beside target first. Returns 0,
 // or the system's error number (temporary is then removed, target unchanged).
 int replace_file(const std::string& temporary, const std::string& target);

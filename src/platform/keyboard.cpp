@@ -13,6 +13,7 @@
 #include "platform/key_script.h"
 #include "platform/program_name.h"
 #include "platform/terminal.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 namespace {
@@ -104,7 +105,7 @@ class terminal_keys : public key_source {
 };
 
 [[noreturn]] void end_for_bad_script(const char* file, const std::string& why) {
-  std::cerr << program_name() << ": key script " << file << ": " << why << "\n";
+  write_to_standard_error(program_name() + ": key script " + file + ": " + why + "\n");
   std::exit(2);
 }
 
@@ -144,6 +145,10 @@ void keyboard::replace_source(std::unique_ptr<key_source> source) {
   base_is_script_ = base_ != nullptr;
 }
 
+void keyboard::forgo_terminal() {
+  if (!base_is_script_) base_.reset();
+}
+
 key_source* keyboard::active_source() {
   if (!base_is_script_ && !pushed_.empty()) return pushed_.back();
   return base_.get();
@@ -172,7 +177,7 @@ void keyboard::wait_any_key(std::string_view message) {
   begin_wait();
   key_source* source = active_source();
   if (source && source->next_key()) return;
-  if (!message.empty()) std::cerr << message << std::flush;
+  if (!message.empty()) write_to_standard_error(message);
 }
 
 bool keyboard::key_waiting() {

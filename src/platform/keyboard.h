@@ -43,6 +43,12 @@ class keyboard {
 
   // For tests and embedding: replaces the base source (none: no keyboard).
   void replace_source(std::unique_ptr<key_source> source);
+  // Nothing of the program is shown in the terminal (its text screen is
+  // shown nowhere, as when standard output is redirected): keys are not read
+  // from it, as with no terminal, so that nothing waits for a key that
+  // answers what no one can see. A key script, and a window shown later,
+  // still give keys.
+  void forgo_terminal();
 
   // A key that the program needs as an answer. With no keyboard, or when the
   // key script has run out, the program ends with a message and status 2.

@@ -13,4 +13,8 @@ namespace platform {
 // when no snapshots are wanted.
 std::optional<std::string> snapshot_file(std::string_view extension);
 
+// Writes the snapshot into the file as every output is written
+// (replacement_file): a file that may not be written is left as it is.
+void write_snapshot(const std::string& file, std::string_view content);
+
 }  // namespace platform

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 #include "platform/cp437.h"
@@ -38,6 +38,19 @@ long long now_ms() {
   struct timespec now {};
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// The system's reason for the first write to standard output that failed,
+// taken at that write: what the C library's stream keeps is only that one failed.
+int first_output_error = 0;
+
+void note_output(bool written) {
+  if (!written && first_output_error == 0) first_output_error = errno ? errno : EIO;
+}
+
+void put_output(const char* bytes, std::size_t count) {
+  errno = 0;
+  note_output(std::fwrite(bytes, 1, count, stdout) == count);
 }
 
 void warn(const std::string& why) { std::fprintf(stderr, "%s: %s\n", program_name().c_str(), why.c_str()); }
@@ -93,6 +106,7 @@ text_screen::text_screen() : cells_(screen_rows * screen_columns) {
   presenter_ = chosen_presenter();
   presenter_shows_ = presenter_->in_terminal();
   keyboard::get().add_wait_hook([this] { on_key_wait(); });
+  if (!presenter_shows_) keyboard::get().forgo_terminal();
   if (terminal* tty = terminal::controlling(); tty && presenter_shows_) {
     tty->set_text_presenter(
         [this] {
@@ -155,12 +169,10 @@ void text_screen::present_anyway() {
 }
 
 void text_screen::on_key_wait() {
-  std::fflush(stdout);  // console output the user should see before answering
+  errno = 0;
+  note_output(std::fflush(stdout) == 0);  // console output the user should see before answering
   present();
-  if (std::optional<std::string> file = snapshot_file("txt")) {
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-    out << text();
-  }
+  if (std::optional<std::string> file = snapshot_file("txt")) write_snapshot(*file, text());
 }
 
 void text_screen::move_cursor(int row, int column) {
@@ -354,9 +366,18 @@ void standard_output_text(std::string_view text) {
       if (end < text.size()) converted += '\n';
       start = end + 1;
     }
-    std::fwrite(converted.data(), 1, converted.size(), stdout);
+    put_output(converted.data(), converted.size());
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // Code page 437 as it is, but for the two controls that would act on a
+    // terminal showing it (a name holding an escape sequence), shown as ^[ and ^G.
+    std::size_t start = 0;
+    for (std::size_t at = text.find_first_of("\x1b\a"); at != std::string_view::npos;
+         at = text.find_first_of("\x1b\a", start)) {
+      put_output(text.data() + start, at - start);
+      put_output(text[at] == '\x1b' ? "^[" : "^G", 2);
+      start = at + 1;
+    }
+    put_output(text.data() + start, text.size() - start);
   }
 }
 
@@ -365,8 +386,15 @@ void console_output(std::string_view text) {
   if (screen.in_terminal()) {
     screen.console_write(text);
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    put_output(text.data(), text.size());
   }
+}
+
+int standard_output_error() {
+  errno = 0;
+  note_output(std::fflush(stdout) == 0);
+  if (first_output_error == 0 && std::ferror(stdout)) first_output_error = EIO;
+  return first_output_error;
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 //
 // Presenters: "terminal" draws the cells in the controlling terminal;
 // "none" shows nothing. STEMMA_SCREEN=terminal|none chooses; the default is
-// the terminal when standard output is one. The terminal is brought up to date
+// the terminal when standard output is one. A screen shown nowhere has the
+// keyboard read no keys from the terminal (keyboard::forgo_terminal). The terminal is brought up to date
 // before every wait for a key and, while the program works, a few times a
 // second at most, so that writing to the screen costs next to nothing.
 // STEMMA_SNAPSHOT=DIR: at every wait for a key the screen is written as UTF-8
@@ -175,8 +176,13 @@ class text_screen {
 void console_output(std::string_view text);
 
 // Console output that no screen shows (a text diagram echoed into a pipe or a
-// file): the code page 437 text to standard output as it is, or in UTF-8
-// when the character set of the user's locale is UTF-8.
+// file): the code page 437 text to standard output as it is (but ESC and BEL,
+// shown as "^[" and "^G"), or in UTF-8 when the character set of the user's
+// locale is UTF-8 (every control code then as its PC glyph).
 void standard_output_text(std::string_view text);
+
+// Flushes standard output: 0, or the system's reason for the first write to
+// it that failed (taken at that write, so that a later call cannot change it).
+int standard_output_error();
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/picture_kernels.h"
+#include "printer/picture_kernels.h"
 #include "shared/error_reporter.h"
 
 namespace {
@@ -86,7 +86,7 @@ int dot_matrix_printer::print_rows(const picture_rows& source, int, int) {
 int dot_matrix_printer::print_portrait(const picture_rows& source) {
   const int width = source.width(), height = source.height();
   const std::vector<std::uint8_t> white_row(std::size_t(width / 8), source.to_ink());
-  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const picture_kernels& kernels = fastest_picture_kernels();
   // The line of 8 rows from top, into to.
   auto turn_line = [&](int top, std::uint8_t* to) {
     const std::uint8_t* rows[8];
@@ -120,7 +120,7 @@ int dot_matrix_printer::print_landscape(const picture_rows& source) {
   const int n = copies * height;
   std::vector<const std::uint8_t*> upward(static_cast<std::size_t>(height));
   for (int m = 0; m < height; ++m) upward[std::size_t(m)] = source.row(height - 1 - m);
-  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const picture_kernels& kernels = fastest_picture_kernels();
   for (int first = 0; first < byte_columns;) {
     const int columns = std::min(turned_columns_at_once(std::size_t(n), lines_per_band_), byte_columns - first);
     if (lines_per_band_ == 1) {
@@ -168,7 +168,7 @@ std::uint8_t* dot_matrix_printer::band_space(int count, int n) {
 
 void dot_matrix_printer::send_bands(std::uint8_t* bands, int count, int n) {
   const std::size_t bytes = std::size_t(lines_per_band_) * std::size_t(n);
-  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const picture_kernels& kernels = fastest_picture_kernels();
   for (int k = 0; k < count; ++k) kernels.replace_bytes(bands + std::size_t(k) * stride(n), bytes, 0x1A, 0x0A);
   out_->advance(std::size_t(count) * stride(n));
   flush();
@@ -182,7 +182,7 @@ void dot_matrix_printer::send_band(const std::uint8_t* columns, int n) {
 }
 
 int dot_matrix_printer::send_line_alone(std::uint8_t* bytes, int n) {
-  platform::fastest_picture_kernels().replace_bytes(bytes, std::size_t(n), 0x1A, 0x0A);
+  fastest_picture_kernels().replace_bytes(bytes, std::size_t(n), 0x1A, 0x0A);
   line_ = bytes;
   begin_line(n);
   if (!send_line(n)) return 0;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/picture_kernels.h"
+#include "printer/picture_kernels.h"
 #include "shared/error_reporter.h"
 #include "shared/sprite.h"
 
@@ -119,7 +119,7 @@ int laser_printer::raster_turned(const picture_rows& source, int first_row, int 
     return errors.report(5, "Out of memory in poke()");
   }
   for (int m = 0; m < rows; ++m) upward[std::size_t(m)] = source.row(first_row + rows - 1 - m);
-  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const picture_kernels& kernels = fastest_picture_kernels();
   for (int first = 0; first < byte_columns; first += block) {
     const int columns = std::min(block, byte_columns - first);
     if (start) {
@@ -142,7 +142,7 @@ int laser_printer::send_raw_lines(const std::uint8_t* const* upward, int bytes, 
     return errors.report(4, "Out of memory in poke()");
   }
   for (std::size_t k = 0; k < lines; ++k) std::memcpy(to + k * stride, start.data(), start.size());
-  platform::fastest_picture_kernels().turn_bits(upward, bytes, first, columns, to + start.size(), stride, to_ink);
+  fastest_picture_kernels().turn_bits(upward, bytes, first, columns, to + start.size(), stride, to_ink);
   out_->advance(lines * stride);
   flush();
   return 1;

@@ -1,7 +1,5 @@
 #include "printer/printer_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "platform/commands.h"
 #include "platform/files.h"
+#include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
 
@@ -22,8 +21,6 @@ std::string print_command() {
   const char* command = std::getenv("STEMMA_PRINT_COMMAND");
   return command && *command ? command : "";
 }
-
-bool is_under(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
 
 }  // namespace
 
@@ -55,26 +52,18 @@ std::unique_ptr<printer_output> printer_output::open(const std::string& name) {
     }
     return std::unique_ptr<printer_output>(new printer_output(name, kind::spooler, fd));
   }
-  struct stat info {};
-  bool exists = ::stat(name.c_str(), &info) == 0;
-  if ((exists && !S_ISREG(info.st_mode)) || is_under(name, "/dev/") || is_under(name, "/proc/")) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-      errors.report(errno, "Could not open %s", name.c_str());
-      return nullptr;
-    }
-    return std::unique_ptr<printer_output>(new printer_output(name, kind::device, fd));
-  }
-  std::string target = platform::output_target_for(name).path;
-  auto temporary = std::make_unique<platform::temporary_file>(platform::temporary_beside(target));
-  int fd = temporary->create();
+  auto file = std::make_unique<platform::replacement_file>();
+  // A print file is made again from its picture, which stays: no wait for the disk.
+  const int error = file->open(name, platform::replacement_file::durability::unsynced);
+  const int fd = error ? -1 : file->new_descriptor();
   if (fd < 0) {
-    errors.report(errno, "Could not open %s", name.c_str());
+    const int reason = error ? error : errno;
+    errors.report(reason, "Could not open %s: %s\n", name.c_str(), std::strerror(reason));
     return nullptr;
   }
-  auto output = std::unique_ptr<printer_output>(new printer_output(name, kind::file, fd));
-  output->temporary_ = std::move(temporary);
-  output->target_ = target;
+  auto output =
+      std::unique_ptr<printer_output>(new printer_output(name, file->in_place() ? kind::device : kind::file, fd));
+  output->file_ = std::move(file);
   return output;
 }
 
@@ -144,10 +133,8 @@ int printer_output::close() {
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return errors.report(errno, "Could not write %s: %s\n", name_.c_str(), std::strerror(errno));
-  if (kind_ == kind::file) {
-    int error = temporary_->put_in_place(target_);
-    if (error != 0) return errors.report(error, "Could not write %s: %s\n", name_.c_str(), std::strerror(error));
-  }
+  if (const int error = file_->commit())
+    return errors.report(error, "Could not write %s: %s\n", name_.c_str(), std::strerror(error));
   return 1;
 }
 

@@ -6,10 +6,12 @@
 //   complete (`lp -o raw`, or the command line in STEMMA_PRINT_COMMAND, run by
 //   /bin/sh with the stream on its standard input). A run that fails part-way
 //   sends nothing to the printer.
-// - A device, a pipe or anything else that is not a regular file (such as
-//   /dev/usb/lp0 or /dev/stdout) is written directly.
-// - A regular file is written whole or not at all: the stream goes into a
-//   temporary file beside it, which replaces it only when it is complete.
+// - Any other name is written as every program writes its outputs
+//   (platform::replacement_file): a device, a pipe or anything else that is
+//   not a regular file (such as /dev/usb/lp0 or /dev/stdout) directly; a
+//   regular file whole or not at all, through a temporary file beside it
+//   that replaces it only when it is complete; a folder or a file that may
+//   not be written is refused.
 
 #include <cstdarg>
 #include <cstddef>
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/replacement_file.h"
 
 class printer_output {
  public:
@@ -31,8 +33,8 @@ class printer_output {
   printer_output(const printer_output&) = delete;
   printer_output& operator=(const printer_output&) = delete;
 
-  // Opens the output named name. None after a report ("Could not open %s"
-  // with the system's error number as the code).
+  // Opens the output named name. None after a report ("Could not open %s: %s"
+  // with the system's reason, its error number as the code).
   static std::unique_ptr<printer_output> open(const std::string& name);
 
   static bool names_default_printer(const std::string& name);
@@ -70,8 +72,7 @@ class printer_output {
   std::string name_;
   kind kind_;
   int fd_;
-  std::unique_ptr<platform::temporary_file> temporary_;  // the file being written, for a regular file
-  std::string target_;                                   // what the temporary replaces
+  std::unique_ptr<platform::replacement_file> file_;  // the output, for a device or a file
   std::vector<std::uint8_t> buffer_;
   std::size_t used_ = 0;
   int write_error_ = 0;  // after a failed write nothing more is written

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/picture_kernels.h"
+#include "printer/picture_kernels.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ void ps_printer::finish() {
 int ps_printer::send_line(int n) {
   const std::size_t bytes = std::size_t(n / 8);
   if (!out_) return 1;
-  platform::fastest_picture_kernels().hex(line_, bytes, reinterpret_cast<char*>(out_->space(2 * bytes)), to_white());
+  fastest_picture_kernels().hex(line_, bytes, reinterpret_cast<char*>(out_->space(2 * bytes)), to_white());
   out_->advance(2 * bytes);
   return 1;
 }
 
 void ps_printer::send_lines(const std::uint8_t* lines, int count, int bytes) {
   if (!out_) return;
-  const platform::picture_kernels& kernels = platform::fastest_picture_kernels();
+  const picture_kernels& kernels = fastest_picture_kernels();
   const std::size_t line_bytes = std::size_t(bytes), text_bytes = 2 * line_bytes + 2;
   // In parts of at most about a block, each part a whole number of lines.
   const int lines_per_part = int(std::max<std::size_t>(1, (1 << 18) / text_bytes));

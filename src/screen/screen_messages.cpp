@@ -5,6 +5,7 @@
 
 #include "platform/graphics/graphics_mode.h"
 #include "platform/keyboard.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ void screen_message_handler(const std::string& message) {
   }
   keys.wait_any_key("");
   platform::graphics::fg_term();
-  std::fputs(message.c_str(), stderr);
-  if (message.empty() || message.back() != '\n') std::fputc('\n', stderr);
-  std::fflush(stderr);
+  platform::write_to_standard_error(message);
+  if (message.empty() || message.back() != '\n') platform::write_to_standard_error("\n");
 }

@@ -1,6 +1,9 @@
 #include "shared/data_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +52,17 @@ bool is_folder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
+// Why a name is not read as a file, when it names a device (such as
+// /dev/zero, which never ends) or a socket; none for a file, a FIFO (a pipe
+// ends when its writer does), a folder or a name that is not there.
+const char* not_a_file(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return nullptr;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
+  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
+  return nullptr;
+}
+
 }  // namespace
 
 data_file::~data_file() { close(); }
@@ -68,7 +82,7 @@ int data_file::start(std::FILE* stream) {
   std::setvbuf(stream, nullptr, _IOFBF, block_size);
   stream_ = stream;
   line_number_ = 0;
-  write_failed_ = false;
+  write_error_ = 0;
   ended_ = false;
   return 1;
 }
@@ -76,15 +90,19 @@ int data_file::start(std::FILE* stream) {
 int data_file::open(const std::string& name, const char* mode) {
   if (!take_name(name)) return 0;
   bool reading = mode[0] == 'r';
+  if (reading) {
+    if (const char* kind = not_a_file(name))
+      return errors.report(2, "Could not open file %s: %s\n", name.c_str(), kind);
+  }
   return start(is_folder(name) ? nullptr : std::fopen(name.c_str(), reading ? "rb" : "wb"));
 }
 
 int data_file::open_replacement(const std::string& name) {
   if (!take_name(name)) return 0;
   replacement_.emplace();
-  if (replacement_->open(name) != 0) {
+  if (const int error = replacement_->open(name)) {
     replacement_.reset();
-    return start(nullptr);
+    return errors.report(2, "Could not open file %s: %s\n", name_.c_str(), std::strerror(error));
   }
   return start(replacement_->stream());
 }
@@ -107,9 +125,14 @@ void data_file::close() {
 
 int data_file::commit() {
   if (!stream_) return 1;
-  if (has_write_error() || std::fflush(stream_) != 0) {
+  if (!has_write_error()) {
+    errno = 0;
+    if (std::fflush(stream_) != 0) write_error_ = errno ? errno : EIO;
+  }
+  if (has_write_error()) {
+    const int error = write_error();
     close();
-    return errors.report(3, "Error writing file");
+    return errors.report(3, "Error writing file %s: %s\n", name_.c_str(), std::strerror(error));
   }
   if (!replacement_) return 1;
   stream_ = nullptr;
@@ -191,7 +214,7 @@ int data_file::print(const char* format, ...) {
 
 void data_file::write(std::string_view text) {
   if (!stream_) {
-    write_failed_ = true;
+    write_error_ = EBADF;
     return;
   }
   crlf_text_.clear();
@@ -199,7 +222,14 @@ void data_file::write(std::string_view text) {
     if (c == '\n') crlf_text_.push_back('\r');
     crlf_text_.push_back(c);
   }
-  if (std::fwrite(crlf_text_.data(), 1, crlf_text_.size(), stream_) != crlf_text_.size()) write_failed_ = true;
+  errno = 0;
+  if (std::fwrite(crlf_text_.data(), 1, crlf_text_.size(), stream_) != crlf_text_.size() && !write_error_)
+    write_error_ = errno ? errno : EIO;
 }
 
-bool data_file::has_write_error() const { return write_failed_ || (stream_ && std::ferror(stream_)); }
+bool data_file::has_write_error() const { return write_error_ != 0 || (stream_ && std::ferror(stream_)); }
+
+int data_file::write_error() const {
+  if (write_error_ != 0) return write_error_;
+  return has_write_error() ? EIO : 0;
+}

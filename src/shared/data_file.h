@@ -24,14 +24,16 @@ class data_file {
 
   // mode "r" reads, "w" creates or empties the file. 1, or 0 after a report:
   // code 8 when the name cannot be copied, code 2 "Could not open file %s\n"
-  // when the file cannot be opened.
+  // when the file cannot be opened. A device (which might never end) or a
+  // socket is not read: "Could not open file %s: " and why.
   int open(const std::string& name, const char* mode);
   // Opens a new version of name for writing: a temporary file beside it that
   // commit() puts in its place (a symbolic link stays and the file it names
   // is replaced; a device or a pipe is written into). Until then name keeps
   // its old content; closing without commit(), or the program ending first,
-  // removes the temporary. Reports as open does; a folder or a file that may
-  // not be written cannot be opened.
+  // removes the temporary. Reports as open does, with the system's reason
+  // ("Could not open file %s: %s\n"); a folder or a file that may not be
+  // written cannot be opened.
   int open_replacement(const std::string& name);
   // Takes over a stream opened for reading (as a file of that name).
   int attach(std::FILE* stream, const std::string& name);
@@ -40,8 +42,9 @@ class data_file {
   // replacement is dropped, its named file left as it was.
   void close();
   // Writes out what is buffered and, for a replacement, renames it over the
-  // named file. 1, or 0 after a report (code 3); on failure the named file
-  // is left as it was.
+  // named file. 1, or 0 after a report (code 3, "Error writing file %s: %s\n"
+  // with the name and the system's reason); on failure the named file is
+  // left as it was.
   int commit();
 
   bool is_open() const { return stream_ != nullptr; }
@@ -95,6 +98,9 @@ class data_file {
   // Writes the text as it is, each "\n" as CR LF.
   void write(std::string_view text);
   bool has_write_error() const;
+  // The system's reason for the first write that failed (EIO where it gave
+  // none), or 0.
+  int write_error() const;
 
  private:
   static constexpr std::size_t short_line = 32;
@@ -120,7 +126,7 @@ class data_file {
   std::size_t block_end_ = 0;
   bool ended_ = false;     // nothing more to read from the stream
   bool nul_free_ = false;  // no NUL byte among the bytes in the block
-  bool write_failed_ = false;
+  int write_error_ = 0;    // the system's error number of the first write that failed
   long line_number_ = 0;
   std::string crlf_text_;
 };

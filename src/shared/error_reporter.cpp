@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/keyboard.h"
+#include "platform/visible_text.h"
 #include "shared/text_scan.h"
 
 error_reporter errors;
@@ -55,8 +56,7 @@ void error_reporter::show(const std::string& message) {
   }
   // A message that does not end its line is ended here, so that the shell's
   // prompt does not follow it on the same line.
-  std::fputs(message.c_str(), stderr);
-  if (!message.empty() && message.back() != '\n') std::fputc('\n', stderr);
-  std::fflush(stderr);
+  platform::write_to_standard_error(message);
+  if (!message.empty() && message.back() != '\n') platform::write_to_standard_error("\n");
   platform::keyboard::get().wait_any_key("");
 }

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/files.h"
 #include "platform/memory.h"
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
@@ -38,11 +37,6 @@ std::unique_ptr<picture_file> open_picture(const std::string& name) {
   }
   auto picture = std::make_unique<msp_file>();
   return picture->open(name) ? std::move(picture) : nullptr;
-}
-
-bool names_png_picture(const std::string& name) {
-  const std::string upper = platform::upper_case(name);
-  return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".PNG") == 0;
 }
 
 std::unique_ptr<sprite> copy_in_memory(picture_file& picture) {

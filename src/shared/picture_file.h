@@ -47,10 +47,6 @@ class picture_file : public bitmap {
 // after a report.
 std::unique_ptr<picture_file> open_picture(const std::string& name);
 
-// Whether a picture written under this name is written as PNG: the name ends
-// in ".png", in any case.
-bool names_png_picture(const std::string& name);
-
 // A copy in memory of the whole picture; none when memory is short (the
 // budget has no room for it, the system has too little free, or an
 // allocation fails): then nothing is reported and the reporter's code is

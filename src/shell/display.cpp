@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/table.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
@@ -102,6 +103,23 @@ std::string member_file_name(const tab_person& member) {
   return diagram_file_name(parms, id);
 }
 
+namespace {
+
+// The member's file name, or none ("") where the name is not the user's own
+// and is a link that leads out of the current folder: a folder received
+// from someone else may hold one, planted to write elsewhere. The diagram
+// is still drawn and shown, but counts as not written.
+std::string file_name_kept_in_folder(stemma_session& session, const tab_person& member) {
+  std::string name = member_file_name(member);
+  if (name.empty() || !diagram_name_kept_in_folder(parms) || !platform::leads_out_of_folder(name)) return name;
+  session.windows.show_in_error_window(
+      format_text("%s is a link that leads out of this folder: not written\n", name.c_str()));
+  session.note_failure();
+  return "";
+}
+
+}  // namespace
+
 void display_pedigree(stemma_session& session) {
   if (parms.graphic_display && !parms.widths_total_multiple_of_8()) {
     errors.report(1, "Symbol and gap width must total a multiple of 8");
@@ -110,7 +128,7 @@ void display_pedigree(stemma_session& session) {
   std::unique_ptr<table> layout(new (std::nothrow) table(parms.max_columns, parms.max_rows));
   // Without even the table object the prompt would ask for nothing and start again.
   if (!layout) errors.report(1, "Not enough memory for table");
-  if (!layout || !layout->usable() || errors.code()) return;
+  if (!layout || errors.code()) return;
 
   tab_pedigree& members = session.members;
   if (relink_needed) {
@@ -133,7 +151,7 @@ void display_pedigree(stemma_session& session) {
       members.reset_all_layouts();
       return;
     }
-    draw_diagram(session, false, member_file_name(member), *layout);
+    draw_diagram(session, false, file_name_kept_in_folder(session, member), *layout);
     layout->clear();
     windows.message_window.show();
     windows.input_window.show();

@@ -16,7 +16,7 @@
 #include "screen/screen_messages.h"
 #include "screen/view.h"
 #include "shared/error_reporter.h"
-#include "shared/picture_file.h"
+#include "shared/picture_writer.h"
 #include "shell/pedparms.h"
 #include "textui/error_window.h"
 
@@ -102,7 +102,7 @@ std::unique_ptr<tre_device> make_unseen_writer(const std::string& file_name, boo
   const int generations = key_mode ? key_generations : parms.generations;
   const diagram_sizes sizes = picture_sizes(display->char_width, display->char_height);
   try {
-    if (names_svg_drawing(file_name))
+    if (picture_format_named(file_name) == picture_format::svg)
       return std::make_unique<svg_tre_file>(display->width, display->height, file_name, generations,
                                             parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
     return std::make_unique<msp_tre_file>(
@@ -186,8 +186,9 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   // A picture file named: an SVG drawing, or a PNG picture where the
   // settings ask for text diagrams (in graphics mode the picture drawn is
   // saved as PNG).
+  const picture_format named = picture_format_named(file_name);
   const bool named_picture =
-      names_svg_drawing(file_name) || (names_png_picture(file_name) && parms.graphic_display == 0);
+      named == picture_format::svg || (named == picture_format::png && parms.graphic_display == 0);
   // A diagram not drawn or not kept has been reported; the run goes on.
   bool kept = false;
   if (!named_picture) {

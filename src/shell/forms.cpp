@@ -78,7 +78,10 @@ int editable_pedparms::load(const pedparms& record) {
 }
 
 int editable_pedparms::store(pedparms& record) {
+  // A save-file name changed in the form is the user's own.
+  const bool name_typed = save_file != record.save_file;
   record = static_cast<const pedparms&>(*this);
+  if (name_typed) record.save_file_from_configuration = false;
   return 1;
 }
 

@@ -14,7 +14,7 @@ std::string main_menu_items() {
 
 int run_main_menu(stemma_session& session) {
   standard_windows& windows = session.windows;
-  windows.message_window.title(" STEMMA  v1.3 ");
+  windows.message_window.title(message_window_title());
   const std::string items = main_menu_items();
   const auto commands = main_menu_commands();
   int chosen = 0;

@@ -33,6 +33,7 @@ pedparms& pedparms::operator=(const pedparms& other) {
   title = other.title;
   show_line = other.show_line;
   line_list = other.line_list;
+  save_file_from_configuration = other.save_file_from_configuration;
   save_file.reset();
   if (other.save_file) {
     try {
@@ -88,4 +89,8 @@ std::string diagram_file_name(const pedparms& settings, std::string_view id) {
   if (!settings.save_file) return std::string(id) + (settings.graphic_display ? ".MSP" : ".TRE");
   if (*settings.save_file == "0") return "";
   return *settings.save_file;
+}
+
+bool diagram_name_kept_in_folder(const pedparms& settings) {
+  return !settings.save_file || settings.save_file_from_configuration;
 }

@@ -74,6 +74,9 @@ class pedparms {
   unsigned char run_mode = 0;
   // None: the diagram is named after the individual; "0" or "": no diagram file.
   std::optional<std::string> save_file;
+  // save_file was read from a configuration file and not typed since (at the
+  // prompt, on the command line, in the settings form). Not kept in the file.
+  bool save_file_from_configuration = false;
   int symbol_height = 24;
   int symbol_width = 24;
   int gap_height = 16;
@@ -98,6 +101,11 @@ int settings_check(pedparms& working, const settings_messenger& show = show_thro
 // or ".TRE" (text) when save_file is none, "" (no file) when it is "0" or "",
 // else save_file.
 std::string diagram_file_name(const pedparms& settings, std::string_view id);
+
+// Whether the diagram file is named by default or by a configuration file,
+// not by the user: such a name is written only in the current folder, never
+// through a symbolic link that leads out of it.
+bool diagram_name_kept_in_folder(const pedparms& settings);
 
 // The version text of the configuration file format.
 inline constexpr std::string_view configuration_version = "1.2";

@@ -3,8 +3,10 @@
 // bytes of the save-file name with its terminating zero byte. Numbers are
 // little-endian; the file ends there.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -160,13 +162,15 @@ bool read_record(std::FILE* file, pedparms& settings) {
   }
 }
 
-// Writes bytes into a new file beside file_name and puts it in its place;
-// false when that fails, the new file then gone and file_name as it was.
-bool write_replacing(const std::string& file_name, const std::string& bytes) {
+// Writes bytes into a new file beside file_name and puts it in its place: 0,
+// or the system's reason for the failure, the new file then gone and
+// file_name as it was.
+int write_replacing(const std::string& file_name, const std::string& bytes) {
   platform::replacement_file file;
-  if (file.open(file_name) != 0) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) return false;
-  return file.commit() == 0;
+  if (const int error = file.open(file_name)) return error;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) return errno ? errno : EIO;
+  return file.commit();
 }
 
 }  // namespace
@@ -176,7 +180,8 @@ int pedparms::save(std::string_view version, const std::string& file_name) const
   if (!bytes) return 0;
   // A file that cannot be made is reported too: the Save command would
   // otherwise return to its menu as if nothing had been asked.
-  if (!write_replacing(file_name, *bytes)) return errors.report(1, "Error writing file %s", file_name.c_str());
+  if (const int error = write_replacing(file_name, *bytes))
+    return errors.report(1, "Error writing file %s: %s\n", file_name.c_str(), std::strerror(error));
   return 1;
 }
 
@@ -199,6 +204,7 @@ int pedparms::load(std::string_view version, const std::string& file_name, const
     errors.report(1, "Save-file name in %s is not a plain file name", file_name.c_str());
     values_read.save_file.reset();
   }
+  values_read.save_file_from_configuration = values_read.save_file.has_value();
   *this = std::move(values_read);
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/text_screen.h"
 #include "shared/error_reporter.h"
+#include "shared/standard_options.h"
 #include "shared/text_scan.h"
 #include "textui/error_window.h"
 
@@ -34,8 +35,10 @@ standard_windows::standard_windows()
       list_menu(shared_stack, 8, 7, 24, 25, 7, 0),
       error_window(shared_stack, 6, 2, 24, 77, 0x70, 0),
       editor(6, 1, 23, 78, 7, editor_help(*this)) {
-  message_window.set_title(" STEMMA  v1.3 ");
+  message_window.set_title(message_window_title());
 }
+
+std::string message_window_title() { return std::string(" STEMMA  v") + suite_version + " "; }
 
 void clear_text_screen() {
   platform::text_screen& screen = platform::text_screen::get();

@@ -25,7 +25,7 @@ class standard_windows {
 
   textui::window_stack message_stack;
   textui::window_stack shared_stack;
-  textui::window message_window;  // 0, 0, 4, 79, reverse video, " STEMMA  v1.3 " in its top border
+  textui::window message_window;  // 0, 0, 4, 79, reverse video, message_window_title() in its top border
   textui::menu main_menu;         // 6, 5, 16, 35
   textui::window editor_window;   // 5, 0, 24, 79; F1 shows the text editor's help in the error window
   textui::window input_window;    // 7, 6, 13, 73: typed answers
@@ -36,6 +36,9 @@ class standard_windows {
   // The settings and person forms, in a window stack of their own.
   stemma_forms forms;
 };
+
+// The message window's title, " STEMMA  v1.3 ": the program and the suite's version.
+std::string message_window_title();
 
 // Clears the whole text screen in the normal attribute, the cursor at the top left.
 void clear_text_screen();

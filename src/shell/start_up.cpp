@@ -1,9 +1,9 @@
 #include "shell/start_up.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text_screen.h"
 #include "shared/error_reporter.h"
 #include "shell/display.h"
 #include "shell/load_pedigree.h"
@@ -24,8 +24,7 @@ void decide_run_mode(stemma_session& session, const std::string& pedigree_file) 
 // The exit status of a run that ends with status: 1 instead of 0 when
 // something asked for was not done, standard output included.
 int final_status(stemma_session& session, int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno ? errno : EIO;
+  if (const int error = platform::standard_output_error()) {
     errors.report(1, "Could not write to standard output: %s\n", std::strerror(error));
     session.note_failure();
   }

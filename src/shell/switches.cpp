@@ -71,6 +71,7 @@ void set_title(pedparms& settings, std::string_view after_t) {
 // name is the rest of the token after the "f", as typed.
 int set_save_file(pedparms& settings, std::string_view name) {
   settings.save_file.reset();
+  settings.save_file_from_configuration = false;
   if (name.empty()) return 1;
   try {
     settings.save_file = name == "0" ? std::string() : std::string(name);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/keyboard.h"
+#include "platform/text_screen.h"
 
 namespace textui {
 namespace {
@@ -94,15 +95,71 @@ void menu::draw_all_items(const std::vector<std::string_view>& items) {
 // The cursor waits at the start of the highlighted line.
 void menu::point_at_selection() { go_to(selected_ - first_shown_ - 1, 0); }
 
-int menu::search(const std::vector<std::string_view>& items, unsigned char wanted) const {
-  for (int number = selected_ % count_ + 1; number != selected_; number = number % count_ + 1) {
+namespace {
+
+// The next item after the selected one, round from the last to the first,
+// whose text begins with the character, in any case; else the selected one.
+int search(const std::vector<std::string_view>& items, int selected, unsigned char wanted) {
+  const int count = int(items.size());
+  for (int number = selected % count + 1; number != selected; number = number % count + 1) {
     std::string_view item = items[std::size_t(number - 1)];
     if (!item.empty() && std::toupper(static_cast<unsigned char>(item[0])) == wanted) return number;
   }
-  return selected_;
+  return selected;
 }
 
-int menu::selection_loop(const std::vector<std::string_view>& items, int initial) {
+}  // namespace
+
+menu_move move_selection(const std::vector<std::string_view>& items, int height, int selected, int first_shown,
+                         platform::key_code key) {
+  const int count = int(items.size());
+  menu_move move{menu_move::lines::same, selected, first_shown};
+  bool paged_up = false, paged_down = false;
+  switch (key) {
+    case platform::key::up:
+      if (selected > 1) --move.selected;
+      break;
+    case platform::key::down:
+      if (selected < count) ++move.selected;
+      break;
+    case platform::key::page_up:
+      if (selected > 1) {
+        move.selected = std::max(1, selected - height);
+        paged_up = true;
+      }
+      break;
+    case platform::key::page_down:
+      if (count - height > first_shown) {
+        move.selected = std::min(count, selected + height);
+        paged_down = true;
+      }
+      break;
+    default:
+      move.selected = search(items, selected, static_cast<unsigned char>(std::toupper(platform::key::character(key))));
+  }
+  if (paged_up) {
+    move.first_shown = std::max(0, std::min(first_shown - height, move.selected - 1));
+    move.shown = menu_move::lines::all;
+  } else if (paged_down) {
+    move.first_shown = std::min(std::max(first_shown + height, move.selected - height), count - height);
+    move.shown = menu_move::lines::all;
+  } else if (move.selected == selected) {
+    // Nothing moves.
+  } else if (move.selected == first_shown) {
+    move.first_shown = first_shown - 1;
+    move.shown = menu_move::lines::one_back;
+  } else if (move.selected == first_shown + height + 1) {
+    move.first_shown = first_shown + 1;
+    move.shown = menu_move::lines::one_on;
+  } else if (move.selected <= first_shown || move.selected > first_shown + height) {
+    // A search that lands out of sight brings its item to the nearer edge.
+    move.first_shown = move.selected > first_shown ? move.selected - height : move.selected - 1;
+    move.shown = menu_move::lines::all;
+  }
+  return move;
+}
+
+void menu::start_selection(const std::vector<std::string_view>& items, int initial) {
   count_ = int(items.size());
   const int height = inner_height();
   selected_ = std::max(1, initial == 0 ? 1 : std::min(initial, count_));
@@ -110,6 +167,33 @@ int menu::selection_loop(const std::vector<std::string_view>& items, int initial
   draw_all_items(items);
   if (count_ > 0) mark_line(selected_ - first_shown_, highlight_attribute());
   point_at_selection();
+}
+
+// The highlight leaves the item it was on; the lines shown scroll by one,
+// or are all drawn again, as the move says.
+void menu::show_move(const std::vector<std::string_view>& items, const menu_move& move) {
+  mark_line(selected_ - first_shown_, attribute());
+  selected_ = move.selected;
+  first_shown_ = move.first_shown;
+  platform::text_screen& screen = platform::text_screen::get();
+  switch (move.shown) {
+    case menu_move::lines::same: break;
+    case menu_move::lines::one_back:
+      screen.scroll_box(writing_area(), -1, std::uint8_t(attribute()));
+      draw_item(items, 0);
+      break;
+    case menu_move::lines::one_on:
+      screen.scroll_box(writing_area(), 1, std::uint8_t(attribute()));
+      draw_item(items, inner_height() - 1);
+      break;
+    case menu_move::lines::all: draw_all_items(items); break;
+  }
+  mark_line(selected_ - first_shown_, highlight_attribute());
+  point_at_selection();
+}
+
+int menu::selection_loop(const std::vector<std::string_view>& items, int initial) {
+  start_selection(items, initial);
   platform::keyboard& keyboard = platform::keyboard::get();
   for (;;) {
     platform::key_code key = keyboard.read_key();
@@ -118,67 +202,27 @@ int menu::selection_loop(const std::vector<std::string_view>& items, int initial
       if (key == platform::key::enter) return 0;
       continue;
     }
-    const int old = selected_;
-    bool paged_up = false, paged_down = false;
-    switch (key) {
-      case platform::key::enter: return selected_;
-      case platform::key::up:
-        if (selected_ > 1) --selected_;
-        break;
-      case platform::key::down:
-        if (selected_ < count_) ++selected_;
-        break;
-      case platform::key::page_up:
-        if (selected_ > 1) {
-          selected_ = std::max(1, selected_ - height);
-          paged_up = true;
-        }
-        break;
-      case platform::key::page_down:
-        if (count_ - height > first_shown_) {
-          selected_ = std::min(count_, selected_ + height);
-          paged_down = true;
-        }
-        break;
-      case platform::key::f1:
-        if (help_) help_(selected_);
-        break;
-      default: {
-        unsigned char character = platform::key::character(key);
-        if (character >= 128) {
-          beep();
-        } else {
-          selected_ = search(items, static_cast<unsigned char>(std::toupper(character)));
-        }
-      }
-    }
-    if (selected_ == old && !paged_up && !paged_down) {
+    if (key == platform::key::enter) return selected_;
+    const menu_move move = move_for(items, key);
+    if (move.selected == selected_ && move.shown == menu_move::lines::same) {
       point_at_selection();
-      continue;
+    } else {
+      show_move(items, move);
     }
-    mark_line(old - first_shown_, attribute());
-    if (paged_up) {
-      first_shown_ = std::max(0, std::min(first_shown_ - height, selected_ - 1));
-      draw_all_items(items);
-    } else if (paged_down) {
-      first_shown_ = std::min(std::max(first_shown_ + height, selected_ - height), count_ - height);
-      draw_all_items(items);
-    } else if (selected_ == first_shown_) {
-      platform::text_screen::get().scroll_box(writing_area(), -1, std::uint8_t(attribute()));
-      --first_shown_;
-      draw_item(items, 0);
-    } else if (selected_ == first_shown_ + height + 1) {
-      platform::text_screen::get().scroll_box(writing_area(), 1, std::uint8_t(attribute()));
-      ++first_shown_;
-      draw_item(items, height - 1);
-    } else if (selected_ <= first_shown_ || selected_ > first_shown_ + height) {
-      // A search that lands out of sight brings its item to the nearer edge.
-      first_shown_ = selected_ > first_shown_ ? selected_ - height : selected_ - 1;
-      draw_all_items(items);
-    }
-    mark_line(selected_ - first_shown_, highlight_attribute());
-    point_at_selection();
   }
+}
+
+// F1 calls for help, and a character beyond ASCII is refused with a beep:
+// neither moves the highlight.
+menu_move menu::move_for(const std::vector<std::string_view>& items, platform::key_code key) {
+  if (key == platform::key::f1) {
+    if (help_) help_(selected_);
+  } else if (platform::key::character(key) >= 128) {
+    beep();
+  } else {
+    return move_selection(items, inner_height(), selected_, first_shown_, key);
+  }
+  return {menu_move::lines::same, selected_, first_shown_};
 }
 
 }  // namespace textui

@@ -8,12 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
 #include "textui/window.h"
 
 namespace textui {
 
 // The pieces of a '^'-separated menu text, empty pieces left out.
 std::vector<std::string> menu_items(std::string_view text);
+
+// Where a key moves a menu's highlight: to the item above or below, a
+// windowful up or down, or to the next item that begins with the key's
+// character. selected counts items from 1, first_shown the items above the
+// first line shown; shown tells which lines are to be drawn again.
+struct menu_move {
+  enum class lines { same, one_back, one_on, all };  // one_back: the lines move down by one, the top line is new
+  lines shown;
+  int selected;
+  int first_shown;
+};
+// For a menu of items shown height lines at a time, with none of the keys
+// that leave it (Enter, Esc) or call for help (F1).
+menu_move move_selection(const std::vector<std::string_view>& items, int height, int selected, int first_shown,
+                         platform::key_code key);
 
 class menu : public window {
  public:
@@ -44,8 +60,12 @@ class menu : public window {
  private:
   menu(window_stack& stack, int top, int left, std::vector<std::string> items, int attribute, int border_style,
        int border_attribute, help_hook help);
+  // Reads keys until an item is chosen (its number) or none (0).
   int selection_loop(const std::vector<std::string_view>& items, int initial);
-  int search(const std::vector<std::string_view>& items, unsigned char wanted) const;
+  // The first selection, drawn.
+  void start_selection(const std::vector<std::string_view>& items, int initial);
+  menu_move move_for(const std::vector<std::string_view>& items, platform::key_code key);
+  void show_move(const std::vector<std::string_view>& items, const menu_move& move);
   void draw_item(const std::vector<std::string_view>& items, int line);
   void draw_all_items(const std::vector<std::string_view>& items);
   void point_at_selection();

@@ -125,7 +125,7 @@ window::~window() {
 }
 
 void window::hide_windows_above() {
-  if (!stack_ || !stack_->managed()) return;
+  if (!stack_) return;
   dlist<window>& windows = stack_->windows();
   if (windows.last() != dlist_result::ok) return;
   for (;;) {

@@ -39,12 +39,10 @@ class window_stack {
   window_stack(const window_stack&) = delete;
   window_stack& operator=(const window_stack&) = delete;
 
-  bool managed() const { return managed_ != 0; }
   // The windows in the order they were built; the last is the topmost.
   dlist<window>& windows() { return windows_; }
 
  private:
-  short managed_ = 1;
   dlist<window> windows_{false};
 };
 

@@ -20,6 +20,7 @@
 #include "peer_pictures.h"
 #include "shared/data_file.h"
 #include "shared/error_reporter.h"
+#include "shared/picture_writer.h"
 #include "test_support.h"
 
 namespace {
@@ -299,9 +300,10 @@ TEST_F(SvgTreFile, a_file_that_cannot_be_made_is_reported_and_nothing_is_drawn) 
 }
 
 TEST(svg_names, a_name_ending_in_svg_in_any_case_names_a_drawing) {
-  for (const char* name : {"GEORGE.svg", "GEORGE.SVG", "a/b.Svg", ".svg"}) EXPECT_TRUE(names_svg_drawing(name)) << name;
+  for (const char* name : {"GEORGE.svg", "GEORGE.SVG", "a/b.Svg", ".svg"})
+    EXPECT_TRUE(picture_format_named(name) == picture_format::svg) << name;
   for (const char* name : {"GEORGE.MSP", "GEORGE.svg.MSP", "svg", "GEORGE.svgz", ""})
-    EXPECT_FALSE(names_svg_drawing(name)) << name;
+    EXPECT_FALSE(picture_format_named(name) == picture_format::svg) << name;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace {
 
 TEST(table_size, counts_places_and_levels_twice) {
   table grid(200, 8);
-  EXPECT_TRUE(grid.usable());
   EXPECT_EQ(grid.grid_columns(), 400);
   EXPECT_EQ(grid.grid_rows(), 16);
   EXPECT_EQ(grid.line_count(), 11);
@@ -29,7 +28,6 @@ TEST(table_size, no_places_or_levels_make_every_layout_too_small) {
   for (int size : {0, -1, INT_MIN}) {
     family f{{"Solo", "", "", 'M'}};
     table grid(size, size);
-    EXPECT_TRUE(grid.usable());
     EXPECT_EQ(grid.grid_rows(), 0);
     EXPECT_EQ(grid.grid_columns(), 0);
     captured_errors seen;
@@ -47,7 +45,6 @@ TEST(table_size, huge_tables_cost_only_the_cells_in_use) {
   for (int size : {99999, INT_MAX}) {
     family f{{"Ma", "", "", 'M'}, {"Fa", "", "", 'F'}, {"C1", "Ma", "Fa", 'X'}};
     table grid(size, size);
-    ASSERT_TRUE(grid.usable());
     EXPECT_EQ(grid.grid_rows(), size == INT_MAX ? 2 * table::level_limit : 2 * size);
     EXPECT_EQ(grid.grid_columns(), size == INT_MAX ? 2 * table::place_limit : 2 * size);
     ASSERT_EQ(grid.lay_out(true, f["Ma"]), 1);

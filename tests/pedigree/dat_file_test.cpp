@@ -309,7 +309,7 @@ TEST_F(save_pedigree_test, a_file_that_cannot_be_opened_is_reported) {
   std::string target = folder / "missing-folder/fam.dat";
   captured_errors captured;
   EXPECT_EQ(save_pedigree(family, target), 0);
-  EXPECT_THAT(captured.reports(), ElementsAre("2: Could not open file " + target + "\n"));
+  EXPECT_THAT(captured.reports(), ElementsAre("2: Could not open file " + target + ": No such file or directory\n"));
 }
 
 // The disk fills while the new version is written (a file size limit stands
@@ -327,13 +327,15 @@ TEST_F(save_pedigree_test, a_write_error_leaves_the_old_file_as_it_was) {
     tab_pedigree family = family_of(5000);
     captured_errors captured;
     int saved = save_pedigree(family, target);
-    bool reported = captured.reports().size() == 1 && captured.reports()[0] == "3: Error writing file";
+    bool reported = captured.reports().size() == 1 &&
+                    captured.reports()[0] == "3: Error writing file " + target + ": File too large\n";
     std::_Exit(saved == 0 && reported ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "save_pedigree did not return 0 with \"Error writing file\"";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "save_pedigree did not return 0 with \"Error writing file NAME: File too large\"";
   EXPECT_EQ(read_file(target), "old content\n");
   EXPECT_THAT(test_support::folder_names(folder.path()), ElementsAre("fam.dat"));
 }

@@ -165,6 +165,20 @@ TEST_F(tool_files, a_fifo_is_written_into) {
   EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"left.msp", "pipe", "right.msp"}));
 }
 
+// Standard output into a pipe is named /dev/stdout, which the system links
+// to the pipe: the picture goes into the pipe.
+TEST_F(tool_files, standard_output_into_a_pipe_is_written_into) {
+  test_support::run_options options;
+  options.folder = folder.path();
+  auto result = test_support::run(
+      "/bin/sh", {"-c", "\"$0\" left.msp right.msp /dev/stdout | cat > got", test_support::program_path("sidejoin")},
+      options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(test_support::read_file(folder / "got") == joined_bytes());
+  EXPECT_EQ(test_support::folder_names(folder.path()), (std::vector<std::string>{"got", "left.msp", "right.msp"}));
+}
+
 // Devices of the scratch folder's own (the system's null and full devices
 // made again there, which takes root), so that a tool that replaced a device
 // would harm none but these.
@@ -193,6 +207,22 @@ TEST_F(tool_files, a_size_report_that_standard_output_cannot_take_ends_with_stat
       "/bin/sh", {"-c", "exec \"$0\" left.msp > /dev/full", test_support::program_path("reframe")}, options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "Could not write to standard output: No space left on device\n");
+}
+
+// A name found by a wildcard in a received folder may hold an escape
+// sequence: the message naming it shows its control characters as ^[ escapes.
+TEST_F(tool_files, a_name_with_control_characters_is_shown_with_escapes_in_messages) {
+  test_support::png_parts cut;
+  cut.width = 8;
+  cut.height = 2;
+  cut.rows = {std::string("\xff", 1), std::string("\x00", 1)};
+  cut.cut_at = 60;
+  test_support::write_file(folder / "\x1b]0;PWNED\x07.png", test_support::png_bytes(cut));
+  auto result = run_tool("sidejoin", {"*.png", "left.msp", "ALL.msp"}, folder.path());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err.rfind("^[]0;PWNED^G.png is cut short: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
+  EXPECT_FALSE(test_support::file_exists(folder / "ALL.msp"));
 }
 
 // With a small memory budget the bands shrink, down to a row, and the

@@ -155,6 +155,105 @@ TEST(output_target, replaced_through_a_link_keeps_the_link_and_writes_its_file) 
   EXPECT_EQ(test_support::folder_names(folder / "real"), std::vector<std::string>{"pic.msp"});
 }
 
+// A folder received from someone else may hold links planted to write
+// elsewhere: for names not typed by the user, a link counts only when its
+// whole chain stays in the current folder.
+TEST(leads_out_of_folder, only_a_link_whose_chain_stays_in_this_folder_keeps_in_it) {
+  test_support::scratch_folder top;
+  for (const char* made : {"here/sub", "victim", "elsewhere"}) std::filesystem::create_directories(top / made);
+  test_support::write_file(top / "here/FILE.TRE", "own");
+  test_support::write_file(top / "victim/.bashrc", "victim's");
+  const std::pair<const char*, std::string> links[] = {
+      {"here/IN.TRE", "FILE.TRE"},
+      {"here/NEW.TRE", "NOT_MADE.TRE"},
+      {"here/DOTS.TRE", "sub/../NEW2.TRE"},
+      {"here/UP_AND_BACK.TRE", "../here/NEW3.TRE"},
+      {"here/ABSOLUTE_IN.TRE", top / "here/NEW4.TRE"},
+      {"here/CHAIN_IN.TRE", "IN.TRE"},
+      {"here/OUT.TRE", "../victim/.bashrc"},
+      {"here/OUT_NEW.TRE", "../victim/new"},
+      {"here/ABSOLUTE_OUT.TRE", top / "victim/.bashrc"},
+      {"here/INTO_SUB.TRE", "sub/NEW.TRE"},
+      {"here/NO_FOLDER.TRE", "nowhere/NEW.TRE"},
+      {"here/CHAIN_OUT.TRE", "OUT.TRE"},
+      {"here/LINKED_FOLDER", "../victim"},
+      {"here/THROUGH_FOLDER.TRE", "LINKED_FOLDER/.bashrc"},
+      {"here/DOTS_OUT.TRE", "LINKED_FOLDER/../elsewhere/NEW.TRE"},
+      {"elsewhere/back", top / "here/NEW5.TRE"},
+      {"here/VIA_OUTSIDE.TRE", "../elsewhere/back"},
+      {"here/LOOP_A.TRE", "LOOP_B.TRE"},
+      {"here/LOOP_B.TRE", "LOOP_A.TRE"},
+  };
+  for (const auto& [link, to] : links) ASSERT_EQ(::symlink(to.c_str(), (top / link).c_str()), 0) << link;
+  test_support::current_folder in_here(top / "here");
+  const std::pair<const char*, bool> cases[] = {
+      {"FILE.TRE", false},        {"MISSING.TRE", false},     {"IN.TRE", false},
+      {"NEW.TRE", false},         {"DOTS.TRE", false},        {"UP_AND_BACK.TRE", false},
+      {"ABSOLUTE_IN.TRE", false}, {"CHAIN_IN.TRE", false},    {"OUT.TRE", true},
+      {"OUT_NEW.TRE", true},      {"ABSOLUTE_OUT.TRE", true}, {"INTO_SUB.TRE", true},
+      {"NO_FOLDER.TRE", true},    {"CHAIN_OUT.TRE", true},    {"THROUGH_FOLDER.TRE", true},
+      {"DOTS_OUT.TRE", true},     {"VIA_OUTSIDE.TRE", true},  {"LOOP_A.TRE", true},
+  };
+  for (const auto& [name, out] : cases) EXPECT_EQ(leads_out_of_folder(name), out) << name;
+}
+
+// Sets the umask while it lives.
+class umask_as {
+ public:
+  explicit umask_as(mode_t mask) : before_(::umask(mask)) {}
+  ~umask_as() { ::umask(before_); }
+  umask_as(const umask_as&) = delete;
+  umask_as& operator=(const umask_as&) = delete;
+
+ private:
+  mode_t before_;
+};
+
+mode_t permissions_of(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+TEST(private_mode, is_the_owners_alone_or_the_targets_where_that_allows_less) {
+  test_support::scratch_folder folder;
+  EXPECT_EQ(private_mode_for(folder / "none"), 0600u);
+  const std::pair<mode_t, mode_t> cases[] = {{0644, 0600}, {0666, 0600}, {0640, 0600}, {0600, 0600},
+                                             {0400, 0400}, {0200, 0200}, {0604, 0600}, {0000, 0000}};
+  for (const auto& [target, made] : cases) {
+    test_support::write_file(folder / "target", "x");
+    ASSERT_EQ(::chmod((folder / "target").c_str(), target), 0);
+    EXPECT_EQ(private_mode_for(folder / "target"), made) << std::oct << target;
+  }
+}
+
+// Made private, whatever the umask allows, and given its final permissions
+// only as it takes the target's place: a new file those of any new file, a
+// replaced one the old file's.
+TEST(temporary_file, is_private_until_it_takes_its_place) {
+  test_support::scratch_folder folder;
+  umask_as open_umask(0);
+  temporary_file work(temporary_beside(folder / "work.msp"));
+  ASSERT_GE(::close(work.create_for_update()), 0);
+  EXPECT_EQ(permissions_of(work.path()), 0600u) << "a work file";
+  temporary_file fresh(temporary_beside(folder / "new.tre"));
+  std::FILE* stream = fresh.create_stream();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(permissions_of(fresh.path()), 0600u);
+  std::fclose(stream);
+  {
+    umask_as usual(027);
+    ASSERT_EQ(fresh.put_in_place(folder / "new.tre"), 0);
+  }
+  EXPECT_EQ(permissions_of(folder / "new.tre"), 0640u) << "0666 less the umask, as any new file";
+  test_support::write_file(folder / "old.tre", "old");
+  ASSERT_EQ(::chmod((folder / "old.tre").c_str(), 0604), 0);
+  temporary_file replacement(temporary_beside(folder / "old.tre"));
+  ASSERT_GE(::close(replacement.create(private_mode_for(folder / "old.tre"))), 0);
+  EXPECT_EQ(permissions_of(replacement.path()), 0600u);
+  ASSERT_EQ(replacement.put_in_place(folder / "old.tre"), 0);
+  EXPECT_EQ(permissions_of(folder / "old.tre"), 0604u);
+}
+
 TEST(output_target, in_place_opens_without_creating_or_truncating) {
   test_support::scratch_folder folder;
   EXPECT_EQ(open_in_place(folder / "none"), -1);

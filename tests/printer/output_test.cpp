@@ -79,11 +79,11 @@ TEST(output, an_output_that_cannot_be_opened_ends_with_the_system_error_number) 
   put_picture(folder, "in.msp", picture);
   auto result = run_hardpic({"in.msp", "no/such/folder.prn"}, folder.path());
   EXPECT_EQ(result.exit_status, ENOENT);
-  EXPECT_EQ(result.err, "Could not open no/such/folder.prn\n");
+  EXPECT_EQ(result.err, "Could not open no/such/folder.prn: No such file or directory\n");
   ::mkdir((folder / "a_folder").c_str(), 0755);
   auto folder_result = run_hardpic({"in.msp", "a_folder"}, folder.path());
   EXPECT_EQ(folder_result.exit_status, EISDIR);
-  EXPECT_EQ(folder_result.err, "Could not open a_folder\n");
+  EXPECT_EQ(folder_result.err, "Could not open a_folder: Is a directory\n");
 }
 
 TEST(output, a_device_is_written_directly) {

@@ -201,7 +201,7 @@ TEST(data_file, a_write_that_fails_is_reported_by_commit) {
   ASSERT_EQ(file.open("/dev/full", "w"), 1);
   file.write("text that the full device cannot take\n");
   EXPECT_EQ(file.commit(), 0);
-  EXPECT_THAT(captured.reports(), ElementsAre("3: Error writing file"));
+  EXPECT_THAT(captured.reports(), ElementsAre("3: Error writing file /dev/full: No space left on device\n"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shared/error_reporter.h"
 #include "shared/msp_file.h"
 #include "shared/picture_file.h"
+#include "shared/picture_writer.h"
 #include "shared/sprite.h"
 #include "test_support.h"
 
@@ -295,9 +296,10 @@ TEST_F(png_file_test, a_picture_is_told_by_its_first_bytes_not_its_name) {
 }
 
 TEST(png_names, a_name_ending_in_png_in_any_case_names_a_png_picture) {
-  for (const char* name : {"a.png", "A.PNG", "dir.msp/b.Png", ".png"}) EXPECT_TRUE(names_png_picture(name)) << name;
+  for (const char* name : {"a.png", "A.PNG", "dir.msp/b.Png", ".png"})
+    EXPECT_TRUE(picture_format_named(name) == picture_format::png) << name;
   for (const char* name : {"a.msp", "a.png.msp", "png", "a.pn", "a_png", ""})
-    EXPECT_FALSE(names_png_picture(name)) << name;
+    EXPECT_FALSE(picture_format_named(name) == picture_format::png) << name;
 }
 
 TEST_F(png_file_test, rows_are_written_in_order_and_a_picture_must_have_them_all) {

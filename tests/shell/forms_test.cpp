@@ -59,6 +59,20 @@ class forms_test : public textui_test::screen_test {
   }
 };
 
+// A save-file name read from a configuration file is written only in the
+// current folder until the user changes it; accepting the form as it is
+// leaves it so.
+TEST_F(forms_test, a_save_file_name_changed_in_the_form_is_the_users_own) {
+  pedparms settings;
+  settings.save_file = "A.TRE";
+  settings.save_file_from_configuration = true;
+  ASSERT_EQ(edit_settings(settings, "F10 Enter"), 1);
+  EXPECT_TRUE(diagram_name_kept_in_folder(settings)) << "accepted as it was";
+  ASSERT_EQ(edit_settings(settings, "Down Down Down Down \"B\" F10 Enter"), 1);
+  EXPECT_EQ(settings.save_file.value_or("none"), "B.TRE");
+  EXPECT_FALSE(diagram_name_kept_in_folder(settings));
+}
+
 TEST_F(forms_test, the_settings_form_shows_every_setting_at_its_place) {
   pedparms settings;
   EXPECT_EQ(edit_settings(settings, "Esc"), 0);

@@ -9,6 +9,7 @@
 
 #include "settings_testing.h"
 #include "shell/pedparms.h"
+#include "shell/switches.h"
 #include "test_support.h"
 
 namespace {
@@ -108,6 +109,25 @@ TEST_F(settings_file, the_hand_made_files_load_as_their_records) {
     EXPECT_EQ(describe(p), describe(e.expected)) << e.file;
   }
   EXPECT_TRUE(reported.list.empty());
+}
+
+// The name a configuration file gives is not the user's own: its diagrams
+// are written only in the current folder, as those named by default are,
+// until a name is typed.
+TEST_F(settings_file, a_loaded_save_file_name_is_kept_in_the_folder_until_one_is_typed) {
+  pedparms p;
+  EXPECT_TRUE(diagram_name_kept_in_folder(p)) << "named by default";
+  ASSERT_EQ(p.load("1.2", std::string(SHELL_TEST_DATA) + "/named.cfg"), 1);
+  EXPECT_TRUE(diagram_name_kept_in_folder(p)) << "A.TRE from the file";
+  pedparms copy = p;
+  EXPECT_TRUE(diagram_name_kept_in_folder(copy)) << "a copy of the record";
+  ASSERT_EQ(parse_switches("/fA.TRE", p), 1);
+  EXPECT_FALSE(diagram_name_kept_in_folder(p)) << "typed, even as the same name";
+  ASSERT_EQ(parse_switches("/f", p), 1);
+  EXPECT_TRUE(diagram_name_kept_in_folder(p)) << "named by default again";
+  ASSERT_EQ(p.load("1.2", std::string(SHELL_TEST_DATA) + "/defaults.cfg"), 1);
+  EXPECT_TRUE(diagram_name_kept_in_folder(p));
+  EXPECT_FALSE(p.save_file_from_configuration) << "a file without a name gives none";
 }
 
 TEST_F(settings_file, what_is_saved_loads_back_unchanged) {
@@ -302,14 +322,15 @@ TEST_F(settings_file, a_save_replaces_the_old_file_and_leaves_nothing_beside_it)
 TEST_F(settings_file, a_save_that_cannot_create_its_file_says_so) {
   std::string target = path("no/such/folder/STEMMA.CFG");
   EXPECT_EQ(pedparms().save("1.2", target), 0);
-  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target}}));
+  EXPECT_EQ(reported.list,
+            (std::vector<message>{{1, "Error writing file " + target + ": No such file or directory\n"}}));
 }
 
 TEST_F(settings_file, a_save_that_cannot_replace_the_target_is_reported_and_cleans_up) {
   std::string target = path("in_the_way");
   ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
   EXPECT_EQ(pedparms().save("1.2", target), 0);
-  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target}}));
+  EXPECT_EQ(reported.list, (std::vector<message>{{1, "Error writing file " + target + ": Is a directory\n"}}));
   EXPECT_EQ(test_support::folder_names(folder.path()), std::vector<std::string>{"in_the_way"});
 }
 

@@ -395,4 +395,42 @@ TEST(stemma_terminal, a_user_makes_a_key_picture_and_a_text_key_from_the_menus) 
   EXPECT_EQ(key.height, 160);
 }
 
+// The README's own example typed at a terminal: standard output is
+// redirected, so the text screen is not shown, and stemma reads no key from
+// the terminal. Each message goes to standard error, which the terminal
+// shows, and nothing waits: the run ends by itself, with status 0 when every
+// diagram was drawn, and with the README's rules for no keyboard when an
+// identifier is not found and the main menu follows.
+TEST(stemma_terminal, with_standard_output_redirected_messages_are_seen_and_nothing_waits_for_a_key) {
+  const struct {
+    const char* ids;
+    const char* status;
+    std::vector<const char*> seen;
+  } runs[] = {
+      {"GEORGE\nSUSAN\n", "status=0", {}},
+      {"GEORGE\nNOBODY\nSUSAN\n",
+       "status=2",
+       {"NOBODY not found in pedigree", "stemma: a key is needed, but no keyboard can give one (no terminal,"}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.ids);
+    test_support::scratch_folder folder;
+    stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
+    test_support::write_file(folder / "ids.txt", r.ids);
+    tmux_session session("cd " + shell_quoted(folder.path()) +
+                         " && env -u STEMMA_KEYS -u STEMMA_SNAPSHOT -u STEMMA_SCREEN STEMMA_DISPLAY=none " +
+                         shell_quoted(test_support::program_path("stemma")) +
+                         " FAMILY.DAT /p0 < ids.txt > diagrams.txt");
+    const std::string after = session.after();
+    EXPECT_NE(after.find(r.status), std::string::npos) << "ended by itself, no key pressed\n" << after;
+    EXPECT_TRUE(normal_mode(after)) << after;
+    const std::string shown = session.screen();
+    for (const char* message : r.seen) EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_FALSE(session.alternate_screen_on());
+    EXPECT_NE(test_support::read_file(folder / "diagrams.txt").find("GEORGE M"), std::string::npos);
+    EXPECT_TRUE(test_support::file_exists(folder / "GEORGE.TRE"));
+    EXPECT_EQ(test_support::file_exists(folder / "SUSAN.TRE"), r.seen.empty()) << "not read after NOBODY";
+  }
+}
+
 }  // namespace

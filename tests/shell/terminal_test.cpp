@@ -143,19 +143,21 @@ TEST(terminal, the_screen_steps_aside_for_another_display_and_is_drawn_whole_whe
   EXPECT_TRUE(normal_mode(after)) << after;
 }
 
-TEST(terminal, with_standard_output_redirected_the_screen_is_not_drawn_by_default) {
+// Nothing is shown in the terminal, so nothing there may wait for a key: the
+// menu's question ends the program as with no keyboard, saying why on
+// standard error, which the terminal shows.
+TEST(terminal, with_standard_output_redirected_nothing_is_drawn_and_no_key_is_read_from_the_terminal) {
   test_support::scratch_folder place;
   tmux_session session("env -u STEMMA_KEYS -u STEMMA_SCREEN " + std::string(TEXTUI_DEMO) + " menu " + place / "pid" +
                        " > " + place / "out.txt");
-  pid_in(place / "pid");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(session.screen().find("Blue"), std::string::npos) << session.screen();
-  EXPECT_FALSE(session.alternate_screen_on());
-  session.keys("Enter");  // the menu's choice
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  session.keys("Enter");  // any key to end
   std::string after = session.after();
-  EXPECT_NE(after.find("status=0"), std::string::npos) << "the keys still come from the terminal\n" << after;
+  EXPECT_NE(after.find("status=2"), std::string::npos) << after;
+  EXPECT_TRUE(normal_mode(after)) << after;
+  std::string shown = session.screen_with("a key is needed");
+  EXPECT_NE(shown.find("textui_demo: a key is needed, but no keyboard can give one (no terminal,"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Blue"), std::string::npos) << shown;
+  EXPECT_FALSE(session.alternate_screen_on());
   EXPECT_EQ(test_support::read_file(place / "out.txt"), "");
 }
 

@@ -6,7 +6,6 @@
 #include <thread>
 
 namespace test_support {
-
 std::string shell_quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
@@ -21,6 +20,8 @@ std::string shell_quoted(const std::string& text) {
 
 tmux_session::tmux_session(const std::string& program_command, const std::string& configuration) {
   write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n" + configuration);
+  // The server's socket lies in the scratch folder, and goes with it.
+  socket_ = folder_ / "tmux.socket";
   // The shell outlives a Ctrl-C that ends the program (the program still gets the default).
   std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() +
                        ".part; stty -a >> " + after_file() + ".part; mv " + after_file() + ".part " + after_file() +
@@ -31,7 +32,7 @@ tmux_session::tmux_session(const std::string& program_command, const std::string
 tmux_session::~tmux_session() { tmux("kill-server"); }
 
 std::string tmux_session::tmux(const std::string& arguments) const {
-  return output_of("env -u TMUX tmux -u -S " + shell_quoted(folder_ / "tmux.socket") + " " + arguments + " 2>&1");
+  return output_of("env -u TMUX tmux -u -S " + shell_quoted(socket_) + " " + arguments + " 2>&1");
 }
 
 std::string tmux_session::screen() const { return tmux("capture-pane -p"); }

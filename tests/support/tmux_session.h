@@ -39,6 +39,7 @@ class tmux_session {
   std::string after_file() const { return folder_ / "after.txt"; }
 
   scratch_folder folder_;
+  std::string socket_;
 };
 
 // Whether `stty -a` shows the terminal's normal mode: canonical input with echo.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "screen_fixture.h"
 
 namespace {
@@ -67,6 +71,43 @@ TEST(menu_items, are_the_pieces_between_carets_without_empty_ones) {
             (std::vector<std::string>{"Edit old file", "Create new file"}));
   EXPECT_EQ(textui::menu_items("^^a^^b c^"), (std::vector<std::string>{"a", "b c"}));
   EXPECT_TRUE(textui::menu_items("^").empty());
+}
+
+// The move alone, without a screen: where each key takes the highlight in
+// twenty items shown five at a time, and which lines are drawn again.
+TEST(menu_move, each_key_moves_the_highlight_and_says_which_lines_change) {
+  std::vector<std::string> texts;
+  for (char c = 'A'; c < 'A' + 20; ++c) texts.push_back(std::string(1, c) + " item");
+  const std::vector<std::string_view> items(texts.begin(), texts.end());
+  using lines = textui::menu_move::lines;
+  namespace key = platform::key;
+  const struct {
+    int selected, first_shown;
+    platform::key_code key;
+    lines shown;
+    int to_selected, to_first_shown;
+  } cases[] = {
+      {3, 0, key::down, lines::same, 4, 0},
+      {5, 0, key::down, lines::one_on, 6, 1},
+      {6, 5, key::up, lines::one_back, 5, 4},
+      {1, 0, key::up, lines::same, 1, 0},
+      {20, 15, key::down, lines::same, 20, 15},
+      {2, 0, key::page_down, lines::all, 7, 5},
+      {18, 15, key::page_down, lines::same, 18, 15},
+      {12, 10, key::page_up, lines::all, 7, 5},
+      {3, 1, key::page_up, lines::all, 1, 0},
+      {1, 0, key::page_up, lines::same, 1, 0},
+      {2, 0, platform::key_for_character('q'), lines::all, 17, 12},
+      {17, 12, platform::key_for_character('b'), lines::all, 2, 1},
+      {4, 0, platform::key_for_character('c'), lines::same, 3, 0},
+      {4, 0, platform::key_for_character('z'), lines::same, 4, 0},
+  };
+  for (const auto& c : cases) {
+    const textui::menu_move move = textui::move_selection(items, 5, c.selected, c.first_shown, c.key);
+    EXPECT_EQ(move.shown, c.shown) << c.selected << " with key " << c.key;
+    EXPECT_EQ(move.selected, c.to_selected) << c.selected << " with key " << c.key;
+    EXPECT_EQ(move.first_shown, c.to_first_shown) << c.selected << " with key " << c.key;
+  }
 }
 
 TEST_F(menu_test, a_menu_sized_to_its_items_is_one_column_wider_than_the_longest) {

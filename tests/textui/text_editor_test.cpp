@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "screen_fixture.h"
+#include "text_streams.h"
 
 namespace {
 
@@ -25,24 +26,8 @@ class text_editor_test : public screen_test {
  protected:
   text_editor editor{6, 1, 23, 78, 7, {}};
 
-  void load(const std::string& bytes) {
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    EXPECT_EQ(editor.load(file), 1);
-    std::fclose(file);
-  }
-  std::string written() {
-    std::FILE* file = std::tmpfile();
-    EXPECT_EQ(editor.write(file), 1);
-    std::rewind(file);
-    std::string bytes;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-  }
+  void load(const std::string& bytes) { textui_test::load_bytes(editor, bytes); }
+  std::string written() { return textui_test::written_bytes(editor); }
   // Runs the editor on the keys, then Esc; returns the line count.
   int edit(const std::string& script) {
     type(script + " Esc");

@@ -24,7 +24,7 @@ graphics_state& state() {
 
 void before_wait() {
   present();
-  if (std::optional<std::string> file = snapshot_file("pbm")) write_pbm(screen(), *file);
+  if (std::optional<std::string> file = snapshot_file("pbm")) write_snapshot(*file, pbm_image(screen()));
 }
 
 }  // namespace

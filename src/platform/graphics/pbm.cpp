@@ -1,6 +1,6 @@
 #include "platform/graphics/pbm.h"
 
-#include <fstream>
+#include <algorithm>
 
 namespace platform::graphics {
 
@@ -16,12 +16,6 @@ std::string pbm_image(const framebuffer& screen) {
     image += bits;
   }
   return image;
-}
-
-bool write_pbm(const framebuffer& screen, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << pbm_image(screen);
-  return bool(out.flush());
 }
 
 }  // namespace platform::graphics

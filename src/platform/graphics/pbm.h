@@ -10,7 +10,4 @@ namespace platform::graphics {
 
 std::string pbm_image(const framebuffer& screen);
 
-// Writes pbm_image to the file; false when it could not be written.
-bool write_pbm(const framebuffer& screen, const std::string& file);
-
 }  // namespace platform::graphics

@@ -49,7 +49,11 @@ bool carry_out(stemma_session& session, int item, std::string& name) {
       return session.file_names.ask(name) && load_configuration(name);
     case save:
       windows.print_message("Select file to save to\n(Use STEMMA.CFG for new default configuration)");
-      return session.file_names.ask(name) && parms.save(configuration_version, name);
+      if (!session.file_names.ask(name)) return false;
+      // A configuration not saved is something asked for and not done.
+      if (parms.save(configuration_version, name)) return true;
+      session.note_failure();
+      return false;
     default: return true;
   }
 }

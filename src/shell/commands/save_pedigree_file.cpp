@@ -6,5 +6,7 @@ void save_pedigree_file(stemma_session& session) {
   std::string& name = session.pedigree_file_name;
   if (!session.file_names.ask(name)) return;
   session.windows.print_message("Saving pedigree in file %s", name.c_str());
-  save_pedigree(session.members, name);
+  // The pedigree not saved, like a diagram not written, is something asked
+  // for and not done: the run does not end with status 0.
+  if (!save_pedigree(session.members, name)) session.note_failure();
 }

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
-
 // The block as one word: row 0 in the most significant byte, the leftmost
 // pixel of a row in the most significant bit of its byte. The result holds
 // the block's columns the same way: column 0 in the most significant byte,
@@ -44,5 +42,3 @@ inline void store_big_endian(std::uint8_t* to, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
   std::memcpy(to, &word, 8);
 }
-
-}  // namespace platform

@@ -1,7 +1,7 @@
 // Every kind of picture kernel that the processor has gives the bytes their
 // definitions give, bit by bit, on random pictures of sizes that fall on and
 // beside the blocks the vector kernels take, and writes nothing else.
-#include "platform/picture_kernels.h"
+#include "printer/picture_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bit_transpose.h"
+#include "printer/bit_transpose.h"
 
 namespace {
-
-using platform::instruction_set;
-using platform::picture_kernels;
 
 struct kernel_kind {
   const char* name;
@@ -28,7 +25,7 @@ std::vector<kernel_kind> kinds_here() {
                            {"sse2", instruction_set::sse2},
                            {"avx2", instruction_set::avx2},
                            {"gfni", instruction_set::gfni}})
-    if (const picture_kernels* kernels = platform::picture_kernels_in(set)) kinds.push_back({name, kernels});
+    if (const picture_kernels* kernels = picture_kernels_in(set)) kinds.push_back({name, kernels});
   return kinds;
 }
 
@@ -51,9 +48,9 @@ struct random_rows {
 
 TEST(picture_kernels, the_fastest_is_one_of_those_the_processor_has) {
   bool found = false;
-  for (const kernel_kind& kind : kinds_here()) found |= kind.kernels == &platform::fastest_picture_kernels();
+  for (const kernel_kind& kind : kinds_here()) found |= kind.kernels == &fastest_picture_kernels();
   EXPECT_TRUE(found);
-  EXPECT_NE(platform::picture_kernels_in(instruction_set::portable), nullptr);
+  EXPECT_NE(picture_kernels_in(instruction_set::portable), nullptr);
 }
 
 TEST(picture_kernels, turned_bits_hold_pixel_k_of_each_group_of_8_rows_first_row_highest) {
@@ -165,7 +162,7 @@ TEST(bit_transpose, column_k_holds_bit_k_of_every_row_top_row_first) {
   for (int trial = 0; trial < 200; ++trial) {
     std::uint8_t rows[8], columns[8];
     for (auto& r : rows) r = std::uint8_t(random());
-    platform::transpose_8x8(rows, columns);
+    transpose_8x8(rows, columns);
     for (int k = 0; k < 8; ++k)
       for (int i = 0; i < 8; ++i) ASSERT_EQ(bool(columns[k] & (0x80 >> i)), bool(rows[i] & (0x80 >> k))) << trial;
   }

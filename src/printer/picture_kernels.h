@@ -11,8 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
-
 struct picture_kernels {
   // Turns 8 x groups rows. rows[i] is row i; the byte columns first_column to
   // first_column + byte_columns - 1 are read. For pixel column k of them (k
@@ -46,5 +44,3 @@ const picture_kernels* picture_kernels_in(instruction_set set);
 
 // The fastest kernels the processor has.
 const picture_kernels& fastest_picture_kernels();
-
-}  // namespace platform

@@ -1,170 +1,17 @@
-#include "platform/picture_kernels.h"
+// The vector kernels of x86-64 processors: SSE2, which every one has, and
+// AVX2 and AVX2 with GFNI where the processor has them. The build compiles
+// this file for x86-64 processors only.
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "platform/bit_transpose.h"
+#include "printer/bit_transpose.h"
+#include "printer/kernel_parts.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define STEMMA_X86_VECTORS 1
-#endif
-
-namespace platform {
+namespace kernel_parts {
 namespace {
-
-// ---- Portable ----------------------------------------------------------------------------------------------------
-
-void turn_bits_portable(const std::uint8_t* const* rows, int groups, int first_column, int byte_columns,
-                        std::uint8_t* to, std::size_t line_stride, std::uint8_t flip) {
-  const std::uint64_t flips = flip * 0x0101010101010101ULL;
-  for (int j = 0; j < groups; ++j) {
-    const std::uint8_t* group[8];
-    for (int i = 0; i < 8; ++i) group[i] = rows[8 * j + i] + first_column;
-    for (int c = 0; c < byte_columns; ++c) {
-      const std::uint64_t turned = transpose_8x8(gather_8x8(group, c) ^ flips);
-      std::uint8_t* line = to + std::size_t(8 * c) * line_stride + std::size_t(j);
-      if (line_stride == 1) {
-        store_big_endian(line, turned);
-        continue;
-      }
-      for (int k = 0; k < 8; ++k) line[std::size_t(k) * line_stride] = std::uint8_t(turned >> (56 - 8 * k));
-    }
-  }
-}
-
-void gather_bytes_portable(const std::uint8_t* const* rows, int count, int first_column, int byte_columns,
-                           std::uint8_t* to, std::size_t line_stride, int copies, std::uint8_t flip) {
-  // Rows a block at a time, so that each block's bytes are read while they are near.
-  constexpr int block = 64;
-  for (int first = 0; first < count; first += block) {
-    const int last = std::min(first + block, count);
-    for (int c = 0; c < byte_columns; ++c) {
-      std::uint8_t* line = to + std::size_t(c) * line_stride;
-      if (copies == 1) {
-        for (int m = first; m < last; ++m) line[m] = rows[m][first_column + c] ^ flip;
-      } else {
-        for (int m = first; m < last; ++m) line[2 * m] = line[2 * m + 1] = rows[m][first_column + c] ^ flip;
-      }
-    }
-  }
-}
-
-// The rows lie far apart: asking for those this far ahead keeps several on their way at once.
-constexpr int rows_ahead = 16;
-// Bytes read one after another are asked for this far ahead.
-constexpr std::size_t bytes_ahead = 2048;
-
-// The three bytes (in the low three of the result) at from, xor-ed with flip.
-inline std::uint32_t triple(const std::uint8_t* from, std::uint8_t flip) {
-  return (std::uint32_t(from[0]) | std::uint32_t(from[1]) << 8 | std::uint32_t(from[2]) << 16) ^ (flip * 0x010101u);
-}
-
-// Row m's bytes of groups first_group on, the last row's stored byte by byte,
-// the others whole words at a time (their bytes past the row's written again
-// by the next row).
-void gather_triples_of_row(const std::uint8_t* from, int first_group, int groups, std::uint8_t* to,
-                           std::size_t line_stride, int copies, std::uint8_t flip, bool last) {
-  const std::size_t step = 3 * std::size_t(copies);
-  for (int g = first_group; g < groups; ++g) {
-    const std::uint32_t bytes = triple(from + 3 * g, flip);
-    std::uint8_t* at = to + std::size_t(g) * line_stride;
-    if (last) {
-      for (std::size_t k = 0; k < step; ++k) at[k] = std::uint8_t(bytes >> (8 * (k % 3)));
-    } else if (copies == 2) {
-      const std::uint64_t twice = bytes | std::uint64_t(bytes) << 24;
-      std::memcpy(at, &twice, 8);
-    } else {
-      std::memcpy(at, &bytes, 4);
-    }
-  }
-}
-
-void gather_triples_portable(const std::uint8_t* const* rows, int count, int first_column, int groups, std::uint8_t* to,
-                             std::size_t line_stride, int copies, std::uint8_t flip) {
-  for (int m = 0; m < count; ++m) {
-    if (m + rows_ahead < count) {
-      __builtin_prefetch(rows[m + rows_ahead] + first_column);
-      __builtin_prefetch(rows[m + rows_ahead] + first_column + 3 * groups - 1);
-    }
-    gather_triples_of_row(rows[m] + first_column, 0, groups, to + std::size_t(3 * copies * m), line_stride, copies,
-                          flip, m + 1 == count);
-  }
-}
-
-constexpr std::array<std::array<char, 2>, 256> hex_digits = [] {
-  std::array<std::array<char, 2>, 256> digits{};
-  const char* hex = "0123456789abcdef";
-  for (int b = 0; b < 256; ++b) digits[std::size_t(b)] = {hex[b >> 4], hex[b & 15]};
-  return digits;
-}();
-
-void hex_portable(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip) {
-  for (std::size_t i = 0; i < count; ++i, to += 2) std::memcpy(to, hex_digits[from[i] ^ flip].data(), 2);
-}
-
-void hex_lines_portable(const std::uint8_t* from, std::size_t count, char* to, std::uint8_t flip) {
-  for (std::size_t i = 0; i < count; ++i, to += 4) {
-    std::memcpy(to, hex_digits[from[i] ^ flip].data(), 2);
-    to[2] = '\r';
-    to[3] = '\n';
-  }
-}
-
-void replace_bytes_portable(std::uint8_t* bytes, std::size_t count, std::uint8_t from, std::uint8_t to) {
-  for (std::size_t i = 0; i < count; ++i)
-    if (bytes[i] == from) bytes[i] = to;
-}
-
-constexpr picture_kernels portable{turn_bits_portable, gather_bytes_portable, gather_triples_portable,
-                                   hex_portable,       hex_lines_portable,    replace_bytes_portable};
-
-// Turns the bits of 8 rows (one group), the results one after another, as
-// turn_bits with line_stride 1; a vector kernel in the same form for each
-// instruction set.
-using turn_group_kernel = void (*)(const std::uint8_t* const* rows, int first_column, int byte_columns,
-                                   std::uint8_t* to, std::uint8_t flip);
-
-using gather_kernel = decltype(picture_kernels::gather_bytes);
-
-// turn_bits from a kernel for one group: the groups are turned one by one,
-// a tile of up to 16 groups by 64 byte columns at a time into a small block,
-// then gathered into their lines; all columns of 16 groups before the next
-// 16, so that the rows are crossed once.
-void turn_bits_tiled(turn_group_kernel turn_group, gather_kernel gather, const std::uint8_t* const* rows, int groups,
-                     int first_column, int byte_columns, std::uint8_t* to, std::size_t line_stride, std::uint8_t flip) {
-  if (groups == 1 && line_stride == 1) return turn_group(rows, first_column, byte_columns, to, flip);
-  constexpr int tile_groups = 16, tile_columns = 64;
-  alignas(64) std::uint8_t tile[tile_groups * 8 * tile_columns];
-  const std::uint8_t* tile_rows[tile_groups];
-  for (int g = 0; g < tile_groups; ++g) tile_rows[g] = tile + g * 8 * tile_columns;
-  for (int j = 0; j < groups; j += tile_groups) {
-    const int count = std::min(tile_groups, groups - j);
-    for (int c = 0; c < byte_columns; c += tile_columns) {
-      const int columns = std::min(tile_columns, byte_columns - c);
-      for (int g = 0; g < count; ++g) {
-        // The rows lie far apart: those two groups ahead are asked for while this group is turned.
-        const int ahead = 8 * (j + g + 2);
-        if (ahead + 8 <= 8 * groups)
-          for (int i = ahead; i < ahead + 8; ++i) {
-            __builtin_prefetch(rows[i] + first_column + c);
-            __builtin_prefetch(rows[i] + first_column + c + columns - 1);
-          }
-        turn_group(rows + 8 * (j + g), first_column + c, columns, tile + g * 8 * tile_columns, flip);
-      }
-      gather(tile_rows, count, 0, 8 * columns, to + std::size_t(8 * c) * line_stride + std::size_t(j), line_stride, 1,
-             0);
-    }
-  }
-}
-
-void turn_group_portable(const std::uint8_t* const* rows, int first_column, int byte_columns, std::uint8_t* to,
-                         std::uint8_t flip) {
-  turn_bits_portable(rows, 1, first_column, byte_columns, to, 1, flip);
-}
-
-#if STEMMA_X86_VECTORS
 
 // ---- SSE2 --------------------------------------------------------------------------------------------------------
 //
@@ -624,32 +471,17 @@ constexpr picture_kernels avx2{turn_bits_avx2, gather_bytes_avx2, gather_triples
 constexpr picture_kernels gfni{turn_bits_gfni, gather_bytes_avx2, gather_triples_avx2,
                                hex_avx2,       hex_lines_avx2,    replace_bytes_avx2};
 
-#endif
-
 }  // namespace
 
-const picture_kernels* picture_kernels_in(instruction_set set) {
+const picture_kernels* vector_picture_kernels(instruction_set set) {
   switch (set) {
-    case instruction_set::portable: return &portable;
-#if STEMMA_X86_VECTORS
+    case instruction_set::portable: return nullptr;
     case instruction_set::sse2: return &sse2;
     case instruction_set::avx2: return __builtin_cpu_supports("avx2") ? &avx2 : nullptr;
     case instruction_set::gfni:
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("gfni") ? &gfni : nullptr;
-#else
-    default: return nullptr;
-#endif
   }
   return nullptr;
 }
 
-const picture_kernels& fastest_picture_kernels() {
-  static const picture_kernels* const fastest = [] {
-    for (instruction_set set : {instruction_set::gfni, instruction_set::avx2, instruction_set::sse2})
-      if (const picture_kernels* kernels = picture_kernels_in(set)) return kernels;
-    return &portable;
-  }();
-  return *fastest;
-}
-
-}  // namespace platform
+}  // namespace kernel_parts
