@@ -8,7 +8,7 @@ picshow=$1
 here=$(cd "$(dirname "$0")" && pwd)
 command -v tmux >/dev/null 2>&1 || { echo "skipped: needs tmux"; exit 77; }
 work=$(mktemp -d)
-socket="$work/tmux.socket"  # the server's socket in the scratch folder, not in /tmp
+socket="$work/tmux"  # the server's socket in the scratch folder, not in /tmp
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 python3 "$here/make_test_picture.py" "$work/pic.msp" || exit 1
 mkdir "$work/snap"
