@@ -79,8 +79,8 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  // The switches in one argument, which would name a file only inside a
-  // folder /sh300/r200: a file /r200 that another program makes changes nothing.
+  // The switches in one argument, so that no file at / can be taken for one
+  // of them: it would name a file only inside a folder /sh300/r200.
   auto result = run(folder, {"LINE.DAT", "/sh300/r200/g200"}, "P0\n");
   EXPECT_EQ(result.exit_status, 1) << "a diagram asked for was not written: " << result.err;
   EXPECT_TRUE(
