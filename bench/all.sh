@@ -13,7 +13,7 @@ build=$(cd "${1:-$here/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scripts="pedigree stemma_text stemma_pictures exports hardpic picshow picture_tools choosers forms text_editor"
+scripts="pedigree stemma_text stemma_pictures exports hardpic picshow terminal_pictures picture_tools choosers forms text_editor"
 echo "load before: $(uptime)"
 for script in $scripts; do
   echo

@@ -14,38 +14,27 @@
 
 #include "diagram/tre_file.h"
 #include "layout/table.h"
+#include "numbered_members.h"
 #include "pedigree/pedigree.h"
 #include "shared/error_reporter.h"
 
 namespace {
 
-using moment = std::chrono::steady_clock::time_point;
-moment now() { return std::chrono::steady_clock::now(); }
-double milliseconds_since(moment start) { return std::chrono::duration<double, std::milli>(now() - start).count(); }
+using bench::milliseconds_since;
+using bench::moment;
+using bench::now;
 
-class generator {
+class generator : public bench::numbered_members {
  public:
-  std::string add(const std::string& father, const std::string& mother, char gender) {
-    auto member = std::make_unique<tab_person>();
-    member->id = "I" + std::to_string(next_++);
-    if (!father.empty()) {
-      member->father_id = father;
-      member->mother_id = mother;
-    }
-    member->gender = gender;
-    std::string id = *member->id;
-    members.add(member);
-    return id;
-  }
   // A founder couple and its descendants, about `size` members; returns the founder.
   std::string family(int size) {
     std::string founder = add("", "", 'M');
     std::vector<std::pair<std::string, std::string>> couples{{founder, add("", "", 'F')}};
-    int start = next_;
-    while (next_ - start < size && !couples.empty()) {
+    int start = added();
+    while (added() - start < size && !couples.empty()) {
       std::vector<std::pair<std::string, std::string>> children;
       for (const auto& [father, mother] : couples) {
-        for (int k = int(random_() % 4); k >= 0 && next_ - start < size; --k) {
+        for (int k = int(random_() % 4); k >= 0 && added() - start < size; --k) {
           char gender = random_() % 2 ? 'M' : 'F';
           std::string child = add(father, mother, gender);
           std::string spouse = add("", "", gender == 'M' ? 'F' : 'M');
@@ -56,10 +45,8 @@ class generator {
     }
     return founder;
   }
-  tab_pedigree members;
 
  private:
-  int next_ = 0;
   std::mt19937 random_{7};
 };
 

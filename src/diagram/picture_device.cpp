@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/standard_marks.h"
 #include "layout/symbol.h"
 #include "layout/table.h"
 #include "shared/error_reporter.h"
@@ -88,11 +89,13 @@ std::int64_t picture_device::row_height(const table& layout, int row) const {
                             : sizes_.symbol_height + std::int64_t(layout.line_count()) * sizes_.character_height;
   height += std::int64_t(extra_lines_under(layout, row)) * sizes_.extra_line_height;
   if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * sizes_.extra_line_height;
-  return height;
+  return height + relationship_room(row) + arrow_room(row);
 }
 
 // The columns drawn, in pairs of a person column and the gap after it.
-int picture_device::column_limit(const table& layout) const { return (layout.max_column() / 2) * 2 + 2; }
+int picture_device::column_limit(const table& layout) const {
+  return (layout.max_column() / 2) * 2 + 2 + column_shift_;
+}
 
 std::int64_t picture_device::column_pair_width(int column) const {
   return std::int64_t(sizes_.column_width(column)) + sizes_.column_width(column + 1);
@@ -116,6 +119,7 @@ int picture_device::title_width(const std::string& title) const {
 
 int picture_device::band_count(const table& layout, bool key_mode) {
   if (!sizes_usable_) return 0;
+  if (marks_) fit_standard_notation(layout);
   const int screen_width = box_.width(), screen_height = box_.height();
 
   const tile_plan across = plan_tiles(
@@ -185,28 +189,36 @@ int picture_device::begin_band(const table& layout, bool key_mode, int band) {
 
 int picture_device::draw_cell(const table& layout, int row, int column) {
   if (row < 0 || row >= rows_measured()) return 1;
-  const symbol* cell = layout.cell(row, column);
-  const int top = box_.y2;
-  cell_.width = sizes_.column_width(column);
-  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
-  cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
-  cell_.y = int(top + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]);
+  // Labels and arrows of the cells beside the tile reach into it.
+  if (marks_ && column == first_column)
+    for (int beside = column - 2; beside < column; ++beside)
+      draw_standard_marks(layout, row, beside, layout.cell(row, beside - column_shift_));
+  const symbol* cell = layout.cell(row, column - column_shift_);
+  place_cell(row, column);
 
   if (row == 0 && layout.extra_line_count(0) > 0) {
-    cell_.y = top + 1;
+    cell_.y = box_.y2 + 1;
     cell_.height = sizes_.extra_line_height;
     hop_ = false;
     draw_extra_lines(layout, 0, column);
     cell_.height = sizes_.symbol_height;
-    cell_.y -= cell_.height;
+    cell_.y -= cell_.height + relationship_room(0);
   }
 
-  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height) +
-                extra_lines_under(layout, row) * sizes_.extra_line_height;
+  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height + arrow_room(row)) +
+                extra_lines_under(layout, row) * sizes_.extra_line_height + room_under(row);
   hop_ = false;
+  double_line_ = marks_ && cell && marks_->double_line(row, column - column_shift_);
   if (cell) {
     cell->draw_on(*this);
-    if (cell->is_person()) draw_text_lines(layout, *cell);
+    if (cell->is_person() && !marks_) draw_text_lines(layout, *cell);
+  }
+  double_line_ = false;
+  if (marks_) {
+    if (column == 0 && row % 2 == 0) draw_numeral(row);
+    draw_standard_marks(layout, row, column, cell);
+    if (column == last_column)
+      draw_standard_marks(layout, row, column + 1, layout.cell(row, column + 1 - column_shift_));
   }
 
   if (extra_lines_under(layout, row) > 0) {
@@ -225,7 +237,8 @@ void picture_device::draw_extra_lines(const table& layout, int list, int column)
   for (int j = 0; j < count; ++j) {
     cell_.y -= sizes_.extra_line_height;
     cell_.below = (count - j - 1) * sizes_.extra_line_height;
-    if (const symbol* element = layout.extra_cell(list, j, column)) {
+    cell_.below += list % 2 == 0 ? relationship_room(list) : 0;
+    if (const symbol* element = layout.extra_cell(list, j, column - column_shift_)) {
       element->draw_on(*this);
       update_hop(*element);
     }
@@ -295,6 +308,11 @@ int picture_device::line(float x1, float y1, float x2, float y2, int ink) {
   auto up = [this](float y) {
     return y == 0.0f ? cell_.y - cell_.below : int(double(cell_.y) + double(y) * (cell_.height - 1));
   };
+  if (double_line_ && y1 == 0.5f && y2 == 0.5f) {
+    // Two parallel lines, one pixel row apart from the middle on each side.
+    for (int offset : {-1, 1}) draw_line(ink != 0, {across(x1), up(y1) + offset}, {across(x2), up(y2) + offset}, box_);
+    return 1;
+  }
   draw_line(ink != 0, {across(x1), up(y1)}, {across(x2), up(y2)}, box_);
   return 1;
 }
@@ -357,14 +375,118 @@ picture_device::slash picture_device::death_slash(shape kind) const {
 int picture_device::spouse_line() {
   if (!hop_) return line(0, 0.5f, 1, 0.5f, 1);
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const int y = y0 + h / 2 - 1;
-  draw_arc({x0 + w / 2, y}, w / 4, h / 4, 0, 1800, box_);
-  draw_line(true, {x0, y}, {x0 + w / 2 - w / 4, y}, box_);
-  draw_line(true, {x0 + w - 1, y}, {x0 + w / 2 + w / 4, y}, box_);
+  const int offsets[] = {-1, 1};
+  const int lines = double_line_ ? 2 : 1;
+  for (int i = 0; i < lines; ++i) {
+    const int y = y0 + h / 2 - 1 + (double_line_ ? offsets[i] : 0);
+    draw_arc({x0 + w / 2, y}, w / 4, h / 4, 0, 1800, box_);
+    draw_line(true, {x0, y}, {x0 + w / 2 - w / 4, y}, box_);
+    draw_line(true, {x0 + w - 1, y}, {x0 + w / 2 + w / 4, y}, box_);
+  }
   return 1;
 }
 
 int picture_device::text(std::string_view text, int line_number) {
   draw_text({cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
   return 1;
+}
+
+// The standard notation.
+
+int picture_device::relationship_room(int row) const {
+  return marks_ && row % 2 == 0 && marks_->has_relationships(row) ? sizes_.character_height + 4 : 0;
+}
+
+int picture_device::arrow_room(int row) const {
+  return marks_ && row % 2 == 0 && marks_->has_arrows(row) ? sizes_.character_height : 0;
+}
+
+std::size_t picture_device::widest_label(const table& layout) {
+  std::size_t widest = 0;
+  const int rows = std::min(2 * person_rows_drawn(layout), layout.rows_in_use());
+  for (int row = 0; row < rows; row += 2) {
+    const cell_row* cells = layout.row_cells(row);
+    if (!cells) continue;
+    for (int column : cells->columns()) {
+      const symbol* cell = layout.cell(row, column);
+      if (!cell->is_person()) continue;
+      marks_->label_lines(layout, static_cast<const person_ptr&>(*cell), label_lines_, label_scratch_);
+      for (std::string_view line : label_lines_) widest = std::max(widest, line.size());
+    }
+  }
+  return widest;
+}
+
+// The pair of a symbol and its gap holds the widest line and a blank on each
+// side, so that labels centred under their symbols neither touch nor reach
+// the lines of descent in the middle of the gaps; a relationship, centred
+// on the gap between two spouses, stays between their symbols' middles.
+// The numerals of the generations stand in whole pairs at the left, clear of
+// the labels of the first column.
+void picture_device::fit_standard_notation(const table& layout) {
+  const std::int64_t widest = std::int64_t(std::max(widest_label(layout), marks_->longest_relationship()));
+  const std::int64_t needed = ((widest + 2) * sizes_.character_width + 7) / 8 * 8;
+  if (needed > sizes_.pair_width()) sizes_.gap_width = int(needed - sizes_.symbol_width);
+  std::size_t numeral = 0;
+  for (int generation = 1; generation <= person_rows_drawn(layout); ++generation)
+    numeral = std::max(numeral, standard_marks::roman(generation).size());
+  const std::int64_t room = (std::int64_t(numeral) + 2) * sizes_.character_width + sizes_.gap_width / 2;
+  column_shift_ = int(2 * ((room + sizes_.pair_width() - 1) / std::max<std::int64_t>(sizes_.pair_width(), 1)));
+}
+
+void picture_device::place_cell(int row, int column) {
+  cell_.width = sizes_.column_width(column);
+  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
+  cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
+  cell_.y = int(box_.y2 + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]) - relationship_room(row);
+}
+
+void picture_device::draw_standard_marks(const table& layout, int row, int column, const symbol* cell) {
+  if (!cell || column < 0 || row % 2 != 0) return;
+  const cell_box kept = cell_;
+  place_cell(row, column);
+  if (row == 0) cell_.y -= layout.extra_line_count(0) * sizes_.extra_line_height;
+  if (cell->is_person()) {
+    draw_standard_labels(layout, *cell, row);
+  } else if (const std::string* relationship = marks_->relationship(row, column - column_shift_)) {
+    const int x = cell_.x + cell_.width / 2 - int(relationship->size()) * sizes_.character_width / 2;
+    draw_text({x, cell_.y + sizes_.symbol_height + 2}, *relationship, box_);
+  }
+  cell_ = kept;
+}
+
+// Each line centred under the symbol; in a row with arrows, below the room
+// that the "P" of a proband takes.
+void picture_device::draw_standard_labels(const table& layout, const symbol& cell, int row) {
+  const person_ptr& shown = static_cast<const person_ptr&>(cell);
+  int position = arrow_room(row) > 0 ? 2 : 1;
+  marks_->label_lines(layout, shown, label_lines_, label_scratch_);
+  for (std::string_view line : label_lines_) {
+    const int x = cell_.x + (sizes_.symbol_width - int(line.size()) * sizes_.character_width) / 2;
+    if (!line.empty()) draw_text({x, cell_.y - position * sizes_.character_height - 2}, line, box_);
+    ++position;
+  }
+  if (shown.mark == symbol::repeated_mark) return;
+  const status_codes codes = marks_->codes_of(shown.subject());
+  if (codes.proband || codes.consultand) draw_index_arrow(codes.proband);
+}
+
+// A short arrow from below on the left to the symbol's lower-left corner,
+// its head two strokes along the corner's edges; the proband's "P" under the
+// symbol, right of the arrow's tail. It keeps clear of a line of descent in
+// the middle of the gap to the left.
+void picture_device::draw_index_arrow(bool proband) {
+  const int x0 = cell_.x, y0 = cell_.y;
+  const int length = std::clamp(sizes_.gap_width / 2 - 2, 2, 8);
+  const int head = std::max(2, length / 2);
+  draw_line(true, {x0 - length, y0 - length}, {x0 - 1, y0 - 1}, box_);
+  draw_line(true, {x0 - 1 - head, y0 - 1}, {x0 - 1, y0 - 1}, box_);
+  draw_line(true, {x0 - 1, y0 - 1 - head}, {x0 - 1, y0 - 1}, box_);
+  if (proband) draw_text({x0 + 1, y0 - sizes_.character_height - 2}, "P", box_);
+}
+
+// The generation's numeral at the left, level with the middle of its symbols.
+void picture_device::draw_numeral(int row) {
+  const int y = cell_.y + (sizes_.symbol_height - sizes_.character_height) / 2;
+  draw_text({cell_.x + sizes_.character_width / 2, y}, standard_marks::roman(row / 2 + 1), box_);
 }

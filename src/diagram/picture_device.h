@@ -153,6 +153,29 @@ class picture_device : public tre_device {
 
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
+
+  // The standard notation (marks_ set).
+  // The gap grows until the widest label line, and the relationships, fit
+  // with a blank character to spare on each side; the columns of the
+  // layout move right by column_shift_, leaving room for the generation
+  // numerals at the left.
+  void fit_standard_notation(const table& layout);
+  std::size_t widest_label(const table& layout);
+  // Above a person row, room for its relationships; between its symbols and
+  // their labels, room for the arrows of a proband or consultand.
+  int relationship_room(int row) const;
+  int arrow_room(int row) const;
+  // The rooms that hang under the cells of a row: those of the person row below it.
+  int room_under(int row) const { return row % 2 != 0 ? relationship_room(row + 1) : 0; }
+  // What the cell (none for an empty one) of the layout at the picture
+  // column adds around itself (labels, arrow, relationship), also where it
+  // lies beside the tile.
+  void draw_standard_marks(const table& layout, int row, int column, const symbol* cell);
+  void draw_standard_labels(const table& layout, const symbol& cell, int row);
+  void draw_index_arrow(bool proband);
+  void draw_numeral(int row);
+  // The rectangle of the person or line cell at the row and picture column.
+  void place_cell(int row, int column);
   void update_hop(const symbol& cell);
   void draw_title();
 
@@ -172,6 +195,13 @@ class picture_device : public tre_device {
   int picture_height_ = 0;
   bool hop_ = false;
   cell_box cell_;
+  // Standard notation: the columns before the layout's first, and whether
+  // the cell being drawn has a double marriage line.
+  int column_shift_ = 0;
+  bool double_line_ = false;
+  // The label lines of the person being drawn.
+  std::vector<std::string_view> label_lines_;
+  std::string label_scratch_;
 
   // Rows of the layout: the picture y (from the top) where each begins.
   std::vector<std::int64_t> row_tops_;

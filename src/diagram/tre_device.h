@@ -11,6 +11,7 @@
 #include "layout/cell_painter.h"
 
 class table;
+class standard_marks;
 
 class tre_device : public cell_painter {
  public:
@@ -35,6 +36,11 @@ class tre_device : public cell_painter {
   virtual int save() = 0;
   ~tre_device() override = default;
 
+  // Draws in the standard pedigree notation with these marks (worked out for
+  // the table to be drawn, and outliving the drawing); none, as at first:
+  // the classic notation, exactly as ever.
+  void set_marks(const standard_marks* marks) { marks_ = marks; }
+
  protected:
   // The cell being drawn (the driver's loop variables).
   int current_row = 0;
@@ -48,4 +54,5 @@ class tre_device : public cell_painter {
   int column_step = 1;
   // The title to be written with the current band.
   std::optional<std::string> title;
+  const standard_marks* marks_ = nullptr;
 };

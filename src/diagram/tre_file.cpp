@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "layout/standard_marks.h"
+#include "layout/symbol.h"
 #include "layout/table.h"
 #include "platform/visible_text.h"
 #include "shared/error_reporter.h"
@@ -19,6 +21,37 @@ constexpr char epson_prologue[] =
     "6";
 
 void write_to(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+constexpr int person_width = 20;
+constexpr std::size_t junction_at = 8;  // where a piece's picture puts its middle character
+constexpr char index_mark = '\x10';     // code page 437: a triangle pointing right
+
+// The same junction with the stroke that joins the spouses (up and down the
+// page) doubled: │ ║, ┼ ╫, ├ ╟, ┤ ╢, ┴ ╨, ┘ ╜.
+char doubled_junction(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0xB3: return char(0xBA);
+    case 0xC5: return char(0xD7);
+    case 0xC3: return char(0xC7);
+    case 0xB4: return char(0xB6);
+    case 0xC1: return char(0xD0);
+    case 0xD9: return char(0xBD);
+  }
+  return c;
+}
+
+// The index (0 to 10) of the numbered line shown at position k, or -1.
+int shown_line_at(const table& layout, int k) {
+  for (int i = 0; i < table::numbered_lines; ++i)
+    if (layout.is_line_shown(i) && k-- == 0) return i;
+  return -1;
+}
+
+void append_fitted(std::string_view text, std::string& buffer) {
+  text = text.substr(0, std::size_t(person_width));
+  buffer.append(text);
+  buffer.append(std::size_t(person_width) - text.size(), ' ');
+}
 
 }  // namespace
 
@@ -118,6 +151,8 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
     }
     if (key_mode_) {
       layout.cell_own_text(column, row, buffer);
+    } else if (marks_) {
+      append_standard_line(layout, k, column, row, buffer);
     } else {
       layout.cell_line_text(k, column, row, buffer);
     }
@@ -128,6 +163,30 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
   }
   line_count_ = height;
   return 1;
+}
+
+void tre_file::append_standard_line(const table& layout, int k, int column, int row, std::string& buffer) const {
+  const std::size_t start = buffer.size();
+  layout.cell_line_text(k, column, row, buffer);
+  const symbol* cell = row % 2 == 0 ? layout.cell(row, column) : nullptr;
+  if (!cell) return;
+  if (!cell->is_person()) {
+    if (marks_->double_line(row, column) && buffer.size() > start + junction_at)
+      buffer[start + junction_at] = doubled_junction(buffer[start + junction_at]);
+    return;
+  }
+  const tab_person& subject = static_cast<const person_ptr*>(cell)->subject();
+  const int line = shown_line_at(layout, k);
+  if (line == 0) {
+    const status_codes codes = marks_->codes_of(subject);
+    if (!codes.proband && !codes.consultand) return;
+    buffer.resize(start);
+    buffer.push_back(index_mark);
+    cell->render_text(0, 8, person_width - 1, 0, buffer);
+  } else if (line > 0 && line == marks_->status_line() - 1) {
+    buffer.resize(start);
+    append_fitted(marks_->codes_of(subject).other_words, buffer);
+  }
 }
 
 int tre_file::end_band() {

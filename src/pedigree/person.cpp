@@ -199,6 +199,7 @@ tab_person& tab_person::operator=(const tab_person& source) {
   person::operator=(source);
   column = source.column;
   row = source.row;
+  linkage_proband = source.linkage_proband;
   for (std::size_t k = 0; k < text_line_list::line_count; ++k) {
     bool copied = false;
     try {

@@ -257,6 +257,9 @@ class tab_person : public person {
   int column = -1;  // table column of the person's cell, -1 while it has none
   int row = 0;      // generation level in the current layout, 0 at the top
   int placed = 0;   // 0 not yet met, 1 laid out, 3 met again and repeated
+  // A PPD file's proband column gave 1 (its loop-breaking copies, 2 and
+  // more, are not marked).
+  bool linkage_proband = false;
   // Numbered line k + 2 under the symbol is text_lines[k]; line 1 is the id.
   text_line_list text_lines;
 };

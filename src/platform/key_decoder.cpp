@@ -101,8 +101,9 @@ key_code csi_key(const int (&parameters)[4], int count, char final) {
 }
 
 // "ESC [", numbers separated by ';', a final byte. A ':' begins sub-parameters
-// (kitty's), which are passed over; a sequence with a private marker ('<' to
-// '?') is no key.
+// (kitty's), which are passed over. A sequence with a private marker ('<' to
+// '?': device attributes, mouse reports) or the final byte 't' (the window's
+// and the cell's size in pixels) is a report of the terminal, no key.
 decoded_key csi(std::string_view bytes, bool complete) {
   std::size_t i = 2;
   if (i < bytes.size() && bytes[i] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
@@ -129,7 +130,8 @@ decoded_key csi(std::string_view bytes, bool complete) {
     } else if (c >= '<' && c <= '?') {
       private_marker = true;
     } else if (c == '$' || (c >= 0x40 && c <= 0x7E)) {
-      return {private_marker ? key_code(0) : csi_key(parameters, count, char(c)), i + 1};
+      if (private_marker || c == 't') return {0, i + 1, true};
+      return {csi_key(parameters, count, char(c)), i + 1};
     } else if (c < 0x20 || c > 0x7E) {
       return {0, i};  // broken sequence: drop what came before this byte
     }
@@ -195,6 +197,21 @@ key_code control_character(unsigned char c, std::uint8_t erase) {
   return key_for_character(c);
 }
 
+// "ESC _", an application program command, up to its string terminator
+// (ESC \ or BEL): kitty's answers to its graphics commands. Begun but never
+// ended, or broken by another Escape, it was Escape and then the keys after it.
+decoded_key control_string(std::string_view bytes, bool complete) {
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    if (bytes[i] == '\a') return {0, i + 1, true};
+    if (bytes[i] == '\x1b') {
+      if (i + 1 == bytes.size()) break;
+      if (bytes[i + 1] == '\\') return {0, i + 2, true};
+      return {key::escape, 1};
+    }
+  }
+  return complete ? decoded_key{key::escape, 1} : decoded_key{0, 0};
+}
+
 // Escape and what follows it: a sequence, or Alt with a key (xterm with
 // metaSendsEscape, tmux, the Linux console).
 decoded_key escape_sequence(std::string_view bytes, bool complete) {
@@ -203,6 +220,7 @@ decoded_key escape_sequence(std::string_view bytes, bool complete) {
   switch (second) {
     case '[': return csi(bytes, complete);
     case 'O': return ss3(bytes, complete);
+    case '_': return control_string(bytes, complete);
     case 0x1B: return {key::escape, 1};
     case 0x7F:
     case 0x08: return {key::alt_backspace, 2};

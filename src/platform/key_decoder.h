@@ -1,7 +1,8 @@
 #pragma once
 // Decoding of the byte sequences that terminals send for keys (xterm and the
 // terminals that follow it, tmux and screen, the Linux console, rxvt) into
-// BIOS key codes. Pure code over bytes.
+// BIOS key codes, and the terminal's answers to queries told apart from
+// them. Pure code over bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,10 @@ struct decoded_key {
   key_code code = 0;
   // Bytes used; 0 when the bytes are the start of a longer sequence that may still come.
   std::size_t consumed = 0;
+  // The bytes were the terminal's answer to a query (a report such as its
+  // device attributes or its cell size, or a control string such as kitty's
+  // graphics answer), never a key: code is 0.
+  bool answer = false;
 };
 
 // Decodes the first key of bytes (which must not be empty). With complete set,

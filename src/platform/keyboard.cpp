@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,8 @@ int escape_delay_ms() {
   return int(std::min(value, longest_escape_delay_ms));
 }
 
+}  // namespace
+
 // Keys typed at the controlling terminal. From the first key on the terminal
 // stays in raw mode until the program ends (or gives it to a command for a
 // while), so keys typed ahead are neither echoed nor lost between reads.
@@ -64,6 +67,23 @@ class terminal_keys : public key_source {
     pending_.clear();
   }
 
+  std::vector<std::string> ask(std::string_view query, const std::function<bool(std::string_view)>& is_last,
+                               int timeout_ms) {
+    hold_raw_mode();
+    tty_.begin_key_read();
+    tty_.write(query);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::vector<std::string> answers;
+    std::size_t keys_before = 0;  // the bytes of pending_ up to here are keys
+    while (!take_answers(answers, keys_before, is_last)) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0 || fill(int(left)) == fill_result::gone) break;
+    }
+    tty_.end_key_read();
+    return answers;
+  }
+
  private:
   enum class fill_result { more, timeout, gone };
 
@@ -80,6 +100,24 @@ class terminal_keys : public key_source {
     if (bytes.empty()) return fill_result::gone;
     pending_ += bytes;
     return fill_result::more;
+  }
+
+  // Moves the answers out of what has come after the keys before them, as far
+  // as it can be decoded now; true once the last answer has come.
+  bool take_answers(std::vector<std::string>& answers, std::size_t& keys_before,
+                    const std::function<bool(std::string_view)>& is_last) {
+    while (keys_before < pending_.size()) {
+      const decoded_key decoded = decode_key(std::string_view(pending_).substr(keys_before), false, erase_);
+      if (decoded.consumed == 0) return false;  // the rest is still to come
+      if (!decoded.answer) {
+        keys_before += decoded.consumed;
+        continue;
+      }
+      answers.push_back(pending_.substr(keys_before, decoded.consumed));
+      pending_.erase(keys_before, decoded.consumed);
+      if (is_last(answers.back())) return true;
+    }
+    return false;
   }
 
   // What has come is decoded first; only the start of a longer sequence waits
@@ -103,6 +141,8 @@ class terminal_keys : public key_source {
   std::uint8_t erase_ = 0x7F;
   std::string pending_;
 };
+
+namespace {
 
 [[noreturn]] void end_for_bad_script(const char* file, const std::string& why) {
   write_to_standard_error(program_name() + ": key script " + file + ": " + why + "\n");
@@ -136,17 +176,34 @@ keyboard::keyboard() {
     base_ = script_from(script);
     base_is_script_ = true;
   } else if (terminal* tty = terminal::controlling()) {
-    base_ = std::make_unique<terminal_keys>(*tty);
+    auto keys = std::make_unique<terminal_keys>(*tty);
+    at_terminal_ = keys.get();
+    base_ = std::move(keys);
   }
 }
 
 void keyboard::replace_source(std::unique_ptr<key_source> source) {
+  if (at_terminal_ == base_.get()) at_terminal_ = nullptr;
   base_ = std::move(source);
   base_is_script_ = base_ != nullptr;
 }
 
+std::vector<std::string> keyboard::ask_terminal(std::string_view query,
+                                                const std::function<bool(std::string_view)>& is_last, int timeout_ms) {
+  if (!at_terminal_) {
+    terminal* tty = terminal::controlling();
+    if (!tty) return {};
+    auto keys = std::make_unique<terminal_keys>(*tty);
+    at_terminal_ = keys.get();
+    answers_only_ = std::move(keys);
+  }
+  return at_terminal_->ask(query, is_last, timeout_ms);
+}
+
 void keyboard::forgo_terminal() {
-  if (!base_is_script_) base_.reset();
+  if (base_is_script_) return;
+  if (at_terminal_ == base_.get()) at_terminal_ = nullptr;
+  base_.reset();
 }
 
 key_source* keyboard::active_source() {

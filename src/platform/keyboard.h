@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ class scripted_keys : public key_source {
   std::vector<key_code> keys_;
   std::size_t next_ = 0;
 };
+
+class terminal_keys;
 
 class keyboard {
  public:
@@ -75,6 +78,13 @@ class keyboard {
   // How many waits for a key have begun (snapshots are numbered by it).
   int waits() const { return waits_; }
 
+  // Writes the query to the controlling terminal and reads what it sends back
+  // until an answer for which is_last holds has come, or timeout_ms have
+  // passed: the answers, in the order they came (none without a terminal).
+  // Keys typed there meanwhile stay to be read in turn.
+  std::vector<std::string> ask_terminal(std::string_view query, const std::function<bool(std::string_view)>& is_last,
+                                        int timeout_ms);
+
  private:
   keyboard();
   key_source* active_source();
@@ -82,6 +92,10 @@ class keyboard {
 
   std::unique_ptr<key_source> base_;
   bool base_is_script_ = false;
+  // The keys of the controlling terminal: the base source, or, while a key
+  // script gives the keys, one kept only to read the terminal's answers.
+  terminal_keys* at_terminal_ = nullptr;
+  std::unique_ptr<key_source> answers_only_;
   std::vector<key_source*> pushed_;
   std::vector<std::pair<int, std::function<void()>>> hooks_;
   int next_hook_id_ = 1;

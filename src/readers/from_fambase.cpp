@@ -3,27 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "readers/diagnosis_rules.h"
 #include "readers/fambase_person.h"
 #include "readers/ped_person.h"
 #include "shared/error_reporter.h"
 
 namespace {
-
-// The first character of the first text minus '1' when that is above 0
-// (a text 2 gives 1; 1, 0 and 12 give 0).
-int linkage_diagnosis(std::string_view first_text) {
-  int c = first_text.empty() ? 0 : static_cast<signed char>(first_text[0]);
-  return std::max(c - '1', 0);
-}
-
-// The character after the first "-" (1-2 gives 1) or else the first one;
-// '2' to '9' give 1 to 8, anything else 0.
-int fambase_diagnosis(std::string_view first_text) {
-  std::size_t dash = first_text.find('-');
-  std::size_t at = dash == std::string_view::npos ? 0 : dash + 1;
-  char c = at < first_text.size() ? first_text[at] : '\0';
-  return c >= '2' && c <= '9' ? c - '1' : 0;
-}
 
 // The person part as person's copy does it, the identifiers moved.
 void move_person_part(person& target, person& source) {
@@ -63,6 +48,18 @@ void take_locus_values(tab_person& target, const fambase_person& source, text_st
 }
 
 }  // namespace
+
+int linkage_diagnosis(std::string_view text) {
+  int c = text.empty() ? 0 : static_cast<signed char>(text[0]);
+  return std::max(c - '1', 0);
+}
+
+int fambase_diagnosis(std::string_view text) {
+  std::size_t dash = text.find('-');
+  std::size_t at = dash == std::string_view::npos ? 0 : dash + 1;
+  char c = at < text.size() ? text[at] : '\0';
+  return c >= '2' && c <= '9' ? c - '1' : 0;
+}
 
 tab_person& tab_person::from_fambase(const ped_person& source) {
   person::operator=(source);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "readers/diagnosis_rules.h"
 #include "readers/fambase_person.h"
 #include "readers/ped_person.h"
 #include "shared/error_reporter.h"
@@ -51,18 +52,35 @@ bool member_reader::read_into(tab_person& member, text_store* texts) {
     case pedigree_format::ped:
       if (!ped_->read(file_, texts)) return false;
       member.from_fambase(std::move(*ped_), texts);
+      take_diagnosis_column(member);
       return true;
     case pedigree_format::ppd:
       // Read as a PPD record, then taken as the PED record it holds.
       if (!ppd_->read(file_, texts)) return false;
       member.from_fambase(std::move(static_cast<ped_person&>(*ppd_)), texts);
+      member.linkage_proband = ppd_->proband == 1;
+      take_diagnosis_column(member);
       return true;
     case pedigree_format::sdf:
       if (!sdf_->read(file_, texts)) return false;
       member.from_fambase(std::move(*sdf_), texts);
+      take_diagnosis_column(member);
       return true;
   }
   return false;
+}
+
+// The member's texts are its phenotypes or locus values in their places.
+void member_reader::take_diagnosis_column(tab_person& member) const {
+  if (diagnosis_column_ == 1) return;
+  const tab_person& filled = member;
+  const std::size_t line = std::size_t(diagnosis_column_ - 1);
+  const owned_text* text = line < text_line_list::line_count ? &filled.text_lines[line] : nullptr;
+  if (!text || !*text) {
+    member.diagnosis = 0;
+    return;
+  }
+  member.diagnosis = format_ == pedigree_format::sdf ? fambase_diagnosis(**text) : linkage_diagnosis(**text);
 }
 
 bool member_reader::read_next(tab_person& member, text_store* texts) {

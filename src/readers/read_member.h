@@ -47,6 +47,10 @@ class member_reader {
   // reported (the member may then be given all the same, and is to be
   // dropped) is for the caller to ask the error reporter.
   std::unique_ptr<tab_person> next();
+  // The phenotype (PED, PPD) or locus group (SDF) whose value gives each
+  // member's diagnosis, by the format's rule: 1 (the first) unless set; a
+  // column the record does not have gives 0. DAT files give their own.
+  void set_diagnosis_column(int column) { diagnosis_column_ = column; }
   // Once reading is over: the notes of the records appended to the pedigree
   // that give an identifier given before.
   void note_repeated_identifiers(const tab_pedigree& members);
@@ -56,6 +60,7 @@ class member_reader {
   // copies of their own.
   bool read_next(tab_person& member, text_store* texts);
   bool read_into(tab_person& member, text_store* texts);
+  void take_diagnosis_column(tab_person& member) const;
   void note_no_records();
 
   data_file& file_;
@@ -65,6 +70,7 @@ class member_reader {
   std::unique_ptr<ppd_person> ppd_;
   std::unique_ptr<fambase_person> sdf_;
   bool ready_ = false;
+  int diagnosis_column_ = 1;
   long members_given_ = 0;
   bool ended_ = false;
   // PED and PPD: for each member appended, the hash of its identifier (the

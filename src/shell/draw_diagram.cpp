@@ -8,6 +8,7 @@
 #include "diagram/msp_tre_file.h"
 #include "diagram/svg_tre_file.h"
 #include "diagram/tre_file.h"
+#include "layout/standard_marks.h"
 #include "layout/table.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_mode.h"
@@ -133,7 +134,7 @@ void start_echo_line() { platform::text_screen::get().move_cursor(platform::scre
 // saved under the name: kept tells whether it was. 0 when graphics mode
 // could not be started, else 1.
 int draw_and_keep(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout,
-                  bool& kept) {
+                  const standard_marks* marks, bool& kept) {
   kept = false;
   const bool graphics = parms.graphic_display != 0;
   std::unique_ptr<tre_device> device;
@@ -157,6 +158,7 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
   if (!device) {
     errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
   } else {
+    device->set_marks(marks);
     int bands = 0;
     if (!errors.code()) bands = device->draw(layout, key_mode);
     if (bands > 0 && !errors.code() && picture_writer && picture_writer->picture() && parms.run_mode == 0)
@@ -172,8 +174,10 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
 }
 
 // What is not saved is reported; the run goes on.
-void draw_unseen(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout) {
+void draw_unseen(stemma_session& session, bool key_mode, const std::string& file_name, const table& layout,
+                 const standard_marks* marks) {
   std::unique_ptr<tre_device> writer = make_unseen_writer(file_name, key_mode);
+  if (writer) writer->set_marks(marks);
   const bool kept = writer && !errors.code() && writer->draw(layout, key_mode) > 0 && !errors.code() && writer->save();
   if (!kept) session.note_failure();
 }
@@ -183,6 +187,16 @@ void draw_unseen(stemma_session& session, bool key_mode, const std::string& file
 int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
   errors.clear_code();
   take_settings(layout, key_mode);
+  // Keys are drawn in the classic notation.
+  std::optional<standard_marks> marks;
+  try {
+    if (parms.notation == 1 && !key_mode) marks.emplace(layout, parms.status_line);
+  } catch (const std::bad_alloc&) {
+    errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
+    session.note_failure();
+    return 1;
+  }
+  const standard_marks* marked = marks ? &*marks : nullptr;
   // A picture file named: an SVG drawing, or a PNG picture where the
   // settings ask for text diagrams (in graphics mode the picture drawn is
   // saved as PNG).
@@ -192,7 +206,7 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   // A diagram not drawn or not kept has been reported; the run goes on.
   bool kept = false;
   if (!named_picture) {
-    const int result = draw_and_keep(session, key_mode, file_name, layout, kept);
+    const int result = draw_and_keep(session, key_mode, file_name, layout, marked, kept);
     if (!kept) session.note_failure();
     return result;
   }
@@ -201,12 +215,12 @@ int draw_diagram(stemma_session& session, bool key_mode, const std::string& file
   // cannot be shown (one larger than an MSP file holds, which an SVG drawing
   // need not be) has been reported, and is saved all the same.
   if (parms.graphic_display == 0 || parms.run_mode == 0) {
-    if (!draw_and_keep(session, key_mode, "", layout, kept)) {
+    if (!draw_and_keep(session, key_mode, "", layout, marked, kept)) {
       session.note_failure();
       return 0;
     }
     errors.clear_code();
   }
-  draw_unseen(session, key_mode, file_name, layout);
+  draw_unseen(session, key_mode, file_name, layout, marked);
   return 1;
 }

@@ -68,6 +68,7 @@ int load_pedigree(stemma_session& session, const std::string& name) {
     count.show();
     windows.show_in_error_window(note);
   });
+  reader.set_diagnosis_column(parms.diagnosis_column);
   while (reader.add_next(members)) count.update(members.count());
   reader.note_repeated_identifiers(members);
   return errors.code() == 0 ? 1 : 0;

@@ -33,6 +33,9 @@ pedparms& pedparms::operator=(const pedparms& other) {
   title = other.title;
   show_line = other.show_line;
   line_list = other.line_list;
+  notation = other.notation;
+  status_line = other.status_line;
+  diagnosis_column = other.diagnosis_column;
   save_file_from_configuration = other.save_file_from_configuration;
   save_file.reset();
   if (other.save_file) {

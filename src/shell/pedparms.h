@@ -85,6 +85,21 @@ class pedparms {
   std::string title;  // at most title_limit characters
   std::array<int, line_count> show_line{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
   std::string line_list;  // at most line_list_limit characters
+
+  // Kept in the file's reserved bytes (see settings_file.cpp), so that at
+  // their defaults the file is what it always was.
+  // 0 classic notation, 1 the standardized pedigree nomenclature.
+  unsigned char notation = 0;
+  // 0 none; 2 to 11: the numbered line that holds a person's status codes.
+  int status_line = 0;
+  // The phenotype (PED, PPD) or locus group (SDF), 1 to 10, whose value
+  // gives the diagnosis when a file is loaded.
+  int diagnosis_column = 1;
+
+  static constexpr int first_status_line = 2;
+  static constexpr int diagnosis_column_limit = 10;
+  static bool is_status_line(int value) { return value == 0 || (value >= first_status_line && value <= line_count); }
+  static bool is_diagnosis_column(int value) { return value >= 1 && value <= diagnosis_column_limit; }
 };
 
 // The form fields at which editing resumes after a failed settings check.

@@ -2,6 +2,16 @@
 // when the image's save-file marker is non-zero, a 16-bit length n and the n
 // bytes of the save-file name with its terminating zero byte. Numbers are
 // little-endian; the file ends there.
+//
+// The notation settings (notation, status_line, diagnosis_column) live in the
+// first four bytes of the image, which older programs write as zeros and
+// ignore when they read: the notation, the status line, the diagnosis column
+// less 1, and a check byte, 0 when the three are 0 and else 0xA5 exclusive-or
+// the three. So a file with the three at their defaults is byte for byte what
+// older programs write, older files load with the defaults, and older programs
+// load a newer file whole, only without these three. Bytes there that do not
+// pass the check, or give values out of range (a file whose writer left other
+// bytes there), are ignored as reserved bytes are.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -23,6 +33,31 @@ constexpr std::size_t title_offset = 32, title_size = 66;
 constexpr std::size_t show_line_offset = 98;
 constexpr std::size_t line_list_offset = 120, line_list_size = 40;
 constexpr std::size_t marker_offset = 18, marker_size = 4;
+constexpr std::size_t notation_offset = 0;
+constexpr unsigned char notation_check = 0xA5;
+
+unsigned char check_of(unsigned char a, unsigned char b, unsigned char c) {
+  return a == 0 && b == 0 && c == 0 ? 0 : (notation_check ^ a ^ b ^ c);
+}
+
+void put_notation(const pedparms& settings, std::string& image) {
+  const unsigned char a = settings.notation, b = static_cast<unsigned char>(settings.status_line),
+                      c = static_cast<unsigned char>(settings.diagnosis_column - 1);
+  image[notation_offset] = char(a);
+  image[notation_offset + 1] = char(b);
+  image[notation_offset + 2] = char(c);
+  image[notation_offset + 3] = char(check_of(a, b, c));
+}
+
+void get_notation(std::string_view image, pedparms& settings) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(image[notation_offset + i]); };
+  const unsigned char a = byte(0), b = byte(1), c = byte(2);
+  if (byte(3) != check_of(a, b, c) || a > 1 || !pedparms::is_status_line(b) || !pedparms::is_diagnosis_column(c + 1))
+    return;
+  settings.notation = a;
+  settings.status_line = b;
+  settings.diagnosis_column = c + 1;
+}
 
 struct byte_field {
   unsigned char pedparms::*member;
@@ -97,6 +132,7 @@ std::optional<std::string> encode(const pedparms& settings, std::string_view ver
   put_text(image, title_offset, settings.title, pedparms::title_limit);
   put_text(image, line_list_offset, settings.line_list, pedparms::line_list_limit);
   if (settings.save_file) image[marker_offset] = 1;
+  put_notation(settings, image);
 
   std::string bytes = std::string(version) + image;
   if (settings.save_file) {
@@ -122,6 +158,7 @@ void decode(std::string_view image, pedparms& settings) {
     settings.show_line[std::size_t(i)] = get_signed_word(image, show_line_offset + 2 * std::size_t(i));
   settings.title = get_text(image.substr(title_offset, title_size), pedparms::title_limit);
   settings.line_list = get_text(image.substr(line_list_offset, line_list_size), pedparms::line_list_limit);
+  get_notation(image, settings);
 }
 
 bool marker_set(std::string_view image) {

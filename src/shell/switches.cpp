@@ -61,6 +61,15 @@ void show_numbered_line(pedparms& settings, int number) {
   settings.rebuild_line_list();
 }
 
+// Values out of range are ignored, as a line number outside 1 to 11 is.
+void take_status_line(pedparms& settings, int value) {
+  if (pedparms::is_status_line(value)) settings.status_line = value;
+}
+
+void take_diagnosis_column(pedparms& settings, int value) {
+  if (pedparms::is_diagnosis_column(value)) settings.diagnosis_column = value;
+}
+
 // The title as typed after the "t": case and blanks kept.
 void set_title(pedparms& settings, std::string_view after_t) {
   std::size_t end = 0;
@@ -116,6 +125,9 @@ int apply_switch(const std::string& token, std::string_view typed, pedparms& set
     case 'T': set_title(settings, typed.substr(1)); break;
     case 'F': return set_save_file(settings, typed.substr(1, token.size() - 1));
     case 'M': settings.run_mode = 0; break;
+    case 'N': settings.notation = flag_of(token); break;
+    case 'K': take_status_line(settings, number_at(token, 1)); break;
+    case 'D': take_diagnosis_column(settings, number_at(token, 1)); break;
     default: return bad_switch(token);
   }
   return 1;

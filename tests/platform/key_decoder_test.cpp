@@ -226,5 +226,33 @@ TEST(key_decoder, skips_reports_that_are_no_keys_and_passes_over_sub_parameters)
   EXPECT_EQ(shifted.consumed, 10u);
 }
 
+TEST(key_decoder, tells_the_terminals_answers_from_keys) {
+  // kitty's graphics answer (ended by ESC \ or BEL), the device attributes,
+  // xterm's cell size, a mouse report.
+  for (const std::string bytes :
+       {"\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=31;ENOENT:x\a", "\x1b[?63;1;2;4c", "\x1b[6;20;10t", "\x1b[<0;10;5M"}) {
+    for (const std::string& followed : {bytes, bytes + "\x1b[A"}) {
+      decoded_key decoded = decode_key(followed, false);
+      EXPECT_TRUE(decoded.answer) << bytes.substr(1);
+      EXPECT_EQ(decoded.code, 0) << bytes.substr(1);
+      EXPECT_EQ(decoded.consumed, bytes.size()) << bytes.substr(1);
+    }
+  }
+  for (const char* key : {"\x1b[A", "\x1b[5;5~", "\x1bx", "x", "\x1b"}) EXPECT_FALSE(decode_key(key, true).answer);
+}
+
+TEST(key_decoder, an_answer_not_yet_ended_waits_and_one_never_ended_was_escape_and_keys) {
+  EXPECT_EQ(decode_key("\x1b_Gi=31;O", false).consumed, 0u);
+  EXPECT_EQ(decode_key("\x1b_Gi=31;OK\x1b", false).consumed, 0u);
+  for (const char* never_ended : {"\x1b_Gi=31;O", "\x1b_", "\x1b_x\x1b[A"}) {
+    const bool complete = std::string(never_ended).find('[') == std::string::npos;
+    decoded_key decoded = decode_key(never_ended, complete);
+    EXPECT_EQ(decoded.code, key::escape) << never_ended + 1;
+    EXPECT_EQ(decoded.consumed, 1u) << never_ended + 1;
+    EXPECT_FALSE(decoded.answer);
+  }
+  EXPECT_EQ(decode_key("_", true).code, 0x0C5F) << "the key after Escape, typed";
+}
+
 }  // namespace
 }  // namespace platform

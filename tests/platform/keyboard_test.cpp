@@ -209,6 +209,37 @@ TEST(keyboard, xterm_is_asked_for_escape_before_alt_keys_and_put_back_as_it_was)
   EXPECT_EQ(console.output_until("1300").find("1036"), std::string::npos) << "only xterm is asked";
 }
 
+// The terminal answers a query among keys typed before, meanwhile and after,
+// an answer split over two reads: the answers come out, the keys stay in order.
+TEST(keyboard, the_terminals_answers_are_read_and_keys_typed_meanwhile_are_kept) {
+  on_terminal program({"ask", "read", "read", "read", "read"});
+  program.output_until("\x1b[c");
+  program.type("\x1b[A");
+  program.type("x\x1b_Gi=31;OK\x1b\\\x1b[?62;");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  program.type("4c\x1b[B\x1b");
+  std::string output = program.output_until("011B");
+  std::erase(output, '\r');
+  ASSERT_NE(output.find("answer ^[_Gi=31;OK^[\\\nanswer ^[[?62;4c\nanswers 2\n4800\n2D78\n5000\n011B\n"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(program.ended_normally());
+  EXPECT_TRUE(program.in_normal_mode());
+}
+
+// A terminal that does not answer: the program goes on after the time-out,
+// and an answer that comes late is no key.
+TEST(keyboard, a_terminal_that_does_not_answer_is_waited_for_no_longer_and_a_late_answer_is_no_key) {
+  on_terminal program({"ask-once", "read", "read"});
+  program.output_until("answers 0");
+  program.type("\x1b[?62;4c\x1b_Gi=31;OK\x1b\\x");
+  program.type("\x1b[A");
+  std::string output = program.output_until("4800");
+  std::erase(output, '\r');
+  ASSERT_NE(output.find("answers 0\n2D78\n4800\n"), std::string::npos) << output;
+  EXPECT_TRUE(program.ended_normally());
+}
+
 // The file once it holds the text (or after five seconds).
 std::string file_with(const std::string& file, const std::string& text) {
   std::string content;

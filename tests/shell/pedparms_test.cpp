@@ -17,7 +17,8 @@ TEST(pedparms, a_new_record_has_the_defaults) {
             "show_all=0\nconceal_diagnosis=0\nepson_codes=1\ngraphic_display=1\nconceal_sex=0\n"
             "generations=6\nmax_rows=8\nmax_columns=200\nrun_mode=0\nsave_file=none\n"
             "symbol_height=24\nsymbol_width=24\ngap_height=16\ngap_width=16\nextra_line_height=12\n"
-            "title=\"\"\nshow_line=1 1 1 1 1 0 0 0 0 0 0 \nline_list=\"1,2,3,4,5\"\n");
+            "title=\"\"\nshow_line=1 1 1 1 1 0 0 0 0 0 0 \nline_list=\"1,2,3,4,5\"\n"
+            "notation=0\nstatus_line=0\ndiagnosis_column=1\n");
 }
 
 TEST(pedparms, the_line_list_names_the_lines_shown_in_order) {

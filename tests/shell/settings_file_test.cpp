@@ -335,3 +335,46 @@ TEST_F(settings_file, a_save_that_cannot_replace_the_target_is_reported_and_clea
 }
 
 }  // namespace
+
+// The notation settings sit in the four reserved bytes at file offsets 3 to
+// 6, which older programs write as zeros and do not read: the notation, the
+// status line, the diagnosis column less 1, and a check byte (0 when the
+// three are 0, else 0xA5 ^ the three). With /n /k4 /d3 the bytes are 01 04
+// 02 and 0xA5 ^ 0x01 ^ 0x04 ^ 0x02 = 0xA2; every other byte is that of the
+// defaults, so an older program loads the file as the defaults.
+TEST_F(settings_file, the_notation_settings_fill_the_reserved_bytes_and_load_back) {
+  pedparms p;
+  p.notation = 1;
+  p.status_line = 4;
+  p.diagnosis_column = 3;
+  ASSERT_EQ(p.save("1.2", path("notation.cfg")), 1);
+  std::string expected = golden("defaults.cfg");
+  expected.replace(3, 4, std::string("\x01\x04\x02\xA2", 4));
+  EXPECT_EQ(byte_difference(expected, test_support::read_file(path("notation.cfg"))), "");
+  pedparms loaded = bystander();
+  ASSERT_EQ(loaded.load("1.2", path("notation.cfg")), 1);
+  EXPECT_EQ(describe(loaded), describe(p));
+  EXPECT_TRUE(reported.list.empty());
+}
+
+// Bytes there that another writer left (a check that does not match, values
+// out of range) are ignored, as reserved bytes are: the file loads, with the
+// three at their defaults.
+TEST_F(settings_file, reserved_bytes_that_are_not_notation_settings_are_ignored) {
+  const std::string bytes_at_3[] = {
+      std::string("\x12\x34\x56\x78", 4),  // no check
+      std::string("\x01\x04\x02\x00", 4),  // check missing
+      std::string("\x02\x00\x00\xA7", 4),  // notation 2
+      std::string("\x00\x01\x00\xA4", 4),  // status line 1
+      std::string("\x00\x0C\x00\xA9", 4),  // status line 12
+      std::string("\x00\x00\x0A\xAF", 4),  // diagnosis column 11
+  };
+  for (const std::string& reserved : bytes_at_3) {
+    std::string bytes = golden("defaults.cfg");
+    bytes.replace(3, 4, reserved);
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", put("other.cfg", bytes)), 1);
+    EXPECT_EQ(describe(p), describe(pedparms()));
+  }
+  EXPECT_TRUE(reported.list.empty());
+}

@@ -32,6 +32,9 @@ inline std::string describe(const pedparms& p) {
   for (int flag : p.show_line) flags += std::to_string(flag) + " ";
   add("show_line", flags);
   add("line_list", "\"" + p.line_list + "\"");
+  add("notation", std::to_string(p.notation));
+  add("status_line", std::to_string(p.status_line));
+  add("diagnosis_column", std::to_string(p.diagnosis_column));
   return text;
 }
 

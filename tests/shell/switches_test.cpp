@@ -101,6 +101,31 @@ TEST(parse_switches, numbers_are_taken_only_above_their_floor) {
 
 // The settings are 16-bit numbers: a number beyond them is refused as one
 // below the floor is, never wrapped, so no sum of sizes can overflow.
+// /n chooses the notation as a flag; /k and /d take their numbers only in
+// range (the status line 0 or 2 to 11, the diagnosis column 1 to 10).
+TEST(parse_switches, the_notation_the_status_line_and_the_diagnosis_column) {
+  expect_switches({
+      {"/n", [](pedparms& p) { p.notation = 1; }},
+      {"/N1", [](pedparms& p) { p.notation = 1; }},
+      {"/n/n0", nothing},
+      {"/k2", [](pedparms& p) { p.status_line = 2; }},
+      {"/K11", [](pedparms& p) { p.status_line = 11; }},
+      {"/k7/k0", nothing},
+      {"/k7/k", nothing},
+      {"/k1", nothing},
+      {"/k12", nothing},
+      {"/k-3", nothing},
+      {"/d2", [](pedparms& p) { p.diagnosis_column = 2; }},
+      {"/D10", [](pedparms& p) { p.diagnosis_column = 10; }},
+      {"/d3/d1", nothing},
+      {"/d0", nothing},
+      {"/d", nothing},
+      {"/d11", nothing},
+      {"/n/k4/d3/p0",
+       [](pedparms& p) { p.notation = 1, p.status_line = 4, p.diagnosis_column = 3, p.graphic_display = 0; }},
+  });
+}
+
 TEST(parse_switches, numbers_beyond_16_bits_are_ignored) {
   expect_switches({
       {"/c32767", [](pedparms& p) { p.max_columns = 32767; }},
@@ -195,13 +220,13 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
   const std::string long_bad = "/x" + std::string(1000, 'y');
   const example examples[] = {
       {"/q", "Q"},
-      {"/d", "D"},
+      {"/Q1", "Q1"},
       {"/I", "I"},
       {"/j1", "J1"},
-      {"/k", "K"},
-      {"/n", "N"},
       {"/o", "O"},
       {"/v", "V"},
+      {"/w", "W"},
+      {"/x", "X"},
       {"/z", "Z"},
       {"/1", "1"},
       {"/", ""},

@@ -102,4 +102,49 @@ std::string xml_faults(const std::string& file) {
   return checked.exit_status == 0 ? "" : "xmllint: " + checked.err;
 }
 
+namespace {
+
+std::vector<std::string> terminal_pixels_rows(const std::vector<std::string>& arguments, int& width, int& height,
+                                              std::vector<std::string>* after_rows) {
+  const run_result decoded = run("/usr/bin/python3", arguments);
+  std::vector<std::string> rows;
+  if (decoded.exit_status != 0) return rows;
+  std::istringstream lines(decoded.out);
+  lines >> width >> height;
+  std::string line;
+  std::getline(lines, line);
+  for (int r = 0; r < height && std::getline(lines, line); ++r) rows.push_back(line);
+  while (after_rows && std::getline(lines, line)) after_rows->push_back(line);
+  return rows;
+}
+
+}  // namespace
+
+terminal_rendering render_on_terminal(const std::string& bytes, int cell_width, int cell_height, int width,
+                                      int height) {
+  scratch_folder folder;
+  write_file(folder / "stream", bytes);
+  terminal_rendering shown;
+  shown.rows = terminal_pixels_rows({TERMINAL_PIXELS_SCRIPT, "screen", folder / "stream", std::to_string(cell_width),
+                                     std::to_string(cell_height), std::to_string(width), std::to_string(height)},
+                                    shown.width, shown.height, &shown.kitty_commands);
+  return shown;
+}
+
+std::vector<std::string> sixel_in_libsixel(const std::string& bytes) {
+  scratch_folder folder;
+  write_file(folder / "image.six", bytes);
+  int width = 0, height = 0;
+  return terminal_pixels_rows({TERMINAL_PIXELS_SCRIPT, "sixel", folder / "image.six"}, width, height, nullptr);
+}
+
+std::vector<std::string> lit_rows(const pixels& snapshot, int factor) {
+  const int width = (snapshot.width + factor - 1) / factor, height = (snapshot.height + factor - 1) / factor;
+  std::vector<std::string> rows(std::size_t(height), std::string(std::size_t(width), '0'));
+  for (int r = 0; r < snapshot.height; ++r)
+    for (int x = 0; x < snapshot.width; ++x)
+      if (!snapshot.at(x, r)) rows[std::size_t(r / factor)][std::size_t(x / factor)] = '1';
+  return rows;
+}
+
 }  // namespace test_support

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures as programs that are not ours see them: PNG pictures through
 // Pillow, SVG drawings through librsvg, compared with the pictures that the
-// bitmap writer paints of the same diagrams.
+// bitmap writer paints of the same diagrams; the pictures sent to a terminal
+// as sixel images through libsixel.
 
 #include <string>
 #include <vector>
@@ -44,5 +45,26 @@ std::string svg_disagreement(const pixels& bitmap, const svg_rendering& drawing)
 
 // xmllint's complaints about the file as XML; empty when it is well formed.
 std::string xml_faults(const std::string& file);
+
+// What a terminal that draws pictures in pixels shows in its top-left
+// width x height pixels, cells cell_width x cell_height, after the bytes
+// (tests/support/terminal_pixels.py): sixel images decoded by libsixel's
+// sixel2png, kitty's images by a decoder of the test's own and Pillow, each
+// at the cursor. Rows of '1' (lit), '0' (dark) or '.' (drawn by nothing).
+struct terminal_rendering {
+  int width = 0, height = 0;
+  std::vector<std::string> rows;
+  std::vector<std::string> kitty_commands;  // the keys of each, in order ("a=T,f=100,...,m=1")
+};
+terminal_rendering render_on_terminal(const std::string& bytes, int cell_width, int cell_height, int width, int height);
+
+// The one sixel image of the bytes as sixel2png decodes it, rows as above;
+// none when it cannot.
+std::vector<std::string> sixel_in_libsixel(const std::string& bytes);
+
+// The screen of a snapshot (a PBM picture, black the background) as a
+// terminal shows it in pixels, shrunk by the factor, each pixel lit when any
+// lit pixel falls in it: rows of '1' and '0'.
+std::vector<std::string> lit_rows(const pixels& snapshot, int factor = 1);
 
 }  // namespace test_support

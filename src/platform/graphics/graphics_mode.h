@@ -28,7 +28,7 @@ framebuffer& screen();
 // Brings the presenter up to date now (done anyway before each wait for a key).
 void present();
 
-// "window", "terminal" or "none" while graphics mode is on, else empty.
+// "window", "kitty", "sixel", "braille" or "none" while graphics mode is on, else empty.
 std::string presenter_kind();
 
 }  // namespace platform::graphics

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/exit_actions.h"
 #include "platform/graphics/presenter.h"
-#include "platform/terminal.h"
+#include "platform/graphics/terminal_session.h"
 
 namespace platform::graphics {
 namespace {
@@ -22,21 +21,10 @@ std::vector<int> part_starts(int length, int count, double scale) {
   return starts;
 }
 
-class terminal_presenter : public presenter {
+class braille_presenter : public presenter {
  public:
-  explicit terminal_presenter(terminal& tty) : tty_(tty) {
-    tty_.text_presenter_step_aside();
-    tty_.enter_raw_mode();  // keys typed while the screen is drawn are not echoed over it
-    tty_.write("\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J");
-    terminal* restored = &tty_;
-    restore_ = at_exit([restored] { restored->write("\x1b[0m\x1b[?25h\x1b[?1049l"); });
-  }
-
-  ~terminal_presenter() override {
-    run_exit_action(restore_);
-    tty_.leave_raw_mode();
-    tty_.text_presenter_come_back();
-  }
+  explicit braille_presenter(std::unique_ptr<terminal_session> session)
+      : session_(std::move(session)), tty_(session_->tty()) {}
 
   void show(const framebuffer& screen) override {
     int rows = 0, columns = 0;
@@ -62,7 +50,7 @@ class terminal_presenter : public presenter {
     tty_.write(out);
   }
 
-  std::string kind() const override { return "terminal"; }
+  std::string kind() const override { return "braille"; }
 
  private:
   std::vector<std::string> render(const framebuffer& screen) const {
@@ -106,8 +94,8 @@ class terminal_presenter : public presenter {
     return lines;
   }
 
+  std::unique_ptr<terminal_session> session_;
   terminal& tty_;
-  exit_action_id restore_ = 0;
   int rows_ = 0, columns_ = 0;
   std::uint64_t changes_ = 0;
   std::vector<std::string> lines_;
@@ -115,10 +103,8 @@ class terminal_presenter : public presenter {
 
 }  // namespace
 
-std::unique_ptr<presenter> open_terminal_presenter() {
-  terminal* tty = terminal::controlling();
-  if (!tty) return nullptr;
-  return std::make_unique<terminal_presenter>(*tty);
+std::unique_ptr<presenter> open_braille_presenter(std::unique_ptr<terminal_session> session) {
+  return std::make_unique<braille_presenter>(std::move(session));
 }
 
 }  // namespace platform::graphics

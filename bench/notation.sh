@@ -1,0 +1,72 @@
+#!/bin/sh
+# Times the standard notation (/n) against the classic one.
+#
+# 1. The real stemma at its command prompt, where nothing shows the
+#    pictures (STEMMA_DISPLAY=none), on the pedigrees of bench/stemma_text.sh
+#    (families of a founder couple and six to eight generations of
+#    descendants, each married to a spouse from outside): 10 000 members in
+#    four families and 1 000 000 in forty (so that each fits the 32 767
+#    columns of the layout table). Every founder is drawn, as text diagrams
+#    (/p0) and as SVG drawings (the picture writers' geometry, at any size),
+#    in each notation, beside start-up, loading and linking alone (X at the
+#    prompt). Whole processes are timed on the clock, in turn, the fastest
+#    kept; the ratios standard / classic are printed for the whole runs and
+#    for the drawing alone (the run less start-up), beside the target of at
+#    most 1.2 x.
+# 2. bench/kinship.cpp: the consanguinity search alone on a pedigree of
+#    about 1 000 000 members where one child in five marries a relative,
+#    with the memory it takes.
+#
+# Run by hand: bench/notation.sh [BUILD FOLDER]
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/find_stemma.sh"
+
+python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
+import os, subprocess, sys, time
+
+stemma, folder = sys.argv[1], sys.argv[2]
+sys.path.insert(0, sys.argv[3])
+import bench_pedigrees
+
+environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
+
+def run(command, text):
+    start = time.perf_counter()
+    done = subprocess.run(command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, env=environment)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0 or done.stderr.strip():
+        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
+    return elapsed
+
+for members, families, rounds in ((10000, 4, 5), (1000000, 40, 3)):
+    name = "N%d.DAT" % members
+    founders, count = bench_pedigrees.four_families(folder, name, members, families)
+    typed = "".join(f + "\n" for f in founders)
+    base = [stemma, name, "/c32767", "/r40", "/g40"]
+    runs = {
+        "load": (base, "X\n"),
+        "text classic": (base + ["/p0", "/f0"], typed),
+        "text standard": (base + ["/p0", "/f0", "/n"], typed),
+        "svg classic": (base + ["/fD.svg"], typed),
+        "svg standard": (base + ["/fD.svg", "/n"], typed),
+    }
+    best = {}
+    for _ in range(rounds):
+        for key, (command, text) in runs.items():
+            elapsed = run(command, text)
+            best[key] = min(best.get(key, elapsed), elapsed)
+    print("%d members, %d founders drawn (fastest of %d):" % (count, len(founders), rounds))
+    for key in runs:
+        print("  %-14s %8.3f s" % (key, best[key]))
+    for kind in ("text", "svg"):
+        classic, standard = best[kind + " classic"], best[kind + " standard"]
+        drawing = (standard - best["load"]) / max(classic - best["load"], 1e-9)
+        print("  %-4s standard / classic: %.2f x whole, %.2f x drawing alone (target <= 1.2 x)"
+              % (kind, standard / classic, drawing))
+PYTHON
+
+. "$here/bench/build_probe.sh"
+build_probe kinship
+for members in 10000 1000000; do "$work/kinship" $members; done

@@ -1,0 +1,149 @@
+#include "layout/standard_marks.h"
+
+#include <algorithm>
+
+#include "layout/symbol.h"
+#include "layout/table.h"
+#include "pedigree/kinship.h"
+#include "pedigree/person.h"
+
+namespace {
+
+const person_ptr* person_at(const table& layout, int row, int column) {
+  const symbol* cell = layout.cell(row, column);
+  return cell && cell->is_person() ? static_cast<const person_ptr*>(cell) : nullptr;
+}
+
+bool is_lower_marriage_half(const symbol& cell) {
+  return dynamic_cast<const symbol_only_marriage*>(&cell) ||
+         dynamic_cast<const symbol_first_marriage_lo_half*>(&cell) ||
+         dynamic_cast<const symbol_middle_marriage_lo_half*>(&cell) ||
+         dynamic_cast<const symbol_last_marriage_lo_half*>(&cell);
+}
+
+}  // namespace
+
+standard_marks::standard_marks(const table& layout, int status_line)
+    : status_line_(status_line),
+      relationship_rows_(std::size_t(layout.rows_in_use())),
+      arrow_rows_(std::size_t(layout.rows_in_use())) {
+  number_places(layout);
+  find_couples(layout);
+}
+
+std::string standard_marks::roman(int n) {
+  static constexpr struct {
+    int value;
+    const char* numeral;
+  } numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+                  {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+  std::string text;
+  for (const auto& [value, numeral] : numerals)
+    for (; n >= value; n -= value) text += numeral;
+  return text;
+}
+
+status_codes standard_marks::codes_of(const tab_person& person) const { return status_of(person, status_line_); }
+
+// Places are counted in each generation from the left, a person drawn again
+// keeping the number of the place where it is drawn in full.
+void standard_marks::number_places(const table& layout) {
+  std::unordered_set<const tab_person*> drawn_again;
+  for (int row = 0; row < layout.rows_in_use(); row += 2)
+    if (const cell_row* cells = layout.row_cells(row))
+      for (int column : cells->columns())
+        if (const person_ptr* cell = person_at(layout, row, column); cell && cell->mark == symbol::repeated_mark)
+          drawn_again.insert(&cell->subject());
+
+  for (int row = 0; row < layout.rows_in_use(); row += 2) {
+    const cell_row* cells = layout.row_cells(row);
+    if (!cells) continue;
+    int place = 0;
+    for (int column : cells->columns()) {
+      const person_ptr* cell = person_at(layout, row, column);
+      if (!cell || cell->mark == symbol::repeated_mark) continue;
+      ++place;
+      const tab_person& subject = cell->subject();
+      if (drawn_again.contains(&subject)) full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
+      const status_codes codes = codes_of(subject);
+      if (codes.proband || codes.consultand) arrow_rows_[std::size_t(row)] = true;
+    }
+  }
+}
+
+// A lower marriage half stands just left of the spouse who married in; the
+// other spouse is the nearest of that one's spouses to the left in the row,
+// joined to it through the runs between spouses.
+void standard_marks::find_couples(const table& layout) {
+  kinship_search search;
+  std::unordered_map<const person*, int> column_in_row;
+  for (int row = 0; row < layout.rows_in_use(); row += 2) {
+    const cell_row* cells = layout.row_cells(row);
+    if (!cells) continue;
+    column_in_row.clear();
+    column_in_row.reserve(cells->size());
+    for (int column : cells->columns()) {
+      const symbol* cell = layout.cell(row, column);
+      if (cell->is_person()) {
+        column_in_row[&static_cast<const person_ptr*>(cell)->subject()] = column;
+        continue;
+      }
+      const person_ptr* married_in = person_at(layout, row, column + 1);
+      if (!married_in || !is_lower_marriage_half(*cell)) continue;
+      const tab_person& s = married_in->subject();
+      const person* p = nullptr;
+      int p_column = -1;
+      for (const person* spouse : s.spouses) {
+        const auto found = column_in_row.find(spouse);
+        if (found != column_in_row.end() && found->second < column && found->second > p_column) {
+          p = found->first;
+          p_column = found->second;
+        }
+      }
+      if (!p) continue;
+      ++couples_;
+      const kinship relation = search.relate(*p, s);
+      if (!relation.related) continue;
+      ++related_couples_;
+      double_lines_.insert(key(row, column));
+      for (int j = p_column + 1; j < column; ++j)
+        if (dynamic_cast<const symbol_between_spouses_lo_half*>(layout.cell(row, j))) double_lines_.insert(key(row, j));
+      // Only a couple's only marriage line has nothing rising from it into the room above.
+      if (dynamic_cast<const symbol_only_marriage*>(cell)) {
+        longest_relationship_ = std::max(longest_relationship_, relation.name.size());
+        relationships_.emplace(key(row, column), relation.name);
+        relationship_rows_[std::size_t(row)] = true;
+      }
+    }
+  }
+}
+
+const std::string* standard_marks::relationship(int row, int column) const {
+  const auto found = relationships_.find(key(row, column));
+  return found == relationships_.end() ? nullptr : &found->second;
+}
+
+void standard_marks::label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
+                                 std::string& scratch) const {
+  lines.clear();
+  const tab_person& subject = cell.subject();
+  auto cut = [](std::string_view text) { return text.substr(0, label_limit); };
+  for (int i = 0; i < table::numbered_lines; ++i) {
+    if (!layout.is_line_shown(i)) continue;
+    if (i == 0) {
+      lines.push_back(subject.id ? cut(std::string_view(*subject.id)) : std::string_view());
+    } else if (cell.mark == symbol::repeated_mark) {
+      const auto found = full_places_.find(&subject);
+      scratch = found == full_places_.end() ? "REP" : "REP " + found->second;
+      lines.push_back(scratch);
+      return;
+    } else if (i == status_line_ - 1) {
+      // The one line composed here but REP: a person drawn again shows no status line.
+      scratch = codes_of(subject).other_words;
+      lines.push_back(cut(scratch));
+    } else {
+      const owned_text& text = subject.text_lines[std::size_t(i - 1)];
+      lines.push_back(text ? cut(std::string_view(*text)) : std::string_view());
+    }
+  }
+}

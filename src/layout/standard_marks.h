@@ -1,0 +1,87 @@
+#pragma once
+// What the standard pedigree notation adds to a laid-out table, worked out
+// once for a drawing: the generation numbers (I for the first row drawn)
+// and the number of each person's place, counted from the left within its
+// generation (II-4); the proband's and the consultand's marks from the
+// status codes; the couples who share an ancestor, whose marriage line is
+// drawn double, with their relationship above it where there is room. The
+// writers ask it as they draw; classic drawings have none.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "pedigree/status_codes.h"
+
+class table;
+class symbol;
+class person_ptr;
+class tab_person;
+
+class standard_marks {
+ public:
+  // The longest text line under a symbol, as in text diagrams.
+  static constexpr std::size_t label_limit = 20;
+
+  // Marks for the table as it is laid out now; status_line is the numbered
+  // line (2 to 11) that holds the status codes, 0 for none. The cost grows
+  // with the cells of the table (and a bounded search for each couple).
+  standard_marks(const table& layout, int status_line);
+
+  // The Roman numeral of generation n (1 is I); n of 4000 or more in
+  // numerals of its thousands first (MMMM...).
+  static std::string roman(int n);
+
+  int status_line() const { return status_line_; }
+  // The person's status codes (its status line and a PPD proband column).
+  status_codes codes_of(const tab_person& person) const;
+  // The lines under a person's symbol, one for each numbered line shown (as
+  // the table shows them): the whole identifier; each text line up to
+  // label_limit characters; the status line's words that are no codes; and
+  // for a person drawn again, "REP" and the number of the place where the
+  // person is drawn in full, in place of the text lines.
+  // The lines are views into the person's texts, or into scratch (which
+  // the next call may change).
+  void label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
+                   std::string& scratch) const;
+
+  // The marriage line in the cell (a lower marriage half or a run between
+  // spouses, in a person row) joins two spouses who share an ancestor.
+  bool double_line(int row, int column) const { return double_lines_.contains(key(row, column)); }
+  // The relationship to be written above the marriage line in the cell, or none.
+  const std::string* relationship(int row, int column) const;
+  // Whether grid row row (a person row) has relationships above it, or a
+  // proband's or consultand's arrow.
+  bool has_relationships(int row) const { return flagged(relationship_rows_, row); }
+  bool has_arrows(int row) const { return flagged(arrow_rows_, row); }
+  // The longest relationship written.
+  std::size_t longest_relationship() const { return longest_relationship_; }
+  // The couples drawn, and those of them who share an ancestor.
+  std::size_t couples() const { return couples_; }
+  std::size_t related_couples() const { return related_couples_; }
+
+ private:
+  static std::uint64_t key(int row, int column) {
+    return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
+  }
+  static bool flagged(const std::vector<bool>& rows, int row) {
+    return row >= 0 && std::size_t(row) < rows.size() && rows[std::size_t(row)];
+  }
+  void number_places(const table& layout);
+  void find_couples(const table& layout);
+
+  int status_line_;
+  // The place number ("II-4") of each person drawn again, where it is drawn in full.
+  std::unordered_map<const tab_person*, std::string> full_places_;
+  std::unordered_set<std::uint64_t> double_lines_;
+  std::unordered_map<std::uint64_t, std::string> relationships_;
+  // By grid row.
+  std::vector<bool> relationship_rows_;
+  std::vector<bool> arrow_rows_;
+  std::size_t longest_relationship_ = 0;
+  std::size_t couples_ = 0;
+  std::size_t related_couples_ = 0;
+};
