@@ -1,8 +1,9 @@
-# The two commands of the README, `make run` and `make test`, `make install`,
-# and `make check`, which CI runs after `make test`. Each installs missing
-# Debian packages and configures first; `make run` and `make install` build
-# only the six programs, `make test` builds everything. `make check` checks
-# the formatting, runs the fuzz targets over their seeds and the whole suite
+# The two commands of the README, `make run` and `make test`, and `make
+# install`, `make deb` and `make check`, which CI runs after `make test`.
+# Each installs missing Debian packages and configures first; `make run`,
+# `make install` and `make deb` build only the six programs (and what the
+# package holds), `make test` builds everything. `make check` checks the
+# formatting, runs the fuzz targets over their seeds and the whole suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, each build in a
 # folder of its own.
 BUILD := build
@@ -13,7 +14,7 @@ PROGRAMS := stemma picshow hardpic sidejoin stackpic reframe
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test install check check-format check-fuzz check-sanitized setup configure build programs
+.PHONY: run test install deb check check-format check-fuzz check-sanitized setup configure build programs
 
 run: programs
 	scripts/run_sample.sh $(BUILD)/bin
@@ -21,8 +22,14 @@ run: programs
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j$(JOBS)
 
+# The programs are installed stripped.
 install: programs
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# build/stemma_VERSION_ARCH.deb
+deb: programs
+	cmake --build $(BUILD) -j$(JOBS) --target package_files
+	cd $(BUILD) && cpack -G DEB
 
 check: check-format check-fuzz check-sanitized
 
