@@ -109,8 +109,7 @@ TEST(stemma_drawing, band_lines_longer_than_240_characters_are_cut_and_a_note_sa
     if (g < 12) pedigree += stemma_runs::dat_record("W" + std::to_string(g + 1), "F,0");
   }
   test_support::write_file(folder / "DEEP.DAT", pedigree);
-  // The switches in one argument, so that no file at / can be taken for one of them.
-  auto result = run(folder, {"DEEP.DAT", "/p0/e0/g20/r20"}, "P0\nP0\n");
+  auto result = run(folder, {"DEEP.DAT", "/p0", "/e0", "/g20", "/r20"}, "P0\nP0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   const std::string note = "Lines of the text diagram are cut at 240 characters";
   std::size_t first = result.err.find(note);
@@ -134,7 +133,7 @@ TEST(stemma_drawing, a_line_of_descent_of_thirty_thousand_generations_is_drawn_w
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  auto result = run(folder, {"LINE.DAT", "/p0/e0/l-2/l-3/l-4/l-5/g32767/r32767/fLINE.TRE"}, "P0\n");
+  auto result = run(folder, {"LINE.DAT", "/p0", "/e0", "/l-2/l-3/l-4/l-5", "/g32767", "/r32767", "/fLINE.TRE"}, "P0\n");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(contains(result.err, "Lines of the text diagram are cut at 240 characters")) << result.err;
   // One band line for each table column, the highest first, each the first

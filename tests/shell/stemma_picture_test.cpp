@@ -79,9 +79,7 @@ TEST(stemma_pictures, a_picture_too_large_for_an_msp_file_is_refused_before_it_i
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  // The switches in one argument, so that no file at / can be taken for one
-  // of them: it would name a file only inside a folder /sh300/r200.
-  auto result = run(folder, {"LINE.DAT", "/sh300/r200/g200"}, "P0\n");
+  auto result = run(folder, {"LINE.DAT", "/sh300", "/r200", "/g200"}, "P0\n");
   EXPECT_EQ(result.exit_status, 1) << "a diagram asked for was not written: " << result.err;
   EXPECT_TRUE(
       contains(result.err, "The picture would be 80 x 67320 pixels, larger than an MSP file can hold (65535 x 65535)"))
@@ -292,8 +290,9 @@ TEST(stemma_svg_drawings, from_the_menus_a_picture_too_large_to_show_is_reported
     pedigree += stemma_runs::dat_record("W" + std::to_string(g), "F,0");
   }
   test_support::write_file(folder / "LINE.DAT", pedigree);
-  auto result = run(folder, {"LINE.DAT", "/m/sh300/r200/g200/fLINE.svg"}, "", "d Enter \"P0\" Enter Space Esc q Enter",
-                    {{"STEMMA_DISPLAY", "none"}, {"STEMMA_SNAPSHOT", folder.path()}});
+  auto result =
+      run(folder, {"LINE.DAT", "/m", "/sh300", "/r200", "/g200", "/fLINE.svg"}, "",
+          "d Enter \"P0\" Enter Space Esc q Enter", {{"STEMMA_DISPLAY", "none"}, {"STEMMA_SNAPSHOT", folder.path()}});
   EXPECT_EQ(result.exit_status, 0) << result.err;
   std::string screens;
   for (const std::string& name : folder_names(folder.path()))
