@@ -1,7 +1,7 @@
 // Draws a family with the bitmap writer, says where the picture is kept,
 // then ends as the second argument asks, so that a test can see what the
 // writer leaves in the folder:
-//   msp_tre_probe PICTURE save|hold|signal|report [tall|large]
+//   msp_tre_probe PICTURE save|hold|signal|report [tall|large [TITLE]]
 // save: the picture is saved and the program ends normally; hold: the same,
 // once a line has been read from standard input; signal: SIGTERM ends it;
 // report: an error report ends it (exit status 3). The family is F1 + M1
@@ -9,6 +9,7 @@
 // with five text lines each (80 x 720 pixels: two rows of tiles), or with
 // "large" F1 + M1 with 1000 children and under the first a line of descent
 // of 30 couples, with five text lines each (40 040 x 3 840 pixels, 19.2 MB).
+// The title is "Family 1" unless one is given.
 #include <unistd.h>
 
 #include <csignal>
@@ -62,9 +63,9 @@ void add_large_family(tab_pedigree& members) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) return 1;
+  if (argc < 3 || argc > 5) return 1;
   const std::string mode = argv[2];
-  const std::string family = argc == 4 ? argv[3] : "";
+  const std::string family = argc >= 4 ? argv[3] : "";
   const bool tall = family == "tall", large = family == "large";
   // As in stemma: a report does not end the program unless asked to below.
   error_modes modes;
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   table grid(large ? 2000 : 200, large ? 40 : 8);
   // Five text lines make each generation of the line of descent 120 pixels high.
   for (int i = tall || large ? 5 : 1; i < table::numbered_lines; ++i) grid.set_show_line(0, i);
-  grid.set_title(std::string("Family 1"));
+  grid.set_title(std::string(argc == 5 ? argv[4] : "Family 1"));
   if (!grid.lay_out(false, *members.member(members.find(tall ? "H1" : "F1")))) return 1;
 
   platform::graphics::framebuffer display(640, 480, 8, 16);
