@@ -29,6 +29,12 @@ echo "load after: $(uptime)"
 echo
 echo "=== targets"
 for script in $scripts; do
-  # Every line that names a target, with the script it came from.
-  grep -i 'target' "$work/$script.out" | grep -v '^ *#' | sed "s|^ *|$script: |" || echo "$script: (no line names a target)"
+  # Every line that names a target, with the script it came from, the build
+  # it is of (the program's or folder's line above it, where a script times
+  # several) and the format (a heading such as "  PED:").
+  awk -v script="$script" '
+    /^\/[^ ]*$/ { build = $0 " "; section = "" }
+    /^  [A-Z][A-Z][A-Z]:$/ { section = $1 " " }
+    tolower($0) ~ /target/ && $0 !~ /^ *#/ { line = $0; sub(/^ */, "", line); print script ": " build section line; found = 1 }
+    END { if (!found) print script ": (no line names a target)" }' "$work/$script.out"
 done
