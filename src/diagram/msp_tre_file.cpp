@@ -89,9 +89,12 @@ bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
 // written once, and none is written white first; when no band buffer can be
 // had, the tiles are written one by one into a file made all white first.
 // A large picture goes to the work file first (see large_picture), and to
-// memory when the work file cannot be made.
+// memory when the work file cannot be made. A PNG picture is compressed from
+// its store, and one of up to four times that size is quicker in memory,
+// where its rows need not be read back.
 bool msp_tre_file::make_store(int height, int width) {
-  if (std::int64_t(width / 8) * height >= large_picture) {
+  const bool as_png = picture_format_named(file_name()) == picture_format::png;
+  if (std::int64_t(width / 8) * height >= (as_png ? 4 : 1) * large_picture) {
     bool made;
     {
       error_modes quiet;
