@@ -134,8 +134,10 @@ static int next_line(const char** line, size_t* length) {
     block_end -= block_at;
     block_at = 0;
     ssize_t got = read(fd, block + block_end, block_size);
-    if (got <= 0) at_end = 1;
-    else block_end += (size_t)got;
+    if (got <= 0)
+      at_end = 1;
+    else
+      block_end += (size_t)got;
   }
 }
 
@@ -359,8 +361,10 @@ static void insert(size_t position) {
   uint32_t h = hash(members[position].id);
   int32_t found;
   size_t at = find(members[position].id, h, &found);
-  if (found < 0) slots[at] = (slot){h, (uint32_t)position + 1};
-  else ++repeated;
+  if (found < 0)
+    slots[at] = (slot){h, (uint32_t)position + 1};
+  else
+    ++repeated;
 }
 
 static int32_t parent(uint32_t id, char gender) {
@@ -442,15 +446,20 @@ int main(int argc, char** argv) {
     texts = grown(texts, &texts_room, 4 * (size_t)size + 64, 1);
     members = grown(members, &member_room, (size_t)size / 8 + 16, sizeof(member));
   }
-  if (!strcmp(argv[1], "dat")) read_dat();
-  else if (!strcmp(argv[1], "ped")) read_ped();
-  else if (!strcmp(argv[1], "sdf")) read_sdf();
-  else return 2;
+  if (!strcmp(argv[1], "dat"))
+    read_dat();
+  else if (!strcmp(argv[1], "ped"))
+    read_ped();
+  else if (!strcmp(argv[1], "sdf"))
+    read_sdf();
+  else
+    return 2;
   close(fd);
   size_t read = member_count, spouse_links = 0;
   size_t child_links = link_all(&spouse_links);
-  printf("%zu members read, %zu added, %zu identifiers given before, %zu child links, %zu spouse links, %zu bytes of "
-         "texts\n",
-         read, member_count - read, repeated, child_links, spouse_links, texts_used);
+  printf(
+      "%zu members read, %zu added, %zu identifiers given before, %zu child links, %zu spouse links, %zu bytes of "
+      "texts\n",
+      read, member_count - read, repeated, child_links, spouse_links, texts_used);
   return 0;
 }
