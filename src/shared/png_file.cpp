@@ -12,16 +12,19 @@
 #include <memory>
 #include <optional>
 
-#include "shared/deflate_bands.h"
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/picture_memory.h"
+#include "shared/row_deflate.h"
 #include "shared/sprite.h"
 
 namespace {
 
 // Files are read and written in blocks of this many bytes.
 constexpr std::size_t block_bytes = std::size_t(1) << 18;
+// Compressed rows go into the file in chunks of this many bytes, the last
+// one shorter: where the rows were given in other runs, the file is the same.
+constexpr std::size_t chunk_bytes = std::size_t(1) << 18;
 
 // What libpng said during the step that failed: its error, and the warnings
 // that led to it (a size of zero is a warning, then "Invalid IHDR data").
@@ -316,8 +319,8 @@ int png_file::peek(sprite& destination, int x1, int y1, int x2, int y2) {
 }
 
 // libpng's writing state over the file, which it writes a block at a time.
-// The rows' compressed data is made here, in bands compressed side by side
-// (deflate_bands), and goes into the file through libpng as IDAT chunks.
+// The rows' compressed data is made here (row_deflate) and goes into the
+// file through libpng as IDAT chunks.
 class png_writer::encoder {
  public:
   explicit encoder(int fd) : fd_(fd) {}
@@ -337,11 +340,10 @@ class png_writer::encoder {
       return false;
     }
     png_set_write_fn(png_, this, write_block, flush_block);
-    row_bytes_ = std::size_t(width + 7) / 8;
     try {
       // Each row is its filter byte (none: rows of bits gain nothing from the
       // filters that predict bytes) and its bytes.
-      bands_ = std::make_unique<deflate_bands>(std::size_t(height) * (row_bytes_ + 1));
+      rows_ = std::make_unique<row_deflate>(std::size_t(width / 8), std::size_t(width + 7) / 8);
     } catch (const std::bad_alloc&) {
       said_.error = "out of memory";
       return false;
@@ -358,18 +360,9 @@ class png_writer::encoder {
   // Writes rows of width / 8 bytes from from(0), from(1), ..., the bits past
   // the last whole byte white; rows of ink bits (as a sprite holds them) are
   // turned into white ones on the way. false after a failure.
-  bool write_rows(int rows, int width, const picture_file::row_from& from, bool ink) {
-    const std::size_t bytes = std::size_t(width / 8);
+  bool write_rows(int rows, const picture_file::row_from& from, bool ink) {
     try {
-      for (int k = 0; k < rows; ++k) {
-        std::uint8_t* row = bands_->append(row_bytes_ + 1);
-        row[0] = PNG_FILTER_VALUE_NONE;
-        if (ink)
-          invert_bytes(row + 1, from(k), bytes);
-        else
-          std::memcpy(row + 1, from(k), bytes);
-        std::memset(row + 1 + bytes, 0xFF, row_bytes_ - bytes);
-      }
+      rows_->add_rows(rows, from, ink);
     } catch (const std::bad_alloc&) {
       said_.error = "out of memory";
       return false;
@@ -379,7 +372,12 @@ class png_writer::encoder {
 
   // The end of the picture, then everything through to the file. false after a failure.
   bool end() {
-    bands_->finish();
+    try {
+      rows_->finish();
+    } catch (const std::bad_alloc&) {
+      said_.error = "out of memory";
+      return false;
+    }
     if (!write_compressed(true)) return false;
     const png_byte end_chunk[] = {'I', 'E', 'N', 'D'};
     if (!guarded(png_, said_, [&] { png_write_chunk(png_, end_chunk, nullptr, 0); }) || !drain()) return false;
@@ -399,17 +397,17 @@ class png_writer::encoder {
   }
   static void flush_block(png_structp) {}
 
-  // The compressed bands ready (all of them, waiting, with wait) as IDAT chunks.
-  bool write_compressed(bool wait) {
+  // The compressed rows made so far as an IDAT chunk.
+  bool write_compressed(bool last) {
     const png_byte data_chunk[] = {'I', 'D', 'A', 'T'};
-    while (std::optional<deflate_bands::piece> piece = bands_->next(wait)) {
-      if (!piece->made) {
-        said_.error = "out of memory";
+    std::size_t written = 0;
+    while (rows_->size() - written >= chunk_bytes || (last && written < rows_->size())) {
+      const std::size_t length = std::min(chunk_bytes, rows_->size() - written);
+      if (!guarded(png_, said_, [&] { png_write_chunk(png_, data_chunk, rows_->data() + written, length); }))
         return false;
-      }
-      if (!guarded(png_, said_, [&] { png_write_chunk(png_, data_chunk, piece->bytes.data(), piece->bytes.size()); }))
-        return false;
+      written += length;
     }
+    rows_->drop_made(written);
     return true;
   }
 
@@ -449,8 +447,7 @@ class png_writer::encoder {
   std::vector<std::uint8_t> block_;
   std::size_t used_ = 0;
   int write_error_ = 0;
-  std::size_t row_bytes_ = 0;  // bytes a row, the last one's bits past the picture's width white
-  std::unique_ptr<deflate_bands> bands_;
+  std::unique_ptr<row_deflate> rows_;
 };
 
 png_writer::png_writer() = default;
@@ -506,7 +503,7 @@ int png_writer::put_rows(int top_y, int rows, const picture_file::row_from& from
   if (!encoder_) return errors.report(1, "File write failed in png_writer::write_rows(): the picture is not open\n");
   if (top_y != height_ - 1 - next_row_ || rows < 0 || next_row_ + rows > height_)
     return errors.report(1, "Rows out of order in png_writer::write_rows()");
-  if (!encoder_->write_rows(rows, width_, from, ink)) return report_failure("write_rows", false);
+  if (!encoder_->write_rows(rows, from, ink)) return report_failure("write_rows", false);
   next_row_ += rows;
   return 1;
 }

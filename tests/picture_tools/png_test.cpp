@@ -137,6 +137,59 @@ TEST_F(png_tools, write_png_gives_pillow_the_pixels_of_a_sprite_and_of_an_msp_fi
   EXPECT_TRUE(read_file(folder / "from_sprite.png") == read_file(folder / "from_file.png"));
 }
 
+// A diagram's kind of picture: paper, lines down every column of 40
+// pixels, rows of the same small box side by side, and rows of noise.
+pixels diagram_like(int width, int height) {
+  pixels p = test_support::blank_pixels(width, height);
+  const pixels noise = test_support::pattern_pixels(width, height, 11);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; x < width; ++x) {
+      const int band = (r / 10) % 3;
+      const bool ink = band == 0   ? x % 40 == 19
+                       : band == 1 ? x % 40 >= 12 && x % 40 < 28 && (r % 10 == 0 || x % 40 == 12)
+                                   : noise.at(x, r);
+      p.rows[std::size_t(r)][std::size_t(x)] = ink;
+    }
+  return p;
+}
+
+// Every kind of picture, at the edges (one row, one pixel, widths that are
+// no multiple of 8, all ink, all paper, noise), written from a sprite and
+// from an MSP file, is to Pillow the picture's pixels, those past its last
+// whole byte white.
+TEST_F(png_tools, pillow_reads_pictures_of_every_kind_as_written) {
+  const struct {
+    const char* what;
+    pixels picture;
+  } pictures[] = {
+      {"one pixel of ink", pixels{1, 1, {{true}}}},
+      {"one row of 13 pixels", test_support::pattern_pixels(13, 1, 1)},
+      {"7 pixels wide", test_support::pattern_pixels(7, 30, 2)},
+      {"all ink", pixels{64, 50, std::vector<std::vector<bool>>(50, std::vector<bool>(64, true))}},
+      {"all paper", test_support::blank_pixels(2405, 40)},
+      {"noise", test_support::pattern_pixels(1003, 60, 3)},
+      {"a diagram", diagram_like(4000, 90)},
+      {"one row of a diagram", diagram_like(16040, 1)},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.what);
+    pixels expected = p.picture;
+    for (auto& row : expected.rows)
+      for (std::size_t x = std::size_t(expected.width / 8 * 8); x < row.size(); ++x) row[x] = false;
+    sprite drawn(p.picture.height, p.picture.width);
+    for (int r = 0; r < p.picture.height; ++r)
+      for (int x = 0; x < p.picture.width / 8 * 8; ++x)
+        if (p.picture.at(x, r)) drawn.row(r)[x / 8] |= std::uint8_t(0x80 >> (x % 8));
+    ASSERT_EQ(write_png(folder / "from_sprite.png", drawn), 1);
+    EXPECT_EQ(test_support::difference(expected, pillow_reads(folder / "from_sprite.png")), "");
+    put_picture(folder, "work.msp", p.picture);
+    msp_file work;
+    ASSERT_EQ(work.open(folder / "work.msp"), 1);
+    ASSERT_EQ(write_png(folder / "from_file.png", work), 1);
+    EXPECT_EQ(test_support::difference(expected, pillow_reads(folder / "from_file.png")), "");
+  }
+}
+
 // Pictures that Pillow writes, 1-bit and in greys, are read with grey
 // below half of white as ink.
 TEST_F(png_tools, pictures_pillow_writes_are_read_as_pillow_sees_their_greys) {
