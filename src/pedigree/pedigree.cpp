@@ -23,6 +23,14 @@ tab_person* tab_pedigree::make_member() {
   }
 }
 
+void tab_pedigree::expect(std::size_t members, std::size_t text_bytes) {
+  try {
+    member_room().reserve(members * sizeof(tab_person));
+    texts().reserve(text_bytes);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 int tab_pedigree::add_made(tab_person* made) { return add_made_in_place(made); }
 
 void tab_pedigree::drop_made(tab_person* made) {

@@ -103,6 +103,11 @@ class tab_pedigree : public pedigree {
   // record is then dropped).
   int add_made(tab_person* made);
   void drop_made(tab_person* made);
+  // Room for about that many members, and for their texts of about that many
+  // bytes, taken at once before a large file is read, so that they lie in a
+  // few large blocks. Where there is no memory for it, the room is taken as
+  // the members come, as ever.
+  void expect(std::size_t members, std::size_t text_bytes);
 };
 
 // Writes the pedigree as a DAT file: into a new file beside the named one,

@@ -259,6 +259,8 @@ class text_store {
   void take_foreign_from(const foreign_source* source) { source_ = source; }
   // Drops every text kept: whatever refers to them must be gone first.
   void clear();
+  // Room for texts of about that many bytes in all, taken now (block_store::reserve).
+  void reserve(std::size_t bytes) { room_.reserve(bytes); }
   // Room for what lives as long as the texts (lists of them), as block_store::room.
   void* room(std::size_t bytes, std::size_t alignment) { return room_.room(bytes, alignment); }
 

@@ -1,5 +1,7 @@
 #include "shell/load_pedigree.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,6 +93,8 @@ int read_pedigree(stemma_session& session, data_file& file, pedigree_format form
   });
   reader.set_diagnosis_column(parms.diagnosis_column);
   members.reserve(int(reader.expected_records()));
+  // The texts of a record are no more than its bytes in the file.
+  members.expect(reader.expected_records(), std::size_t(std::max<std::int64_t>(file.size(), 0)));
   while (reader.add_next(members)) count.update(members.count());
   members.utf8 = file.read_as_utf8();
   reader.note_repeated_identifiers(members);

@@ -42,12 +42,14 @@ class debian_package : public testing::Test {
 // One package is made for the three checks: several made at once from one
 // build would share its install manifests.
 TEST_F(debian_package, is_named_stemma_runs_from_a_scratch_root_and_passes_lintian) {
-  SCOPED_TRACE("named stemma, depending on the libraries its programs use");
+  // The programs carry the C++ library in themselves; dpkg-shlibdeps finds
+  // the dependencies in the libraries that stay shared.
+  SCOPED_TRACE("named stemma, depending on the shared libraries its programs use");
   EXPECT_EQ(std::filesystem::path(package).filename().string().rfind("stemma_1.3_", 0), 0u) << package;
   EXPECT_EQ(field("Package"), "stemma\n");
   EXPECT_EQ(field("Version"), "1.3\n");
   const std::string depends = field("Depends");
-  for (const char* library : {"libc6", "libstdc++6", "libpng16-16", "libncursesw6"})
+  for (const char* library : {"libc6", "libpng16-16", "libncursesw6"})
     EXPECT_TRUE(contains(depends, library)) << library << " in " << depends;
 
   SCOPED_TRACE("extracted into a scratch root, every program runs from there");
