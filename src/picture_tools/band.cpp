@@ -7,7 +7,10 @@
 
 int rows_per_band(int width) { return picture_memory::band_rows(width); }
 
-int band::make(int width) { return store_.set_size(rows_per_band(width), width); }
+int band::make(int width, int rows) {
+  const int most = rows_per_band(width);
+  return store_.set_size(rows < 0 ? most : std::min(rows, most), width);
+}
 
 void band::fill_white(int first_row, int count, int x, int width) {
   if (width <= 0) return;

@@ -16,9 +16,9 @@ int rows_per_band(int width);
 
 class band {
  public:
-  // A band of rows_per_band(width) rows of width pixels. 1, or 0 after a
-  // report (code 8 when not even one row can be had).
-  int make(int width);
+  // A band of rows_per_band(width) rows of width pixels, or of at most
+  // rows. 1, or 0 after a report (code 8 when not even one row can be had).
+  int make(int width, int rows = -1);
   int rows() const { return store_.height(); }
   std::uint8_t* row(int k) { return store_.row(k); }
 

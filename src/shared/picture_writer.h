@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/replacement_file.h"
@@ -57,6 +58,11 @@ class picture_writer {
   // Writes whole rows from top_y down, as the files hold them (a set bit is
   // white paper); the rows come from the top down. 1, or 0 after a report.
   int write_rows(int top_y, int rows, const picture_file::row_from& from);
+  // Writes whole rows from top_y down, each white for its first left bytes,
+  // then the bytes from from(k), then white to its end, where the bytes lie
+  // (in an MSP picture mapped into memory, say): an MSP picture takes them
+  // as they are, a PNG one made up a row at a time. 1, or 0 after a report.
+  int write_framed_rows(int top_y, int rows, int left, int bytes, const picture_file::row_from& from);
   // Whether copy_rows takes rows of that picture: those of an MSP picture
   // into an MSP one, which the system copies.
   bool can_copy_rows_of(picture_file& source) const { return !png_ && source.as_msp_file(); }
@@ -89,4 +95,5 @@ class picture_writer {
   platform::replacement_file file_;
   msp_file msp_;
   std::optional<png_writer> png_;  // for a PNG target
+  std::vector<std::uint8_t> framed_row_;
 };

@@ -120,6 +120,25 @@ TEST_F(png_tools, pillow_reads_every_png_written_as_the_msp_pictures_pixels) {
   }
 }
 
+// An MSP picture named .png is reframed into a PNG picture: its rows go
+// from the picture mapped into memory into rows made up with their margins,
+// to Pillow the pixels that the MSP picture reframed the same way has.
+TEST_F(png_tools, an_msp_picture_named_png_is_reframed_into_a_png_picture) {
+  for (const std::vector<std::string>& margins :
+       std::vector<std::vector<std::string>>{{"8", "-16", "3", "-7"}, {"-8", "8", "-2", "4"}, {"16", "0", "0", "0"}}) {
+    put_picture(folder, "framed.msp", right);
+    put_picture(folder, "framed.png", right);
+    std::vector<std::string> to_msp = margins, to_png = margins;
+    to_msp.insert(to_msp.begin(), "framed.msp");
+    to_png.insert(to_png.begin(), "framed.png");
+    run_ok("reframe", to_msp);
+    run_ok("reframe", to_png);
+    EXPECT_EQ(read_file(folder / "framed.png").substr(0, 8), signature);
+    EXPECT_EQ(test_support::difference(picture_in(folder, "framed.msp"), pillow_reads(folder / "framed.png")), "")
+        << margins[0] << " " << margins[1] << " " << margins[2] << " " << margins[3];
+  }
+}
+
 // What stemma's bitmap writer will save: a sprite, or its work file.
 TEST_F(png_tools, write_png_gives_pillow_the_pixels_of_a_sprite_and_of_an_msp_file) {
   const pixels p = test_support::pattern_pixels(200, 90, 5);
