@@ -48,12 +48,19 @@ for size in (8000, 16000):
     ]
 
 def run(command, prepare):
+    # Every picture to be replaced is a new file, made afresh before each
+    # run, on both sides: the floor's old copy in copies/, reframe's picture
+    # (a file rewritten in place, which its replacement then frees, costs
+    # the system half a millisecond more when it is renamed over than a new
+    # one).
     def fresh_files():
         for name in os.listdir("copies"):
             os.remove(os.path.join("copies", name))
         if os.path.exists("out.msp"):
             os.remove("out.msp")
         for source, copy in prepare:
+            if os.path.exists(copy):
+                os.remove(copy)
             shutil.copyfile(source, copy)
     return timing.run(command, quiet=False, prepare=fresh_files)
 
