@@ -11,8 +11,8 @@ void prefer_large_pages(void* block, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   // Only blocks of a large page and more; the advice covers the pages the
   // block lies in, and the system uses large pages where they fit.
-  constexpr std::uintptr_t page = 4096;
-  if (bytes < large_page_bytes) return;
+  constexpr std::uintptr_t large_page = std::uintptr_t(2) << 20, page = 4096;
+  if (bytes < large_page) return;
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t first = start & ~(page - 1);
   const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);

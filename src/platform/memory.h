@@ -5,10 +5,6 @@
 
 namespace platform {
 
-// The size of the system's large pages, which a block must cover whole,
-// from a multiple of the size, to be backed by them.
-constexpr std::size_t large_page_bytes = std::size_t(2) << 20;
-
 // Asks the system to back a large block with large pages where it can, so
 // that filling it takes far fewer page faults. Changes nothing else. Where
 // the system must first gather free memory into large pages, a fault may

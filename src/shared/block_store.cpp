@@ -5,8 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/memory.h"
-
 namespace {
 
 constexpr std::size_t first_block = 64 << 10;
@@ -31,25 +29,12 @@ block_store& block_store::operator=(block_store&& other) noexcept {
   return *this;
 }
 
-char* block_store::new_block(std::size_t size) {
-  if (size < platform::large_page_bytes) return static_cast<char*>(::operator new(size));
-  auto* start = static_cast<char*>(::operator new(size, std::align_val_t(platform::large_page_bytes)));
-  platform::prefer_large_pages(start, size);
-  return start;
-}
-
-void block_store::delete_block(const block& old) {
-  if (old.size < platform::large_page_bytes)
-    ::operator delete(old.start);
-  else
-    ::operator delete(old.start, std::align_val_t(platform::large_page_bytes));
-}
-
+// A new block has the alignment of std::max_align_t.
 void* block_store::room_in_new_block(std::size_t bytes) {
   std::size_t size = blocks_.empty() ? first_block : std::min(largest_block, 2 * blocks_.back().size);
   size = std::max(size, bytes);
   blocks_.reserve(blocks_.size() + 1);
-  char* start = new_block(size);
+  auto* start = static_cast<char*>(::operator new(size));
   blocks_.push_back({start, size});
   next_ = start + bytes;
   end_ = start + size;
@@ -67,7 +52,7 @@ void block_store::give_back(void* last, std::size_t bytes) {
 }
 
 void block_store::clear() {
-  for (const block& each : blocks_) delete_block(each);
+  for (const block& each : blocks_) ::operator delete(each.start);
   blocks_.clear();
   next_ = end_ = nullptr;
 }

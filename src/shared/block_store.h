@@ -2,10 +2,7 @@
 // Room for many small things that are dropped all at once (the texts and the
 // member records of a pedigree): taken from blocks in turn, at no cost of its
 // own per thing. The blocks grow with what the store holds, so that a small
-// store takes little room and a large one few blocks; blocks of a large page
-// and more lie in large pages where the system has them, so that filling
-// them takes few faults of the system's (a pedigree of 100 000 members loads
-// in two thirds of the time).
+// store takes little room and a large one few blocks.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +42,6 @@ class block_store {
     std::size_t size;
   };
   void* room_in_new_block(std::size_t bytes);
-  // A new block of that size: aligned to a large page (and in large pages
-  // where it can be) from that size on, else to std::max_align_t.
-  static char* new_block(std::size_t size);
-  static void delete_block(const block& old);
 
   std::vector<block> blocks_;
   char* next_ = nullptr;

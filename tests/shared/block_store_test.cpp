@@ -2,27 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
-#include "platform/memory.h"
-
 namespace {
 
-std::uintptr_t address(const void* at) { return reinterpret_cast<std::uintptr_t>(at); }
-
 // Room reserved comes from one block, taken at once: what is then taken,
-// up to the bytes reserved, follows on in it; a block as large as a large
-// page begins on one, so that the system can back it with large pages.
-TEST(block_store, reserved_room_is_one_block_begun_on_a_large_page) {
+// up to the bytes reserved, follows on in it.
+TEST(block_store, reserved_room_is_one_block) {
   for (std::size_t reserved : {std::size_t(100) << 10, std::size_t(5) << 20}) {
     SCOPED_TRACE(reserved);
     block_store store;
     store.room(24, 8);
     store.reserve(reserved);
     const char* first = static_cast<const char*>(store.room(40, 8));
-    if (reserved >= platform::large_page_bytes) {
-      EXPECT_EQ(address(first) % platform::large_page_bytes, 0u);
-    }
     const char* next = first + 40;
     for (std::size_t taken = 40; taken + 40 + 16 <= reserved; taken += 40) {
       const char* at = static_cast<const char*>(store.room(40, 8));
