@@ -61,8 +61,9 @@ msp_tre_file::msp_tre_file(std::unique_ptr<tile_canvas> canvas, const std::strin
       canvas_(std::move(canvas)) {}
 
 msp_tre_file::~msp_tre_file() {
-  // The work file is closed before it goes.
+  // The work file is closed before it goes; a file written as drawn and not saved goes.
   store_.reset();
+  as_drawn_.reset();
 }
 
 // The device operations.
@@ -94,6 +95,7 @@ bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
 // where its rows need not be read back.
 bool msp_tre_file::make_store(int height, int width) {
   const bool as_png = picture_format_named(file_name()) == picture_format::png;
+  if (as_png && save_as_drawn_ && begin_as_drawn(height, width)) return true;
   if (std::int64_t(width / 8) * height >= (as_png ? 4 : 1) * large_picture) {
     bool made;
     {
@@ -131,6 +133,55 @@ bool msp_tre_file::make_work_store(int height, int width) {
                              band_ ? msp_file::filling::by_caller : msp_file::filling::white);
 }
 
+bool msp_tre_file::begin_as_drawn(int height, int width) {
+  const int band_rows = std::min(screen_box().height(), height);
+  if (std::int64_t(width / 8) * band_rows > band_limit) return false;
+  std::unique_ptr<sprite> band = quiet_sprite(band_rows, width);
+  if (!band) return false;
+  auto written = std::make_unique<picture_writer>(file_name(), picture_writer::durability::unsynced);
+  if (written->in_place()) return false;
+  {
+    error_modes quiet;
+    quiet.silent();
+    if (!written->create(height, width)) {
+      written.reset();
+      errors.clear_code();
+      return false;
+    }
+  }
+  band_ = std::move(band);
+  banded_ = true;
+  as_drawn_ = std::move(written);
+  return true;
+}
+
+// A failure is no error of the drawing's: the code it left is cleared (where
+// none was held before), and save reports it.
+void msp_tre_file::write_as_drawn(int top_y) {
+  if (!as_drawn_) return;
+  const int held = errors.code();
+  error_modes quiet;
+  quiet.silent();
+  if (as_drawn_->write_ink_rows(top_y, band_->height(), [this](int k) { return band_->row(k); })) return;
+  as_drawn_error_ = errno ? errno : EIO;
+  if (held == 0) errors.clear_code();
+  as_drawn_.reset();
+}
+
+int msp_tre_file::end_as_drawn() {
+  int error = as_drawn_error_;
+  if (as_drawn_ && !error) {
+    const int held = errors.code();
+    error_modes quiet;
+    quiet.silent();
+    if (!as_drawn_->finish()) error = errno ? errno : EIO;
+    if (held == 0) errors.clear_code();
+  }
+  as_drawn_.reset();
+  as_drawn_error_ = 0;
+  return error;
+}
+
 void msp_tre_file::drop_work_store() {
   store_.reset();
   store_file_ = nullptr;
@@ -152,7 +203,7 @@ void msp_tre_file::end_tile() {
 // wider than them, or a key as wide as whole screens), the rest of the row
 // is cleared, so that every byte of the picture is written.
 void msp_tre_file::copy_tile() {
-  if (tile_width() <= 0 || tile_height() <= 0 || !store_) return;
+  if (tile_width() <= 0 || tile_height() <= 0 || !(store_ || as_drawn_)) return;
   const box& area = screen_box();
   const box tile{area.x1, std::max(area.y2 - (tile_height() - 1), area.y1),
                  area.x1 + std::min(tile_width() - 1, area.width() - 1), area.y2};
@@ -165,7 +216,8 @@ void msp_tre_file::copy_tile() {
     const int y = store_sprite_ ? bottom : 0;
     canvas_->copy_into(target, tile, tile_x_offset(), y, tile_);
     if (row_done) clear_right_of(target, tile_x_offset() + tile.width(), y, tile_height());
-    if (row_done && band_) store_->poke(*band_, 0, bottom);
+    if (row_done && as_drawn_) write_as_drawn(bottom + tile_height() - 1);
+    if (row_done && band_ && store_) store_->poke(*band_, 0, bottom);
   } else {
     canvas_->copy_to(tile_, tile);
     store_->poke(tile_, tile_x_offset(), bottom);
@@ -189,11 +241,12 @@ int msp_tre_file::finish() {
 // order. An MSP picture in the work file is put in the target's place as it
 // is; a PNG one is written from it row by row.
 int msp_tre_file::save() {
-  if (!store_) return 0;
+  const bool drawn_into_file = as_drawn_ || as_drawn_error_;
+  if (!store_ && !drawn_into_file) return 0;
   if (file_name().empty()) return 1;
   const int held = errors.code();
   tile_.create(1, 8);
-  const int error = keep_picture();
+  const int error = drawn_into_file ? end_as_drawn() : keep_picture();
   work_file_.reset();
   if (error) errors.report(error, "Could not save the picture as %s: %s\n", file_name().c_str(), std::strerror(error));
   return errors.code() != 0 && errors.code() != held ? 0 : 1;

@@ -22,6 +22,7 @@
 
 class bitmap;
 class msp_file;
+class picture_writer;
 
 class msp_tre_file : public picture_device {
  public:
@@ -46,6 +47,13 @@ class msp_tre_file : public picture_device {
                bool conceal_diagnosis, const diagram_sizes& sizes);
   // Deletes the picture store, and the work file unless it was saved.
   ~msp_tre_file() override;
+
+  // The picture is only to be saved, never shown (before draw): a PNG
+  // picture is then written into its file as its rows of tiles are drawn,
+  // through the band buffer, and never held whole (picture() gives none),
+  // where the file can be begun and the band buffer had; else it is kept
+  // as ever. A file written in place (a device, a FIFO) is kept as ever.
+  void save_as_drawn() { save_as_drawn_ = true; }
 
   // Shrinks the tile buffer to 1 row x 8 pixels and lets the band buffer go.
   int finish() override;
@@ -86,6 +94,14 @@ class msp_tre_file : public picture_device {
   // The work file as the picture store, with the band buffer when there is
   // room for it. False after a report.
   bool make_work_store(int height, int width);
+  // The PNG file written as drawn, begun, with the band buffer. False
+  // (nothing reported) where it cannot be.
+  bool begin_as_drawn(int height, int width);
+  // The band buffer's rows into the file written as drawn, from top_y down;
+  // a failure is kept for save to report.
+  void write_as_drawn(int top_y);
+  // The file written as drawn, ended and put in its place: 0, or the error number.
+  int end_as_drawn();
   // The work file and what came with it, gone.
   void drop_work_store();
   // Writes the picture to the file name, or puts the work file in its
@@ -109,7 +125,11 @@ class msp_tre_file : public picture_device {
   sprite* store_sprite_ = nullptr;  // the store, when it is in memory
   msp_file* store_file_ = nullptr;  // the store, when it is the work file
   std::unique_ptr<platform::temporary_file> work_file_;
-  // A row of tiles on its way into the work file.
+  // A row of tiles on its way into the work file, or into the file written as drawn.
   std::unique_ptr<sprite> band_;
   bool banded_ = false;
+
+  bool save_as_drawn_ = false;
+  std::unique_ptr<picture_writer> as_drawn_;  // the PNG file written as the picture is drawn
+  int as_drawn_error_ = 0;                    // why it could not be written: the system's error number
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shared/error_reporter.h"
+#include "shared/invert.h"
 #include "shared/sprite.h"
 
 namespace {
@@ -50,13 +51,25 @@ int picture_writer::write_rows(int top_y, int rows, const picture_file::row_from
   return png_ ? png_->write_rows(top_y, rows, from) : msp_.write_rows(top_y, rows, from);
 }
 
+int picture_writer::write_ink_rows(int top_y, int rows, const picture_file::row_from& from) {
+  if (png_) return png_->write_ink_rows(top_y, rows, from);
+  const std::size_t bytes = std::size_t(msp_.width() / 8);
+  made_row_.resize(bytes);
+  const auto row = [this](int) { return made_row_.data(); };
+  for (int k = 0; k < rows; ++k) {
+    invert_bytes(made_row_.data(), from(k), bytes);
+    if (!msp_.write_rows(top_y - k, 1, row)) return 0;
+  }
+  return 1;
+}
+
 int picture_writer::write_framed_rows(int top_y, int rows, int left, int bytes, const picture_file::row_from& from) {
   if (!png_) return msp_.write_framed_rows(top_y, rows, left, bytes, from);
   const std::size_t stride = std::size_t(png_->width() / 8);
-  framed_row_.assign(stride, 0xFF);
-  const auto row = [this](int) { return framed_row_.data(); };
+  made_row_.assign(stride, 0xFF);
+  const auto row = [this](int) { return made_row_.data(); };
   for (int k = 0; k < rows; ++k) {
-    std::memcpy(framed_row_.data() + left, from(k), std::size_t(bytes));
+    std::memcpy(made_row_.data() + left, from(k), std::size_t(bytes));
     if (!png_->write_rows(top_y - k, 1, row)) return 0;
   }
   return 1;

@@ -58,6 +58,8 @@ class picture_writer {
   // Writes whole rows from top_y down, as the files hold them (a set bit is
   // white paper); the rows come from the top down. 1, or 0 after a report.
   int write_rows(int top_y, int rows, const picture_file::row_from& from);
+  // The same with rows of ink bits, as a sprite holds them.
+  int write_ink_rows(int top_y, int rows, const picture_file::row_from& from);
   // Writes whole rows from top_y down, each white for its first left bytes,
   // then the bytes from from(k), then white to its end, where the bytes lie
   // (in an MSP picture mapped into memory, say): an MSP picture takes them
@@ -94,6 +96,6 @@ class picture_writer {
   bool in_place_;
   platform::replacement_file file_;
   msp_file msp_;
-  std::optional<png_writer> png_;  // for a PNG target
-  std::vector<std::uint8_t> framed_row_;
+  std::optional<png_writer> png_;       // for a PNG target
+  std::vector<std::uint8_t> made_row_;  // a row made up here: with its margins, or in the file's sense
 };

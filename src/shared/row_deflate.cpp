@@ -192,7 +192,7 @@ void row_deflate::code_from(const row_view& view) {
       if (runs_after) blocks_.literal(std::uint8_t(here ^ view.flip));
       copy_ = {copying::run, run, std::uint8_t(here ^ view.flip)};
       j += constant;
-    } else if (const std::size_t length = j > 0 ? copy_in_row(view.row, j - 1) : 0) {
+    } else if (const std::size_t length = j > 0 ? copy_in_row(view.row, j - 1, view.flip) : 0) {
       j += length;
     } else {
       blocks_.literal(std::uint8_t(here ^ view.flip));
@@ -241,12 +241,14 @@ std::size_t row_deflate::row_view::same_as_above_to(std::size_t j) const {
 }
 
 // A copy of bytes met earlier in the row (the same symbol in the column
-// before, say), found by the hash of four bytes; its length, or 0 where
-// there is none.
-std::size_t row_deflate::copy_in_row(const std::uint8_t* row, std::size_t at) {
+// before, say), found by the hash of four bytes as the stream has them (so
+// that the stream is the same whichever sense the rows are given in); its
+// length, or 0 where there is none.
+std::size_t row_deflate::copy_in_row(const std::uint8_t* row, std::size_t at, std::uint8_t flip) {
   if (at + 4 > row_bytes_) return 0;
   std::uint32_t four;
   std::memcpy(&four, row + at, 4);
+  four ^= 0x01010101u * flip;
   std::uint32_t& seen = seen_[(four * 2654435761u) >> (32 - seen_bits)];
   const std::uint32_t earlier = seen;
   seen = row_serial_ << 16 | std::uint32_t(at);

@@ -71,7 +71,7 @@ class row_deflate {
   bool above_costs_less(std::size_t same, std::size_t run, bool literal_first) const;
   // Where the first run of long_run_ bytes or more starts from place from on, before to; else to.
   std::size_t long_run_in(const row_view& view, std::size_t from, std::size_t to) const;
-  std::size_t copy_in_row(const std::uint8_t* row, std::size_t at);
+  std::size_t copy_in_row(const std::uint8_t* row, std::size_t at, std::uint8_t flip);
   void end_copy();
   void store_waiting_rows();
   void check_row(const std::uint8_t* row, const std::uint8_t* above, std::uint8_t flip);

@@ -106,9 +106,11 @@ std::unique_ptr<tre_device> make_unseen_writer(const std::string& file_name, boo
     if (picture_format_named(file_name) == picture_format::svg)
       return std::make_unique<svg_tre_file>(display->width, display->height, file_name, generations,
                                             parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
-    return std::make_unique<msp_tre_file>(
+    auto unseen = std::make_unique<msp_tre_file>(
         std::make_unique<bit_tile>(display->width, display->height, display->char_width, display->char_height),
         file_name, generations, parms.conceal_sex != 0, parms.conceal_diagnosis != 0, sizes);
+    unseen->save_as_drawn();
+    return unseen;
   } catch (const std::bad_alloc&) {
     errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
     return nullptr;
@@ -148,6 +150,8 @@ int draw_and_keep(stemma_session& session, bool key_mode, const std::string& fil
     graphics_errors.emplace().handler(
         graphics_message_handler(textui::text_mode_error_handler(session.windows.error_window)));
     std::unique_ptr<msp_tre_file> writer = make_picture_writer(file_name, key_mode);
+    // At the command prompt the picture is not shown for scrolling, only saved.
+    if (writer && parms.run_mode != 0) writer->save_as_drawn();
     picture_writer = writer.get();
     device = std::move(writer);
   } else {

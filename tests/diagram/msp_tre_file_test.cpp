@@ -490,6 +490,31 @@ TEST(msp_tre_file_work_file, a_large_picture_is_kept_in_the_work_file_with_memor
   EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(short_of_memory / "F1.MSP"));
 }
 
+// A PNG picture saved as it is drawn goes into its file a row of tiles at a
+// time, through the band buffer, and is the file of the picture kept in
+// memory or in the work file, byte for byte; with no room for the band
+// buffer it is kept in the work file as ever.
+TEST(msp_tre_file_work_file, a_png_picture_saved_as_drawn_is_written_a_row_of_tiles_at_a_time) {
+  const struct {
+    const char* family;
+    const char* title;
+  } pictures[] = {{"tall", ""}, {"tall", "A line of descent of six generations"}, {"large", ""}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(std::string(p.family) + " " + p.title);
+    scratch_folder kept, drawn, short_of_memory;
+    ASSERT_EQ(run_probe(kept, "save", {}, p.family, "F1.png", p.title).exit_status, 0);
+    auto as_drawn = run_probe(drawn, "drawn", {}, p.family, "F1.png", p.title);
+    ASSERT_EQ(as_drawn.exit_status, 0) << as_drawn.err;
+    EXPECT_EQ(as_drawn.out, "saved as drawn, work file absent, rows of tiles through the band buffer\n");
+    EXPECT_EQ(folder_names(drawn.path()), std::vector<std::string>{"F1.png"});
+    EXPECT_TRUE(read_file(drawn / "F1.png") == read_file(kept / "F1.png")) << "the two files differ";
+    if (std::string(p.family) != "tall" || *p.title) continue;
+    auto tile_by_tile = run_probe(short_of_memory, "drawn", {{"STEMMA_MEMORY_LIMIT", "40000"}}, p.family, "F1.png");
+    EXPECT_EQ(tile_by_tile.out, "in file, work file present\n") << tile_by_tile.err;
+    EXPECT_TRUE(read_file(short_of_memory / "F1.png") == read_file(kept / "F1.png"));
+  }
+}
+
 // A title wider than the columns widens every row of tiles: right of the
 // columns each row of tiles is paper, the last one too above the title,
 // whether the picture is held in memory, in the work file through the band
@@ -1028,7 +1053,9 @@ TEST_F(MspTreFile, a_repeated_person_shows_REP_under_its_identifier) {
 // unseen tile of one bit per pixel the size of the same screen.
 enum class drawn_on { screen, unseen_tile };
 
-std::string draw_golden(const golden_case& c, framebuffer& display, drawn_on canvas, const std::string& name) {
+// With as_drawn, the writer saves the picture as it is drawn (save_as_drawn).
+std::string draw_golden(const golden_case& c, framebuffer& display, drawn_on canvas, const std::string& name,
+                        bool as_drawn = false) {
   laid_out example(c.members, c.seed, c.shown, c.show_all);
   test_support::captured_errors reports;
   if (c.title) example.grid.set_title(std::string(c.title));
@@ -1037,6 +1064,7 @@ std::string draw_golden(const golden_case& c, framebuffer& display, drawn_on can
                     : make_writer(std::make_unique<bit_tile>(display.width(), display.height(), display.char_width(),
                                                              display.char_height()),
                                   display, name);
+  if (as_drawn) writer->save_as_drawn();
   EXPECT_GE(writer->draw(example.grid, false), 1);
   EXPECT_EQ(writer->save(), 1);
   writer.reset();
@@ -1074,6 +1102,55 @@ TEST_F(MspTreFile, a_name_ending_in_png_saves_the_kept_pictures_pixels_as_png) {
               "");
   }
   EXPECT_EQ(folder_names(folder.path()).size(), std::size(goldens)) << "the pictures and nothing else";
+}
+
+// A PNG picture saved as it is drawn (at the command prompt) is the file of
+// the picture kept whole and then saved, byte for byte; none is kept whole.
+TEST_F(MspTreFile, a_png_picture_saved_as_it_is_drawn_is_the_same_file) {
+  for (const golden_case& c : goldens) {
+    SCOPED_TRACE(c.file);
+    const std::string kept = draw_golden(c, display, drawn_on::unseen_tile, "kept.png");
+    const std::string as_drawn = draw_golden(c, display, drawn_on::unseen_tile, "as_drawn.png", true);
+    EXPECT_TRUE(kept == as_drawn) << "the two files differ";
+    EXPECT_EQ(test_support::difference(test_support::pixels_from_msp(read_file(data_folder + "/" + c.file)),
+                                       test_support::png_pixels_in_pillow("as_drawn.png")),
+              "");
+  }
+  laid_out family_1(three_children, "F1", {1});
+  test_support::write_file("F1.png", "old picture");
+  auto writer = make_writer(display, "F1.png");
+  writer->save_as_drawn();
+  ASSERT_EQ(writer->draw(family_1.grid, false), 1);
+  EXPECT_EQ(writer->picture(), nullptr);
+  EXPECT_EQ(read_file("F1.png"), "old picture") << "drawn, not saved";
+  EXPECT_EQ(writer->save(), 1);
+  writer.reset();
+  EXPECT_EQ(read_file("F1.png").substr(1, 3), "PNG");
+  EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"F1.png", "as_drawn.png", "kept.png"}));
+}
+
+// A PNG picture that cannot be saved as it is drawn is drawn as ever, and
+// reported as ever when it is saved; a picture not saved leaves nothing.
+TEST_F(MspTreFile, a_png_picture_that_cannot_be_saved_as_it_is_drawn_is_kept_as_ever) {
+  laid_out family_1(three_children, "F1", {1});
+  {
+    test_support::captured_errors reports;
+    auto writer = make_writer(display, "missing/F1.png");
+    writer->save_as_drawn();
+    ASSERT_EQ(writer->draw(family_1.grid, false), 1);
+    EXPECT_NE(writer->picture(), nullptr);
+    EXPECT_EQ(reports.reports(), std::vector<std::string>{}) << "nothing reported while drawing";
+    EXPECT_EQ(writer->save(), 0);
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_NE(reports.reports()[0].find("Could not save the picture as missing/F1.png"), std::string::npos)
+        << reports.reports()[0];
+  }
+  {
+    auto writer = make_writer(display, "F1.png");
+    writer->save_as_drawn();
+    ASSERT_EQ(writer->draw(family_1.grid, false), 1);
+  }
+  EXPECT_EQ(folder_names(folder.path()), std::vector<std::string>{});
 }
 
 TEST(msp_tre_file_pictures, the_kept_pictures_read_the_same_in_pillow) {

@@ -1,8 +1,9 @@
 // Draws a family with the bitmap writer, says where the picture is kept,
 // then ends as the second argument asks, so that a test can see what the
 // writer leaves in the folder:
-//   msp_tre_probe PICTURE save|hold|signal|report [tall|large [TITLE]]
-// save: the picture is saved and the program ends normally; hold: the same,
+//   msp_tre_probe PICTURE save|drawn|hold|signal|report [tall|large [TITLE]]
+// save: the picture is saved and the program ends normally; drawn: the same,
+// the picture saved as it is drawn (save_as_drawn); hold: the same as save,
 // once a line has been read from standard input; signal: SIGTERM ends it;
 // report: an error report ends it (exit status 3). The family is F1 + M1
 // with three children, or with "tall" a line of descent of six couples
@@ -98,9 +99,13 @@ int main(int argc, char** argv) {
                             .character_width = display.char_width(),
                             .character_height = display.char_height()};
   auto writer = std::make_unique<msp_tre_file>(display, argv[1], large ? 40 : 6, false, false, sizes);
+  if (mode == "drawn") writer->save_as_drawn();
   if (writer->draw(grid, false) < 1) return 1;
   const std::string work_file = writer->work_file();
-  std::printf("%s, work file %s%s\n", writer->in_file() ? "in file" : "in memory",
+  std::printf("%s, work file %s%s\n",
+              !writer->picture()  ? "saved as drawn"
+              : writer->in_file() ? "in file"
+                                  : "in memory",
               !work_file.empty() && ::access(work_file.c_str(), F_OK) == 0 ? "present" : "absent",
               writer->through_band_buffer() ? ", rows of tiles through the band buffer" : "");
   std::fflush(stdout);
