@@ -39,16 +39,21 @@ environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_KEYS=quit_keys)
 environment.pop("LC_ALL", None)
 in_locale = {"C": dict(environment, LC_ALL="C"), "UTF-8": dict(environment, LC_ALL="C.UTF-8")}
 
-def run(command, text, env=environment):
-    return timing.run(command, cwd=folder, text=text, env=env, quiet=command[0] != "wc")
+# Each pedigree lies in a folder of its own, where its diagrams are written:
+# the two share their founders' names, and a drawing of 10 000 members that
+# replaced the diagrams of 100 000 (41 MB) paid for their going.
+place = {members: os.path.join(folder, "m%d" % members) for members in (10000, 100000)}
 
-def peak_kb(command, text):
-    return timing.peak_kb(command, cwd=folder, text=text, env=environment)
+def run(command, text, env=environment, where=folder):
+    return timing.run(command, cwd=where, text=text, env=env, quiet=command[0] != "wc")
 
-def drawn_persons(founders):
+def peak_kb(command, text, where=folder):
+    return timing.peak_kb(command, cwd=where, text=text, env=environment)
+
+def drawn_persons(founders, where):
     total = 0
     for founder in founders:
-        with open(os.path.join(folder, founder + ".TRE"), "rb") as diagram:
+        with open(os.path.join(where, founder + ".TRE"), "rb") as diagram:
             # Each person's identifier line holds "F<family>-" once.
             total += diagram.read().count(b"F%s-" % founder.split("-")[0][1:].encode())
     return total
@@ -60,19 +65,21 @@ open(empty, "w").close()
 files = {}
 for members in (10000, 100000):
     name = "BIG%d.DAT" % members
-    files[members] = (name,) + four_families(folder, name, members)
+    os.mkdir(place[members])
+    files[members] = (name,) + four_families(place[members], name, members)
 
 commands = {}
 for members, (name, founders, _) in files.items():
-    commands[("wc", members)] = lambda name=name: run(["wc", "-l", name], "")
+    where = place[members]
+    commands[("wc", members)] = lambda name=name, w=where: run(["wc", "-l", name], "", where=w)
     typed = "\n".join(founders) + "\n"
     for b, program in enumerate(programs):
         switches = [program, name, "/p0", "/e0", "/c32767", "/r40", "/g40"]
-        commands[(b, members, "load")] = lambda s=switches: run(s + ["/m"], "")
-        commands[(b, members, "link")] = lambda s=switches: run(s, "X\n")
-        commands[(b, members, "draw")] = lambda s=switches, t=typed: run(s, t)
+        commands[(b, members, "load")] = lambda s=switches, w=where: run(s + ["/m"], "", where=w)
+        commands[(b, members, "link")] = lambda s=switches, w=where: run(s, "X\n", where=w)
+        commands[(b, members, "draw")] = lambda s=switches, t=typed, w=where: run(s, t, where=w)
         for locale, env in in_locale.items():
-            commands[(b, members, "draw " + locale)] = lambda s=switches, t=typed, e=env: run(s, t, e)
+            commands[(b, members, "draw " + locale)] = lambda s=switches, t=typed, e=env, w=where: run(s, t, e, w)
 times = timing.rounds(commands, runs)
 median = {key: timing.median(t) for key, t in times.items()}
 print("%d rounds; medians" % runs)
@@ -82,19 +89,20 @@ for b, program in enumerate(programs):
     baseline = peak_kb([program, "EMPTY.DAT", "/m"], "")
     for members, (name, founders, count) in files.items():
         switches = [program, name, "/p0", "/e0", "/c32767", "/r40", "/g40"]
-        run(switches, "\n".join(founders) + "\n")
-        persons = drawn_persons(founders)
-        size = sum(os.path.getsize(os.path.join(folder, f + ".TRE")) for f in founders)
-        loaded = peak_kb(switches + ["/m"], "")
+        where = place[members]
+        run(switches, "\n".join(founders) + "\n", where=where)
+        persons = drawn_persons(founders, where)
+        size = sum(os.path.getsize(os.path.join(where, f + ".TRE")) for f in founders)
+        loaded = peak_kb(switches + ["/m"], "", where)
         load, link, draw = (median[(b, members, what)] for what in ("load", "link", "draw"))
         print("%6d members (%d KB): wc -l %.4f s; stemma start-up and load %.4f s, + link %.4f s, + draw %.4f s "
               "(%d persons drawn in %d KB of diagrams, %.2f us per person drawn); drawn in the C locale %.4f s, "
               "in UTF-8 %.4f s" %
-              (count, os.path.getsize(os.path.join(folder, name)) // 1024, median[("wc", members)], load, link,
+              (count, os.path.getsize(os.path.join(where, name)) // 1024, median[("wc", members)], load, link,
                draw, persons, size // 1024, (draw - link) / persons * 1e6, median[(b, members, "draw C")],
                median[(b, members, "draw UTF-8")]))
         ratio_line("%d members, start-up and load / wc -l" % members, load / median[("wc", members)], 10)
-        beyond = loaded * 1024 - baseline * 1024 - os.path.getsize(os.path.join(folder, name))
+        beyond = loaded * 1024 - baseline * 1024 - os.path.getsize(os.path.join(where, name))
         ratio_line("%d members, peak memory per member beyond the file's size" % members, beyond / count, 250, "B")
         ratio_line("%d members, the run echoing in UTF-8 / in the C locale" % members,
                    median[(b, members, "draw UTF-8")] / median[(b, members, "draw C")], 1.1)
