@@ -5,7 +5,8 @@
 // into the picture store (a sprite, or for a large picture or when memory is
 // short a work file of the writer's own in the current folder), and save writes the whole
 // picture as an MSP file, or as a 1-bit PNG picture of the same pixels when
-// its name ends in ".png" (in any case). Where each cell, text line and
+// its name ends in ".png" (in any case); a PNG picture that is only to be
+// saved may instead go into its file as it is drawn (save_as_drawn). Where each cell, text line and
 // title lies is picture_device's; this writer sets the pixels.
 
 #include <cstdint>
@@ -66,7 +67,8 @@ class msp_tre_file : public picture_device {
   int save() override;
 
   // The whole picture: none before band_count has made it, nor, when it is
-  // the work file, once save has written it.
+  // the work file, once save has written it, nor for a PNG picture saved as
+  // it is drawn.
   bitmap* picture() const { return store_.get(); }
   // Whether the picture store is the work file, and its name (empty when there is none).
   bool in_file() const { return store_file_ != nullptr; }
