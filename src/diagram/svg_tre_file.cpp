@@ -207,11 +207,34 @@ int svg_tre_file::save() {
 // Strokes.
 
 void svg_tre_file::flush_strokes() {
+  if (!pixels_.empty()) {
+    buffer_ += "<path fill=\"#000\" stroke=\"none\" d=\"";
+    buffer_ += pixels_;
+    write("\"/>\n");
+    pixels_.clear();
+  }
   if (strokes_.empty()) return;
   buffer_ += "<path d=\"";
   buffer_ += strokes_;
   write("\"/>\n");
   strokes_.clear();
+}
+
+// A unit square on the pixel, filled: a stroke of no length shows nothing.
+void svg_tre_file::draw_pixel(bool ink, point at, const box&) {
+  if (!writing_) return;
+  std::string square = "M";
+  append_number(square, picture_x(at.x));
+  square += ' ';
+  append_number(square, picture_row(at.y));
+  square += "h1v1h-1z";
+  if (ink) {
+    pixels_ += square;
+    if (pixels_.size() >= buffer_limit) flush_strokes();
+    return;
+  }
+  flush_strokes();
+  write("<path fill=\"#fff\" stroke=\"none\" d=\"" + square + "\"/>\n");
 }
 
 void svg_tre_file::append_line(std::string& d, point from, point to) const {
@@ -294,6 +317,7 @@ const char* svg_tre_file::letter_of(shape kind) {
   switch (kind) {
     case shape::square: return "m";
     case shape::circle: return "f";
+    case shape::triangle: return "t";
     case shape::diamond: break;
   }
   return "u";
@@ -351,6 +375,15 @@ std::string svg_tre_file::shape_element(shape kind, std::string_view attributes)
       local(p.bottom, e);
       e += "Z\"";
       break;
+    case shape::triangle:
+      e = "<path d=\"M";
+      local(p.left, e);
+      e += 'L';
+      local(p.top, e);
+      e += 'L';
+      local(p.right, e);
+      e += "Z\"";
+      break;
   }
   if (!attributes.empty()) e += ' ';
   e += attributes;
@@ -391,6 +424,18 @@ std::string svg_tre_file::upper_half_element(shape kind, std::string_view attrib
       append_pixel(d, p.right.x, middle);
       d += 'Z';
       break;
+    case shape::triangle: {
+      // The apex and the triangle's sides where the middle line meets them.
+      const int half = middle_line_half_width(kind);
+      d = "M";
+      append_pixel(d, p.top.x - half, middle);
+      d += 'L';
+      append_pixel(d, p.top.x, h - 1 - p.top.y);
+      d += 'L';
+      append_pixel(d, p.top.x + half, middle);
+      d += 'Z';
+      break;
+    }
   }
   std::string e = "<path d=\"" + d + "\" ";
   e += attributes;
@@ -483,10 +528,13 @@ std::string svg_tre_file::define_symbol(shape kind, int shading, bool dead) {
   if (shading == 2) {
     g += upper_half_element(kind, "fill=\"#000\" stroke=\"none\"");
     const int middle = cell().height - 1 - (middle_line_y(kind) - cell().y);
-    g += "<path d=\"M.5 ";
+    const int apex = (cell().width - 1) / 2, half = middle_line_half_width(kind);
+    g += "<path d=\"M";
+    append_half(g, kind == shape::triangle ? apex - half : 0);
+    g += ' ';
     append_half(g, middle);
     g += 'H';
-    append_half(g, cell().width - 1);
+    append_half(g, kind == shape::triangle ? apex + half : cell().width - 1);
     g += "\"/>";
   }
   if (shading >= 3) g += shape_element(kind, "fill=\"url(#s" + std::to_string(shading) + ")\" stroke=\"none\"");

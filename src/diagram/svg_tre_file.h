@@ -53,6 +53,7 @@ class svg_tre_file : public picture_device {
   void end_tile() override;
   void draw_line(bool ink, platform::graphics::point from, platform::graphics::point to,
                  const platform::graphics::box& clip) override;
+  void draw_pixel(bool ink, platform::graphics::point at, const platform::graphics::box& clip) override;
   void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                 const platform::graphics::box& clip) override;
   void draw_text(platform::graphics::point lower_left, std::string_view text,
@@ -97,6 +98,8 @@ class svg_tre_file : public picture_device {
   // The current tile: its number, its strokes in ink, and its texts.
   int tile_number_ = 0;
   std::string strokes_;
+  // The pixels in ink so far, as one filled path written with the strokes.
+  std::string pixels_;
   std::string texts_;
   // What has been defined so far, by name.
   std::set<std::string> defined_;

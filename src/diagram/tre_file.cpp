@@ -185,7 +185,7 @@ void tre_file::append_standard_line(const table& layout, int k, int column, int 
     cell->render_text(0, 8, person_width - 1, 0, buffer);
   } else if (line > 0 && line == marks_->status_line() - 1) {
     buffer.resize(start);
-    append_fitted(marks_->codes_of(subject).other_words, buffer);
+    append_fitted(marks_->codes_of(subject).written_words, buffer);
   }
 }
 

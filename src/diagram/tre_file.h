@@ -78,8 +78,8 @@ class tre_file : public tre_device {
  private:
   // Line k of the cell in the standard notation: the classic line, with
   // "\x10" (a right-pointing triangle) before a proband's or consultand's
-  // identifier, the status line's words that are no codes, and the double
-  // line between spouses who share an ancestor.
+  // identifier, the status line's words but P and C (the other codes as
+  // written), and the double line between spouses who share an ancestor.
   void append_standard_line(const table& layout, int k, int column, int row, std::string& buffer) const;
   void write_line(std::string_view text);
   void echo_line(std::string_view text);

@@ -21,14 +21,28 @@ bool is_lower_marriage_half(const symbol& cell) {
          dynamic_cast<const symbol_last_marriage_lo_half*>(&cell);
 }
 
+bool is_sib_piece(const symbol* cell) {
+  return dynamic_cast<const symbol_first_sib*>(cell) || dynamic_cast<const symbol_mid_sib*>(cell) ||
+         dynamic_cast<const symbol_last_sib*>(cell);
+}
+
+bool separated_from(const status_codes& codes, const tab_person& spouse) {
+  if (!spouse.id) return false;
+  const std::string_view id(*spouse.id);
+  return std::find(codes.separated_from.begin(), codes.separated_from.end(), id) != codes.separated_from.end();
+}
+
 }  // namespace
 
-standard_marks::standard_marks(const table& layout, int status_line)
+standard_marks::standard_marks(const table& layout, int status_line, inheritance_mode inheritance)
     : status_line_(status_line),
       relationship_rows_(std::size_t(layout.rows_in_use())),
-      arrow_rows_(std::size_t(layout.rows_in_use())) {
-  number_places(layout);
+      arrow_rows_(std::size_t(layout.rows_in_use())),
+      under_rows_(std::size_t(layout.rows_in_use())),
+      sibships_(std::size_t(layout.rows_in_use())) {
+  mark_persons(layout, inheritance);
   find_couples(layout);
+  if (status_line_ != 0) find_sibships(layout);
 }
 
 std::string standard_marks::roman(int n) {
@@ -46,8 +60,10 @@ std::string standard_marks::roman(int n) {
 status_codes standard_marks::codes_of(const tab_person& person) const { return status_of(person, status_line_); }
 
 // Places are counted in each generation from the left, a person drawn again
-// keeping the number of the place where it is drawn in full.
-void standard_marks::number_places(const table& layout) {
+// keeping the number of the place where it is drawn in full. The status
+// codes of every person cell are read here once, for the rows' marks and
+// the carriers proven.
+void standard_marks::mark_persons(const table& layout, inheritance_mode inheritance) {
   std::unordered_set<const tab_person*> drawn_again;
   for (int row = 0; row < layout.rows_in_use(); row += 2)
     if (const cell_row* cells = layout.row_cells(row))
@@ -55,18 +71,24 @@ void standard_marks::number_places(const table& layout) {
         if (const person_ptr* cell = person_at(layout, row, column); cell && cell->mark == symbol::repeated_mark)
           drawn_again.insert(&cell->subject());
 
+  obligate_carriers proof(inheritance);
   for (int row = 0; row < layout.rows_in_use(); row += 2) {
     const cell_row* cells = layout.row_cells(row);
     if (!cells) continue;
     int place = 0;
     for (int column : cells->columns()) {
       const person_ptr* cell = person_at(layout, row, column);
-      if (!cell || cell->mark == symbol::repeated_mark) continue;
-      ++place;
+      if (!cell) continue;
       const tab_person& subject = cell->subject();
-      if (drawn_again.contains(&subject)) full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
       const status_codes codes = codes_of(subject);
-      if (codes.proband || codes.consultand) arrow_rows_[std::size_t(row)] = true;
+      if (codes.stillbirth || codes.loss != pregnancy_loss::none || codes.no_children || codes.infertility)
+        under_rows_[std::size_t(row)] = true;
+      if (inheritance != inheritance_mode::none && !codes.carrier && !codes.not_carrier && proof.proven(subject))
+        inferred_carriers_.insert(&subject);
+      if (cell->mark == symbol::repeated_mark) continue;
+      ++place;
+      if (drawn_again.contains(&subject)) full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
+      if (codes.proband || codes.consultand) arrow_rows_[std::size_t(row)] = under_rows_[std::size_t(row)] = true;
     }
   }
 }
@@ -102,6 +124,10 @@ void standard_marks::find_couples(const table& layout) {
       }
       if (!p) continue;
       ++couples_;
+      if (status_line_ != 0) {
+        const tab_person& t = static_cast<const tab_person&>(*p);
+        if (separated_from(codes_of(s), t) || separated_from(codes_of(t), s)) separated_.insert(key(row, column));
+      }
       const kinship relation = search.relate(*p, s);
       if (!relation.related) continue;
       ++related_couples_;
@@ -116,6 +142,70 @@ void standard_marks::find_couples(const table& layout) {
       }
     }
   }
+}
+
+// A sibship runs from its first piece to its last (an only child's ends at
+// the corner right of it); its children hang from the pieces in even columns.
+void standard_marks::find_sibships(const table& layout) {
+  for (int row = 1; row < layout.rows_in_use(); row += 2) {
+    const cell_row* cells = layout.row_cells(row);
+    if (!cells) continue;
+    sibship open;
+    bool in_sibship = false;
+    for (int column : cells->columns()) {
+      const symbol* cell = layout.cell(row, column);
+      if (dynamic_cast<const symbol_first_sib*>(cell)) {
+        open = sibship{column, column, -1, {}, {}};
+        in_sibship = true;
+      }
+      if (!in_sibship) continue;
+      open.last_column = column;
+      if (dynamic_cast<const symbol_many_children*>(cell)) open.descent_column = column;
+      if (is_sib_piece(cell) && person_at(layout, row + 1, column)) open.children.push_back(column);
+      if (dynamic_cast<const symbol_last_sib*>(cell) || dynamic_cast<const symbol_only_child*>(cell)) {
+        keep_twins(row, open, layout);
+        in_sibship = false;
+      }
+    }
+  }
+}
+
+// The children's twin sets; a sibship that has any is kept. Children adopted
+// in are kept too, for their dashed lines.
+void standard_marks::keep_twins(int row, sibship& found, const table& layout) {
+  std::unordered_map<std::string, std::size_t> set_of_tag;
+  for (int column : found.children) {
+    const status_codes codes = codes_of(person_at(layout, row + 1, column)->subject());
+    if (codes.adopted_in) dashed_drops_.insert(key(row, column));
+    if (codes.twin == twin_kind::none) continue;
+    const std::string tag = char('0' + int(codes.twin)) + codes.twin_tag;
+    const auto [at, added] = set_of_tag.try_emplace(tag, found.twins.size());
+    if (added) found.twins.push_back({codes.twin, {}});
+    found.twins[at->second].columns.push_back(column);
+  }
+  std::erase_if(found.twins, [](const twin_set& set) { return set.columns.size() < 2; });
+  if (found.twins.empty()) return;
+  for (const twin_set& set : found.twins)
+    for (int column : set.columns) twin_drops_.insert(key(row, column));
+  std::vector<sibship>& kept = sibships_[std::size_t(row)];
+  for (int column = found.first_column; column <= found.last_column; ++column)
+    sibship_cells_.emplace(key(row, column), kept.size());
+  kept.push_back(std::move(found));
+}
+
+const std::vector<standard_marks::sibship>& standard_marks::sibships_with_twins(int row) const {
+  static const std::vector<sibship> none;
+  return row >= 0 && std::size_t(row) < sibships_.size() ? sibships_[std::size_t(row)] : none;
+}
+
+const standard_marks::sibship* standard_marks::sibship_at(int row, int column) const {
+  const auto found = sibship_cells_.find(key(row, column));
+  return found == sibship_cells_.end() ? nullptr : &sibships_[std::size_t(row)][found->second];
+}
+
+std::string standard_marks::class_name(int diagnosis_class) const {
+  const auto found = class_names_.find(diagnosis_class);
+  return found != class_names_.end() ? found->second : "class " + std::to_string(diagnosis_class);
 }
 
 const std::string* standard_marks::relationship(int row, int column) const {

@@ -90,6 +90,23 @@ int set_save_file(pedparms& settings, std::string_view name) {
   return 1;
 }
 
+void take_inheritance(pedparms& settings, int value) {
+  if (pedparms::is_inheritance(value)) settings.inheritance = static_cast<unsigned char>(value);
+}
+
+// name is the rest of the token after the "y", as typed; none (or "0"): no key file.
+int set_legend_file(pedparms& settings, std::string_view name) {
+  settings.legend_file.reset();
+  settings.legend_file_from_configuration = false;
+  if (name.empty() || name == "0") return 1;
+  try {
+    settings.legend_file = std::string(name);
+  } catch (const std::bad_alloc&) {
+    return errors.report(8, "Out of memory saving file name");
+  }
+  return 1;
+}
+
 int bad_switch(const std::string& token) {
   return errors.report(2, "\nBad switch: /%s\n%s\n", token.c_str(), help_text);
 }
@@ -128,6 +145,8 @@ int apply_switch(const std::string& token, std::string_view typed, pedparms& set
     case 'N': settings.notation = flag_of(token); break;
     case 'K': take_status_line(settings, number_at(token, 1)); break;
     case 'D': take_diagnosis_column(settings, number_at(token, 1)); break;
+    case 'I': take_inheritance(settings, number_at(token, 1)); break;
+    case 'Y': return set_legend_file(settings, typed.substr(1, token.size() - 1));
     default: return bad_switch(token);
   }
   return 1;

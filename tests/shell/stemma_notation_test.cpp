@@ -323,7 +323,8 @@ TEST(stemma_standard_notation, with_the_diagnosis_column_the_unaffected_are_not_
 namespace {
 
 // The graphics screen shows what is saved: from the menus the picture is
-// shown at the lower left of the 640 x 448 view area (it is 392 rows high),
+// shown from its top-left corner in the 640 x 448 view area (at its lower
+// left when the picture is lower: it is 504 rows high with its legend),
 // ink white on the black screen, as a PBM snapshot has it with no bit set.
 TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
   scratch_folder folder;
@@ -338,10 +339,10 @@ TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
     if (name.ends_with(".pbm")) screens.push_back(name);
   ASSERT_EQ(screens.size(), 1u) << "the picture, shown until Escape";
   const test_support::pixels screen = test_support::pixels_from_pbm(test_support::read_file(folder / screens[0]));
-  ASSERT_LE(picture.height, 448);
-  const int top = 448 - picture.height, width = std::min(picture.width, screen.width);
+  const int rows = std::min(picture.height, 448);
+  const int top = 448 - rows, width = std::min(picture.width, screen.width);
   std::string differences;
-  for (int r = 0; r < picture.height && differences.size() < 200; ++r)
+  for (int r = 0; r < rows && differences.size() < 200; ++r)
     for (int x = 0; x < width; ++x)
       if (screen.at(x, top + r) == picture.at(x, r)) differences += std::to_string(x) + "," + std::to_string(r) + " ";
   EXPECT_EQ(differences, "");

@@ -221,7 +221,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
   const example examples[] = {
       {"/q", "Q"},
       {"/Q1", "Q1"},
-      {"/I", "I"},
+      {"/J", "J"},
       {"/j1", "J1"},
       {"/o", "O"},
       {"/v", "V"},
