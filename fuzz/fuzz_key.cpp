@@ -3,7 +3,10 @@
 // is a fault when the key read differs from what the file's lines give.
 // The lines are those a C program reading 120 characters at a time sees (CR
 // LF read as a line feed, a Ctrl-Z that ends the file not read, each line up
-// to its first NUL byte); the first is the title when it reads as the number
+// to its first NUL byte), but for a line end right after 120 characters
+// without a NUL byte, which belongs to that line; a file that only UTF-8
+// explains is read as code page 437 ("?" for what it lacks) first. The
+// first line is the title when it reads as the number
 // 0 (as the C library's conversion to integer reads it, within 16 bits);
 // each key line is a number of 16 bits and a text; the key ends after 11
 // key lines, at the end of the file or at an empty line; texts keep 80
@@ -22,6 +25,7 @@
 #include "diagram/tre_file.h"
 #include "fuzz_support.h"
 #include "layout/symbol.h"
+#include "platform/cp437.h"
 #include "shared/data_file.h"
 #include "shared/error_reporter.h"
 
@@ -35,11 +39,16 @@ std::vector<std::string> lines_of(std::string_view bytes) {
     if (bytes[i] == '\x1A' && i + 1 == bytes.size()) break;
     text += bytes[i];
   }
+  if (platform::is_multibyte_utf8(text)) {
+    std::vector<platform::foreign_character> foreign;
+    text.resize(platform::utf8_to_cp437_in_place(text.data(), text.size(), foreign));
+  }
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = std::min(text.size(), at + keytable::line_limit);
     std::size_t feed = text.find('\n', at);
-    if (feed < end) end = feed + 1;
+    const bool whole_120 = feed == at + keytable::line_limit && text.find('\0', at) >= at + keytable::line_limit;
+    if (feed < end || whole_120) end = feed + 1;
     std::string line = text.substr(at, end - at);
     lines.push_back(line.substr(0, line.find('\0')));
     at = end;

@@ -3,8 +3,9 @@
 // behaviour these are faults: a load that fails and still changes the
 // record; a load that succeeds with a record that the settings check refuses
 // or that cannot be saved; a save-file name taken that is not a plain file
-// name, or one refused that is; a saved record that does not load back the
-// same.
+// name, or one refused that is; a number outside the settings form's range
+// taken, or one within it not taken; a saved record that does not load back
+// the same.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -74,6 +75,24 @@ std::optional<std::string> stored_name(std::string_view bytes) {
   return std::string(name.substr(0, name.find('\0')));
 }
 
+// Whether every number of the file lies within the settings form's range
+// (each a signed 16-bit number at its offset in the file).
+bool numbers_within_ranges(std::string_view bytes) {
+  const struct {
+    int pedparms::*field;
+    std::size_t offset;
+  } numbers[] = {{&pedparms::generations, 13},   {&pedparms::max_rows, 15},   {&pedparms::max_columns, 17},
+                 {&pedparms::symbol_height, 25}, {&pedparms::symbol_width, 27}, {&pedparms::gap_height, 29},
+                 {&pedparms::gap_width, 31},     {&pedparms::extra_line_height, 33}};
+  for (const auto& number : numbers) {
+    const int value = int(std::int16_t(std::uint16_t(static_cast<unsigned char>(bytes[number.offset]) |
+                                                     static_cast<unsigned char>(bytes[number.offset + 1]) << 8)));
+    const setting_range& range = range_of(number.field);
+    if (value < range.least || value > range.most) return false;
+  }
+  return true;
+}
+
 // A name that can only be a file in the current folder, as a configuration
 // file may give it.
 bool is_plain(const std::string& name) {
@@ -93,9 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // A save-file name that is not a plain file name is reported and not taken.
-  std::optional<std::string> stored = stored_name({reinterpret_cast<const char*>(data), size});
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::optional<std::string> stored = stored_name(bytes);
   bool plain = !stored || is_plain(*stored);
-  FUZZ_CHECK(errors.code() == (plain ? 0 : 1));
+  // A number outside its range is reported and keeps its default.
+  FUZZ_CHECK(errors.code() == (plain && numbers_within_ranges(bytes) ? 0 : 1));
+  for (const setting_range& range : setting_ranges)
+    FUZZ_CHECK(settings.*range.field >= range.least && settings.*range.field <= range.most);
   FUZZ_CHECK(settings.save_file == (plain ? stored : std::nullopt));
   errors.clear_code();
   FUZZ_CHECK(settings.title.size() <= pedparms::title_limit);

@@ -56,32 +56,50 @@ keytable::keytable() : table_(places, levels) {}
 
 keytable::~keytable() { table_.clear(); }
 
-std::string keytable::kept_text(std::string_view text) {
+bool keytable::read_line(data_file& file, key_file_line& line) {
+  std::string_view view;
+  if (!file.next_line(view, line_limit + 1)) return false;
+  line.text.assign(view);
+  line.foreign.clear();
+  const std::size_t first = std::size_t(view.data() - file.foreign().start);
+  for (platform::foreign_character character : file.foreign().within(view))
+    line.foreign.push_back({std::uint32_t(character.at - first), character.character});
+  if (view.size() == line_limit && view.back() != '\n' && file.skip_line_end()) line.text += '\n';
+  return true;
+}
+
+std::unique_ptr<string_symbol> keytable::text_cell(const key_file_line& line, std::string_view text) {
   if (text.size() > text_limit) {
     texts_cut_ = true;
     text = text.substr(0, text_limit);
   }
-  return std::string(text);
+  const std::size_t from = std::size_t(text.data() - line.text.data());
+  foreign_characters foreign;
+  for (platform::foreign_character character : line.foreign) {
+    if (character.at < from || character.at >= from + text.size()) continue;
+    foreign.push_back({std::uint32_t(character.at - from), character.character});
+  }
+  return std::make_unique<string_symbol>(std::string(text), std::move(foreign));
 }
 
-int keytable::place_title(const std::string& line) {
+int keytable::place_title(const key_file_line& line) {
   try {
-    table_.put(0, text_column, std::make_unique<string_symbol>(kept_text(without_line_end(line))));
+    table_.put(0, text_column, text_cell(line, without_line_end(line.text)));
   } catch (const std::bad_alloc&) {
     return errors.report(8, "%s", memory_message);
   }
   return 1;
 }
 
-int keytable::place_key_line(int index, const std::string& line) {
-  const key_line entry = split_key_line(line);
-  if (!entry.good) return errors.report(3, "Bad key line format: %s", line.c_str());
+int keytable::place_key_line(int index, const key_file_line& line) {
+  const key_line entry = split_key_line(line.text);
+  if (!entry.good) return errors.report(3, "Bad key line format: %s", line.text.c_str());
   key_person& shown = key_persons_[std::size_t(index)];
   shown.gender = 'M';
   shown.diagnosis = entry.number;
   const int row = 2 * (index + 1);
   try {
-    auto text = std::make_unique<string_symbol>(kept_text(entry.text));
+    auto text = text_cell(line, entry.text);
     auto symbol = std::make_unique<person_ptr>(shown);
     table_.put(row, person_column, std::move(symbol));
     table_.put(row, text_column, std::move(text));
@@ -92,17 +110,18 @@ int keytable::place_key_line(int index, const std::string& line) {
 }
 
 int keytable::input(data_file& file) {
-  std::string line;
-  if (!file.read_line(line, line_limit + 1)) return errors.report(1, "Could not read first line of key file");
-  if (is_title(line)) {
+  file.read_utf8_files();
+  key_file_line line;
+  if (!read_line(file, line)) return errors.report(1, "Could not read first line of key file");
+  if (is_title(line.text)) {
     if (!place_title(line)) return 0;
-    if (!file.read_line(line, line_limit + 1)) return errors.report(2, "Could not read second line of key file");
+    if (!read_line(file, line)) return errors.report(2, "Could not read second line of key file");
   }
   for (int count = 0;;) {
     table_.set_max_row(count + 1);
     if (!place_key_line(count, line)) return 0;
     ++count;
-    if (count == most_key_lines || !file.read_line(line, line_limit + 1) || is_empty_line(line)) break;
+    if (count == most_key_lines || !read_line(file, line) || is_empty_line(line.text)) break;
   }
   table_.set_max_column(last_column);
   return 1;

@@ -34,7 +34,8 @@ class keytable {
   static constexpr int levels = 12;
   static constexpr int places = 4;
   static constexpr int most_key_lines = 11;
-  // Characters of a key file read as one line.
+  // Characters of a key file read as one line; a line end right after
+  // them belongs to that line.
   static constexpr std::size_t line_limit = 120;
   // Characters kept of a title or a key text; the rest is cut.
   static constexpr std::size_t text_limit = 80;
@@ -54,6 +55,9 @@ class keytable {
   // after a report: code 1 for an empty file, 2 for a title with no line
   // after it, 3 "Bad key line format: %s" for a key line without a number
   // (or with one outside 16 bits) or without text, 8 for memory.
+  // A file that only UTF-8 explains is read as UTF-8 (data_file::read_utf8_files):
+  // its texts keep the characters that code page 437 lacks for the SVG writer
+  // and the echo.
   int input(data_file& file);
 
   // What draw_diagram draws.
@@ -64,9 +68,16 @@ class keytable {
   bool texts_cut() const { return texts_cut_; }
 
  private:
-  int place_title(const std::string& line);
-  int place_key_line(int index, const std::string& line);
-  std::string kept_text(std::string_view text);
+  // A line read, and the foreign characters in it, their places counted from its start.
+  struct key_file_line {
+    std::string text;
+    foreign_characters foreign;
+  };
+  static bool read_line(data_file& file, key_file_line& line);
+  int place_title(const key_file_line& line);
+  int place_key_line(int index, const key_file_line& line);
+  // The cell of a text that starts at `from` in the line.
+  std::unique_ptr<string_symbol> text_cell(const key_file_line& line, std::string_view text);
 
   table table_;
   std::array<key_person, most_key_lines> key_persons_;

@@ -190,7 +190,9 @@ void msp_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_
   canvas_->draw_arc(centre, x_radius, y_radius, start_angle, end_angle, clip);
 }
 
-void msp_tre_file::draw_text(point lower_left, std::string_view text, const box& clip) {
+// The bitmap font has code page 437 alone: a foreign character shows as its "?".
+void msp_tre_file::draw_text(point lower_left, std::string_view text, const box& clip,
+                             std::span<const platform::foreign_character>) {
   canvas_->draw_text(lower_left, text, clip);
 }
 

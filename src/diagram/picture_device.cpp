@@ -283,8 +283,9 @@ void picture_device::draw_text_lines(const table& layout, const symbol& cell) {
       return;
     }
     std::string line;
+    foreign_characters foreign;
     if (i != 0) {
-      cell.render_text(0, 8, width, i, line);
+      cell.render_text(0, 8, width, i, line, &foreign);
     } else {
       std::string whole = " ";
       cell.render_text(0, 8, text_line_limit, 0, whole);
@@ -292,9 +293,9 @@ void picture_device::draw_text_lines(const table& layout, const symbol& cell) {
       const std::size_t dash = whole.find('-');
       const int id_width =
           dash != std::string::npos ? std::min(width, int(whole.size() - dash) + 1) : std::min(width, 3);
-      cell.render_text(0, 8, -id_width, 0, line);
+      cell.render_text(0, 8, -id_width, 0, line, &foreign);
     }
-    text(line, position);
+    text(line, position, foreign);
     ++position;
   }
 }
@@ -437,8 +438,8 @@ int picture_device::spouse_line() {
   return 1;
 }
 
-int picture_device::text(std::string_view text, int line_number) {
-  draw_text({cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_);
+int picture_device::text(std::string_view text, int line_number, std::span<const platform::foreign_character> foreign) {
+  draw_text({cell_.x, cell_.y - line_number * sizes_.character_height - 2}, text, box_, foreign);
   return 1;
 }
 

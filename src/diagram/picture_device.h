@@ -20,6 +20,7 @@
 #include "diagram/legend.h"
 #include "diagram/tre_device.h"
 #include "layout/standard_marks.h"
+#include "layout/symbol.h"
 #include "pedigree/status_codes.h"
 #include "platform/graphics/framebuffer.h"
 
@@ -54,7 +55,7 @@ class picture_device : public tre_device {
   int female(int diagnosis) override;
   int unknown_sex(int diagnosis) override;
   int spouse_line() override;
-  int text(std::string_view text, int line_number) override;
+  int text(std::string_view text, int line_number, std::span<const platform::foreign_character> foreign = {}) override;
 
   int picture_width() const { return picture_width_; }
   int picture_height() const { return picture_height_; }
@@ -143,9 +144,12 @@ class picture_device : public tre_device {
   // The arc of the ellipse round centre, in tenths of a degree (0 to 3600: the whole ellipse).
   virtual void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                         const platform::graphics::box& clip) = 0;
-  // Code page 437 text in the character cell, its lower-left corner at lower_left.
+  // Code page 437 text in the character cell, its lower-left corner at
+  // lower_left; foreign: the characters that code page 437 lacks, each
+  // standing as "?" at its place in the text.
   virtual void draw_text(platform::graphics::point lower_left, std::string_view text,
-                         const platform::graphics::box& clip) = 0;
+                         const platform::graphics::box& clip,
+                         std::span<const platform::foreign_character> foreign = {}) = 0;
   // The person symbol of the shape in the current cell: its outline, its
   // shading and its death mark.
   virtual void draw_symbol(shape kind, int diagnosis) = 0;

@@ -45,9 +45,19 @@ void append_pixel(std::string& out, std::int64_t x, std::int64_t y) {
 }
 
 // Text as XML character data or an attribute value: the characters that
-// XML gives a meaning escaped, code page 437 written as its Unicode characters.
-void append_escaped(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
+// XML gives a meaning escaped, code page 437 written as its Unicode
+// characters, each foreign character (at its place, counted from first) in
+// place of its "?".
+void append_escaped(std::string& out, std::string_view cp437, std::span<const platform::foreign_character> foreign = {},
+                    std::size_t first = 0) {
+  std::size_t next = 0;
+  while (next < foreign.size() && foreign[next].at < first) ++next;
+  for (std::size_t at = 0; at < cp437.size(); ++at) {
+    const char c = cp437[at];
+    if (next < foreign.size() && foreign[next].at == first + at) {
+      platform::append_utf8(out, foreign[next++].character);
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -293,7 +303,8 @@ void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_
   at(end_angle);
 }
 
-void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&) {
+void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&,
+                             std::span<const platform::foreign_character> foreign) {
   if (!writing_) return;
   // Blanks at either end show nothing: the text starts at its first character that does.
   const std::size_t first = text.find_first_not_of(' ');
@@ -307,7 +318,7 @@ void svg_tre_file::draw_text(point lower_left, std::string_view text, const box&
   texts_ += "\" textLength=\"";
   append_number(texts_, std::int64_t(shown.size()) * cw);
   texts_ += "\" lengthAdjust=\"spacingAndGlyphs\">";
-  append_escaped(texts_, shown);
+  append_escaped(texts_, shown, foreign, first);
   texts_ += "</text>\n";
 }
 

@@ -56,8 +56,8 @@ class svg_tre_file : public picture_device {
   void draw_pixel(bool ink, platform::graphics::point at, const platform::graphics::box& clip) override;
   void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                 const platform::graphics::box& clip) override;
-  void draw_text(platform::graphics::point lower_left, std::string_view text,
-                 const platform::graphics::box& clip) override;
+  void draw_text(platform::graphics::point lower_left, std::string_view text, const platform::graphics::box& clip,
+                 std::span<const platform::foreign_character> foreign = {}) override;
   void draw_symbol(shape kind, int diagnosis) override;
 
   // Where a pixel of the tile lies in the picture: its column, and its row from the top.

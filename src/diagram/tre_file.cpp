@@ -56,7 +56,7 @@ void append_fitted(std::string_view text, std::string& buffer) {
 }  // namespace
 
 tre_console standard_console() {
-  return {[](std::string_view line) { write_to(stdout, line); },
+  return {[](const echo_line& line) { write_to(stdout, line.text); },
           [](std::string_view note) { platform::write_to_standard_error(note); }};
 }
 
@@ -110,10 +110,11 @@ void tre_file::write_line(std::string_view text) {
     write_error_ = errno ? errno : EIO;
 }
 
-void tre_file::echo_line(std::string_view text) {
+void tre_file::echo(std::string_view text, const foreign_characters& foreign) {
   if (!console_.screen) return;
   if (console_.whole_lines) {
-    console_.screen(std::string(text) + "\n");
+    const std::string line = std::string(text) + "\n";
+    console_.screen(echo_line{line, foreign});
     return;
   }
   std::string shown;
@@ -121,7 +122,7 @@ void tre_file::echo_line(std::string_view text) {
   if (text.size() < screen_width) shown.append(screen_width - text.size(), ' ');
   shown.append(text.substr(0, screen_width));
   shown.push_back('\n');
-  console_.screen(shown);
+  console_.screen(echo_line{shown, {}});
 }
 
 int tre_file::band_count(const table& layout, bool key_mode) {
@@ -137,6 +138,7 @@ int tre_file::begin_band(const table& layout, bool, int band) {
   first_column = last_column = layout.max_column() - band;
   column_step = 1;
   for (std::string& buffer : line_buffers_) buffer.clear();
+  for (foreign_characters& foreign : line_foreign_) foreign.clear();
   title = band == 0 ? layout.title() : std::nullopt;
   return 1;
 }
@@ -145,19 +147,21 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
   const int height = key_mode_ ? 1 : std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
   for (int k = 0; k < height; ++k) {
     std::string& buffer = line_buffers_[std::size_t(k)];
+    foreign_characters& foreign = line_foreign_[std::size_t(k)];
     if (buffer.size() >= line_limit) {
       band_cut_ = true;
       continue;
     }
     if (key_mode_) {
-      layout.cell_own_text(column, row, buffer);
+      layout.cell_own_text(column, row, buffer, &foreign);
     } else if (marks_) {
-      append_standard_line(layout, k, column, row, buffer);
+      append_standard_line(layout, k, column, row, buffer, foreign);
     } else {
-      layout.cell_line_text(k, column, row, buffer);
+      layout.cell_line_text(k, column, row, buffer, &foreign);
     }
     if (buffer.size() > line_limit) {
       buffer.resize(line_limit);
+      std::erase_if(foreign, [](const platform::foreign_character& c) { return c.at >= line_limit; });
       band_cut_ = true;
     }
   }
@@ -165,9 +169,15 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
   return 1;
 }
 
-void tre_file::append_standard_line(const table& layout, int k, int column, int row, std::string& buffer) const {
+void tre_file::append_standard_line(const table& layout, int k, int column, int row, std::string& buffer,
+                                    foreign_characters& foreign) const {
   const std::size_t start = buffer.size();
-  layout.cell_line_text(k, column, row, buffer);
+  layout.cell_line_text(k, column, row, buffer, &foreign);
+  // What is written again from start has its own foreign characters.
+  auto back_to_start = [&] {
+    buffer.resize(start);
+    std::erase_if(foreign, [start](const platform::foreign_character& c) { return c.at >= start; });
+  };
   const symbol* cell = row % 2 == 0 ? layout.cell(row, column) : nullptr;
   if (!cell) return;
   if (!cell->is_person()) {
@@ -180,11 +190,11 @@ void tre_file::append_standard_line(const table& layout, int k, int column, int 
   if (line == 0) {
     const status_codes codes = marks_->codes_of(subject);
     if (!codes.proband && !codes.consultand) return;
-    buffer.resize(start);
+    back_to_start();
     buffer.push_back(index_mark);
-    cell->render_text(0, 8, person_width - 1, 0, buffer);
+    cell->render_text(0, 8, person_width - 1, 0, buffer, &foreign);
   } else if (line > 0 && line == marks_->status_line() - 1) {
-    buffer.resize(start);
+    back_to_start();
     append_fitted(marks_->codes_of(subject).written_words, buffer);
   }
 }
@@ -192,11 +202,11 @@ void tre_file::append_standard_line(const table& layout, int k, int column, int 
 int tre_file::end_band() {
   if (title) {
     write_line(*title);
-    if (console_.screen) console_.screen(*title + "\n");
+    if (console_.screen) console_.screen(echo_line{*title + "\n", {}});
   }
   for (int k = 0; k < line_count_; ++k) {
     write_line(line_buffers_[std::size_t(k)]);
-    echo_line(line_buffers_[std::size_t(k)]);
+    echo(line_buffers_[std::size_t(k)], line_foreign_[std::size_t(k)]);
   }
   if (band_cut_ && !cut_noted_ && console_.notice) {
     console_.notice(format_text(

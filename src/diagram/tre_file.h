@@ -11,16 +11,28 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagram/tre_device.h"
+#include "layout/symbol.h"
 #include "platform/replacement_file.h"
+
+// One line of the echo: code page 437 text with its "\n", and the characters
+// that code page 437 lacks (texts read from a UTF-8 file), each standing as
+// "?" at its place in the text.
+struct echo_line {
+  std::string_view text;
+  std::span<const platform::foreign_character> foreign;
+  operator std::string_view() const { return text; }
+};
 
 // Where a text diagram goes besides its file.
 struct tre_console {
-  // The echo: each call is one line of code page 437 text with its "\n".
-  std::function<void(std::string_view)> screen;
+  // The echo: each call is one line.
+  std::function<void(const echo_line&)> screen;
   // A note for the user that is not an error: lines cut, a file that could
   // not be written. Each call is one line with its "\n".
   std::function<void(std::string_view)> notice;
@@ -70,7 +82,7 @@ class tre_file : public tre_device {
   int female(int) override { return 0; }
   int unknown_sex(int) override { return 0; }
   int spouse_line() override { return 0; }
-  int text(std::string_view, int) override { return 0; }
+  int text(std::string_view, int, std::span<const platform::foreign_character>) override { return 0; }
 
   // Whether the diagram is being written to a file.
   bool has_file() const { return file_ != nullptr; }
@@ -80,13 +92,16 @@ class tre_file : public tre_device {
   // "\x10" (a right-pointing triangle) before a proband's or consultand's
   // identifier, the status line's words but P and C (the other codes as
   // written), and the double line between spouses who share an ancestor.
-  void append_standard_line(const table& layout, int k, int column, int row, std::string& buffer) const;
+  void append_standard_line(const table& layout, int k, int column, int row, std::string& buffer,
+                            foreign_characters& foreign) const;
   void write_line(std::string_view text);
-  void echo_line(std::string_view text);
+  void echo(std::string_view text, const foreign_characters& foreign);
   void note_unwritten(int error);
   void discard_file();
 
   std::array<std::string, line_buffer_count> line_buffers_;
+  // The foreign characters of each line, for the echo (the file holds "?").
+  std::array<foreign_characters, line_buffer_count> line_foreign_;
   int generations_;
   bool key_mode_ = false;
   int line_count_ = 0;

@@ -3,7 +3,10 @@
 // picture. The bitmap diagram writer implements them; the writer supplies the
 // rectangle of the cell being drawn.
 
+#include <span>
 #include <string_view>
+
+#include "platform/cp437.h"
 
 class cell_painter {
  public:
@@ -28,8 +31,10 @@ class cell_painter {
   // vertical line that crosses it.
   virtual int spouse_line() = 0;
   // A line of code page 437 text under the cell: line 0 is the symbol's own
-  // label position, lines 1, 2, ... go downwards.
-  virtual int text(std::string_view text, int line_number) = 0;
+  // label position, lines 1, 2, ... go downwards. foreign: the characters
+  // that code page 437 lacks, each standing as "?" at its place in the text.
+  virtual int text(std::string_view text, int line_number,
+                   std::span<const platform::foreign_character> foreign = {}) = 0;
 
   // Person symbols take the unknown-sex shape.
   bool conceal_sex() const { return conceal_sex_; }

@@ -76,27 +76,44 @@ constexpr piece_shape last_sib{
     down_right, {blank, blank, blank, blank, down_right, horizontal, blank, vertical, blank}, 1, strokes(last_sib_strokes), false};
 // clang-format on
 
+// The foreign characters of a text shown from its character `from` on,
+// count of them, at the buffer's place `at`.
+void add_foreign(const stored_text* text, std::size_t from, std::size_t count, std::size_t at,
+                 foreign_characters* foreign) {
+  if (foreign && text && text->has_foreign()) text->foreign_in(from, count, at, *foreign);
+}
+
 // Appends |width| characters of a text: its first characters (its last ones
-// when from_right), blanks after it.
-void append_fitted(std::string_view text, int width, bool from_right, std::string& buffer) {
+// when from_right), blanks after it. Returns where the part shown starts in the text.
+std::size_t append_fitted(std::string_view text, int width, bool from_right, std::string& buffer) {
   std::size_t size = std::size_t(std::abs(width));
-  std::string_view part = text.size() <= size ? text
-                          : from_right        ? text.substr(text.size() - size)
-                                              : text.substr(0, size);
+  std::size_t from = text.size() > size && from_right ? text.size() - size : 0;
+  std::string_view part = text.substr(from, size);
   buffer.append(part);
   buffer.append(size - part.size(), ' ');
+  return from;
+}
+
+// The same for a stored text, with its foreign characters.
+void append_fitted(const stored_text* text, int width, bool from_right, std::string& buffer,
+                   foreign_characters* foreign) {
+  const std::size_t at = buffer.size();
+  const std::size_t from = append_fitted(text ? text->view() : std::string_view(), width, from_right, buffer);
+  add_foreign(text, from, std::size_t(std::abs(width)), at, foreign);
 }
 
 // The right-hand part of an identifier without "-", its leading zeros
 // suppressed: a zero in the first half of the field becomes a blank, a later
-// one is dropped; the rest is copied from the first character that is not one.
-void append_without_leading_zeros(std::string_view part, int size, std::string& buffer) {
+// one is dropped; the rest is copied from the first character that is not
+// one. Returns how many characters of the part were left out.
+std::size_t append_without_leading_zeros(std::string_view part, int size, std::string& buffer) {
   std::size_t start = buffer.size();
   std::size_t position = 0;
   for (; position < part.size() && part[position] == '0'; ++position)
     if (int(position) < size / 2) buffer.push_back(' ');
   buffer.append(part.substr(position));
   buffer.append(std::size_t(size) - (buffer.size() - start), ' ');
+  return position;
 }
 
 }  // namespace
@@ -122,7 +139,8 @@ symbol_first_sib::symbol_first_sib() : line_symbol(first_sib) {}
 symbol_mid_sib::symbol_mid_sib() : line_symbol(mid_sib) {}
 symbol_last_sib::symbol_last_sib() : line_symbol(last_sib) {}
 
-void line_symbol::render_text(int reference, int repeat, int width, int line, std::string& buffer) const {
+void line_symbol::render_text(int reference, int repeat, int width, int line, std::string& buffer,
+                              foreign_characters*) const {
   if (width <= 0) return;
   const unsigned char* row = picture() + (line < reference ? 0 : line == reference ? 3 : 6);
   int leading = std::clamp(repeat, 0, width);
@@ -137,33 +155,46 @@ int line_symbol::draw_on(cell_painter& painter) const {
   return 1;
 }
 
-void string_symbol::render_text(int, int, int width, int line, std::string& buffer) const {
+void string_symbol::render_text(int, int, int width, int line, std::string& buffer, foreign_characters* foreign) const {
+  const std::size_t at = buffer.size();
   append_fitted(line == 0 ? std::string_view(label_) : std::string_view(), width, false, buffer);
+  if (line != 0 || !foreign) return;
+  for (platform::foreign_character character : foreign_) {
+    if (character.at >= std::size_t(std::abs(width))) break;
+    character.at += std::uint32_t(at);
+    foreign->push_back(character);
+  }
 }
 
-int string_symbol::draw_on(cell_painter& painter) const { return painter.text(label_, 0); }
+int string_symbol::draw_on(cell_painter& painter) const { return painter.text(label_, 0, foreign_); }
 
-void person_ptr::render_text(int, int, int width, int line, std::string& buffer) const {
+void person_ptr::render_text(int, int, int width, int line, std::string& buffer, foreign_characters* foreign) const {
   int size = std::abs(width);
   if (line != 0) {
     const owned_text* text =
         line >= 1 && line <= tab_person::text_line_count ? &subject_->text_lines[std::size_t(line - 1)] : nullptr;
-    append_fitted(text && *text ? std::string_view(**text) : std::string_view(), width, width <= 0, buffer);
+    append_fitted(text && *text ? &**text : nullptr, width, width <= 0, buffer, foreign);
     return;
   }
-  std::string_view id = subject_->id ? std::string_view(*subject_->id) : std::string_view();
+  const stored_text* held = subject_->id ? &*subject_->id : nullptr;
+  std::string_view id = held ? held->view() : std::string_view();
   int length = int(id.size());
+  const std::size_t at = buffer.size();
   if (width > 0 || length < size) {
-    std::size_t start = buffer.size();
-    append_fitted(id, width, false, buffer);
-    if (width > 0 && length + 1 < width) buffer[start + std::size_t(length) + 1] = subject_->gender;
+    append_fitted(held, width, false, buffer, foreign);
+    if (width > 0 && length + 1 < width) buffer[at + std::size_t(length) + 1] = subject_->gender;
     return;
   }
-  std::string_view part = id.substr(id.size() - std::size_t(size));
-  if (id.find('-') != std::string_view::npos)
+  const std::size_t from = id.size() - std::size_t(size);
+  std::string_view part = id.substr(from);
+  if (id.find('-') != std::string_view::npos) {
     buffer.append(part);
-  else
-    append_without_leading_zeros(part, size, buffer);
+    add_foreign(held, from, part.size(), at, foreign);
+    return;
+  }
+  const std::size_t left_out = append_without_leading_zeros(part, size, buffer);
+  const std::size_t blanks = std::min<std::size_t>(left_out, std::size_t(size / 2));
+  add_foreign(held, from + left_out, part.size() - left_out, at + blanks, foreign);
 }
 
 int person_ptr::draw_on(cell_painter& painter) const {

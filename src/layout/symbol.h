@@ -8,10 +8,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/cell_painter.h"
 
 class tab_person;
+
+using foreign_characters = std::vector<platform::foreign_character>;
 
 class symbol {
  public:
@@ -21,8 +24,11 @@ class symbol {
   // Appends line `line` of the cell's text: exactly |width| characters.
   // reference chooses which line shows the middle of a line piece's picture
   // and repeat how often the picture's first character is written; person
-  // cells use neither.
-  virtual void render_text(int reference, int repeat, int width, int line, std::string& buffer) const = 0;
+  // cells use neither. The characters that code page 437 lacks among those
+  // appended (texts read from a UTF-8 file), when foreign is given, are
+  // appended to it, their places counted in the buffer.
+  virtual void render_text(int reference, int repeat, int width, int line, std::string& buffer,
+                           foreign_characters* foreign = nullptr) const = 0;
   // Draws the cell into the painter's current cell rectangle.
   virtual int draw_on(cell_painter& painter) const = 0;
   // Undoes what the layout recorded about the cell, before it is destroyed.
@@ -68,7 +74,8 @@ class line_symbol : public symbol {
   // the middle row for the reference line, the bottom row after it; the
   // row's first character min(repeat, width) times, its middle character
   // once, its last character up to the width.
-  void render_text(int reference, int repeat, int width, int line, std::string& buffer) const override;
+  void render_text(int reference, int repeat, int width, int line, std::string& buffer,
+                   foreign_characters* foreign = nullptr) const override;
   // The piece's segments, or the painter's spouse_line.
   int draw_on(cell_painter& painter) const override;
   void release() override { mark = 0; }
@@ -166,14 +173,20 @@ class symbol_last_sib final : public line_symbol {
 // cut or padded to the width, and blanks on the other lines.
 class string_symbol final : public line_symbol {
  public:
-  explicit string_symbol(std::string label) : label_(std::move(label)) {}
-  void render_text(int reference, int repeat, int width, int line, std::string& buffer) const override;
+  // foreign: the characters that code page 437 lacks, each standing as "?"
+  // in the label (one read from a UTF-8 file).
+  explicit string_symbol(std::string label, foreign_characters foreign = {})
+      : label_(std::move(label)), foreign_(std::move(foreign)) {}
+  void render_text(int reference, int repeat, int width, int line, std::string& buffer,
+                   foreign_characters* foreign = nullptr) const override;
   // The painter's text with the label at line 0.
   int draw_on(cell_painter& painter) const override;
   const std::string& label() const { return label_; }
+  const foreign_characters& foreign() const { return foreign_; }
 
  private:
   std::string label_;
+  foreign_characters foreign_;
 };
 
 // Shows a member of the pedigree; refers to it, does not own it.
@@ -184,7 +197,8 @@ class person_ptr final : public symbol {
   // width allows); a negative width asks for the right-hand part of the
   // identifier, with leading zeros suppressed when it holds no "-". Line l
   // from 1 to 10 is the person's text line l.
-  void render_text(int reference, int repeat, int width, int line, std::string& buffer) const override;
+  void render_text(int reference, int repeat, int width, int line, std::string& buffer,
+                   foreign_characters* foreign = nullptr) const override;
   // The person's symbol by gender: unknown_sex (also when the sex is
   // concealed), male or female, with the diagnosis rounded down to whole
   // hundreds when it is concealed.

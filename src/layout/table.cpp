@@ -549,27 +549,27 @@ void table::clear() {
 
 int table::cell_height(int, int column) const { return column % 2 ? 1 : line_count_; }
 
-void table::cell_line_text(int line, int column, int row, std::string& buffer) const {
+void table::cell_line_text(int line, int column, int row, std::string& buffer, foreign_characters* foreign) const {
   bool even_row = row % 2 == 0;
   const symbol* found = cell(row, column);
   if (!found) {
     buffer.append(std::size_t(even_row ? even_row_width : odd_row_width), ' ');
   } else if (!even_row) {
-    found->render_text(0, 1, odd_row_width, line, buffer);
+    found->render_text(0, 1, odd_row_width, line, buffer, foreign);
   } else if (!found->is_person()) {
-    found->render_text(0, even_row_repeat, even_row_width, line, buffer);
+    found->render_text(0, even_row_repeat, even_row_width, line, buffer, foreign);
   } else if (line >= 0 && line < line_count_) {
-    found->render_text(0, even_row_repeat, even_row_width, shown_lines_[std::size_t(line)], buffer);
+    found->render_text(0, even_row_repeat, even_row_width, shown_lines_[std::size_t(line)], buffer, foreign);
   } else {
     buffer.append(std::size_t(even_row_width), ' ');
   }
 }
 
-void table::cell_own_text(int column, int row, std::string& buffer) const {
+void table::cell_own_text(int column, int row, std::string& buffer, foreign_characters* foreign) const {
   const symbol* found = cell(row, column);
   if (found && found->is_person() && row % 2 == 0) {
-    found->render_text(0, even_row_repeat, even_row_width, 0, buffer);
+    found->render_text(0, even_row_repeat, even_row_width, 0, buffer, foreign);
   } else {
-    cell_line_text(0, column, row, buffer);
+    cell_line_text(0, column, row, buffer, foreign);
   }
 }

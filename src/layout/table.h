@@ -140,11 +140,12 @@ class table {
   // lines in an even one; line k of cell(row, column) appended to the
   // buffer, 20 characters wide in an even row and 3 in an odd row.
   int cell_height(int row, int column) const;
-  void cell_line_text(int line, int column, int row, std::string& buffer) const;
+  // The foreign characters among them go to foreign, when given (see symbol::render_text).
+  void cell_line_text(int line, int column, int row, std::string& buffer, foreign_characters* foreign = nullptr) const;
   // A key's view of a cell in the text diagram, where no numbered lines are
   // shown: the one line of the cell's own, as wide as cell_line_text's (a
   // text cell's label, a person cell's identifier line).
-  void cell_own_text(int column, int row, std::string& buffer) const;
+  void cell_own_text(int column, int row, std::string& buffer, foreign_characters* foreign = nullptr) const;
 
  private:
   enum class marriage { only, first, middle, last };

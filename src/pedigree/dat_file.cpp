@@ -89,21 +89,33 @@ int tab_person::read(data_file& file, text_store* texts) {
 }
 
 int tab_person::output(data_file& file) {
-  auto text_of = [](const owned_text& text) { return text ? text->view() : std::string_view(); };
+  const bool utf8 = file.writes_utf8();
   std::string record;
+  auto add = [&record, utf8](const owned_text& text) {
+    if (!text) return;
+    if (utf8) {
+      record += text->utf8();
+    } else {
+      record += text->view();
+    }
+  };
   record.reserve(64);
-  record += text_of(id);
+  add(id);
   record += '\n';
-  record += gender;
+  if (utf8) {
+    record += platform::cp437_text_to_utf8(std::string_view(&gender, 1));
+  } else {
+    record += gender;
+  }
   record += ',';
   record += std::to_string(diagnosis);
   record += '\n';
-  record += text_of(father_id);
+  add(father_id);
   record += ',';
-  record += text_of(mother_id);
+  add(mother_id);
   record += '\n';
   for (const owned_text& text : text_lines) {
-    record += text_of(text);
+    add(text);
     record += '\n';
   }
   record += '\n';
@@ -116,6 +128,7 @@ int tab_person::output(data_file& file) {
 int save_pedigree(pedigree& members, const std::string& name) {
   data_file file;
   if (!file.open_replacement(name)) return 0;
+  file.write_utf8(members.utf8);
   if (members.save_all(file)) file.commit();
   file.close();
   return errors.code() == 0 ? 1 : 0;

@@ -90,9 +90,13 @@ class identifier_index {
     int last = 0;  // 0: the slot is free
   };
 
-  static std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(id)); }
+  // Identifiers read from a UTF-8 file that show alike ("????") differ by
+  // the foreign characters behind them.
+  static std::uint32_t hash_of(const stored_text& id) { return std::uint32_t(hash_of_text(id)); }
   static bool same_text(const stored_text& text, const stored_text& other) {
     if (text.size() != other.size()) return false;
+    if (text.has_foreign() || other.has_foreign()) [[unlikely]]
+      return text == other;
     return text.size() <= short_text ? short_texts_equal(text, other) : text.view() == other.view();
   }
 
@@ -216,7 +220,7 @@ class pedigree_linker {
     const stored_text& mother_id = *child.mother_id;
     identifier_index::positions fathers = index.find(father_id);
     identifier_index::positions mothers;
-    if (&mother_id != &father_id && mother_id != father_id.view()) mothers = index.find(mother_id);
+    if (&mother_id != &father_id && !(mother_id == father_id)) mothers = index.find(mother_id);
     int father = fathers.first, mother = mothers.first;
     while (father || mother) {
       bool take_father = !mother || (father && father < mother);

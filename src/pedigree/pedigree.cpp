@@ -41,6 +41,7 @@ void pedigree::unlink_all() {
 void pedigree::clear() {
   array::clear();
   linked = false;
+  utf8 = false;
   decltype(child_links_)().swap(child_links_);
   decltype(spouse_links_)().swap(spouse_links_);
   texts_.clear();

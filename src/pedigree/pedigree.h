@@ -65,6 +65,9 @@ class pedigree : public persongarray {
   text_store& texts() { return texts_; }
 
   bool linked = false;  // while the links of all members are current
+  // The members were read from a file that was read as UTF-8: their texts
+  // are written as UTF-8 again. clear() forgets it.
+  bool utf8 = false;
 
  protected:
   // Room for members that the pedigree makes itself, taken in blocks and
@@ -103,6 +106,7 @@ class tab_pedigree : public pedigree {
 };
 
 // Writes the pedigree as a DAT file: into a new file beside the named one,
-// which replaces it only when every record was written. 1 when the pedigree
-// was written and the error reporter holds no error code, else 0.
+// which replaces it only when every record was written; as UTF-8 when the
+// members were read from a UTF-8 file. 1 when the pedigree was written and
+// the error reporter holds no error code, else 0.
 int save_pedigree(pedigree& members, const std::string& name);

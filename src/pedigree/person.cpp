@@ -14,7 +14,12 @@ bool copy_text(owned_text& target, const owned_text& source) {
   return set_text(target, *source);
 }
 
-bool set_text(owned_text& target, std::string_view source, text_store* texts) {
+namespace {
+
+// A text (a view, or a stored text with its foreign characters) kept in the
+// store, or copied into a block of the target's own.
+template <class text_type>
+bool give_text(owned_text& target, const text_type& source, text_store* texts) {
   try {
     if (texts) {
       target.refer_to(texts->keep(source));
@@ -26,6 +31,16 @@ bool set_text(owned_text& target, std::string_view source, text_store* texts) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool set_text(owned_text& target, std::string_view source, text_store* texts) {
+  return give_text(target, source, texts);
+}
+
+bool set_text(owned_text& target, const stored_text& source, text_store* texts) {
+  return give_text(target, source, texts);
 }
 
 member_links::member_links(const member_links& other) { *this = other; }

@@ -24,6 +24,8 @@ bool copy_text(owned_text& target, const owned_text& source);
 // Gives target the text: kept in texts when a store is given (one that
 // outlives the target), else a copy of its own. As copy_text.
 bool set_text(owned_text& target, std::string_view source, text_store* texts = nullptr);
+// The same, with the text's foreign characters.
+bool set_text(owned_text& target, const stored_text& source, text_store* texts = nullptr);
 // The text, or the empty text for none.
 inline const char* text_or_empty(const owned_text& text) { return text ? text->c_str() : ""; }
 

@@ -81,6 +81,134 @@ std::string cp437_to_utf8(std::string_view text) {
   return out;
 }
 
+char32_t cp437_character(std::uint8_t character) {
+  return character < 0x80 ? char32_t(character) : char32_t(high_glyphs[character - 0x80]);
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text (at
+// least one byte), or 0 when none starts there.
+std::size_t utf8_length(const unsigned char* text, std::size_t size, char32_t& character) {
+  const unsigned char lead = text[0];
+  if (lead < 0x80) {
+    character = lead;
+    return 1;
+  }
+  std::size_t length;
+  char32_t least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, character = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, character = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (size < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((text[k] & 0xC0) != 0x80) return 0;
+    character = character << 6 | (text[k] & 0x3F);
+  }
+  if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Where the next byte of 128 or more is from at on (size for none), eight
+// bytes at a time: most of a pedigree file is ASCII.
+std::size_t next_high_byte(const unsigned char* text, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    if (word & highs) break;
+  }
+  while (at < size && text[at] < 0x80) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool is_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = next_high_byte(bytes, 0, text.size()); at < text.size();
+       at = next_high_byte(bytes, at, text.size())) {
+    char32_t character;
+    std::size_t length = utf8_length(bytes + at, text.size() - at, character);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+bool is_multibyte_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return next_high_byte(bytes, 0, text.size()) < text.size() && is_utf8(text);
+}
+
+std::size_t utf8_to_cp437_in_place(char* text, std::size_t size, std::vector<foreign_character>& foreign,
+                                   std::size_t first_place) {
+  auto* bytes = reinterpret_cast<unsigned char*>(text);
+  std::size_t written = 0;
+  for (std::size_t at = 0; at < size;) {
+    // A run of ASCII moves down as it is, once the text has become shorter.
+    const std::size_t high = next_high_byte(bytes, at, size);
+    if (written != at) std::memmove(bytes + written, bytes + at, high - at);
+    written += high - at;
+    at = high;
+    if (at == size) break;
+    char32_t character = 0;
+    std::size_t length = utf8_length(bytes + at, size - at, character);
+    // Only well-formed text is given; a stray byte would stand for itself.
+    if (length == 0) character = 0xFFFD, length = 1;
+    at += length;
+    if (std::optional<std::uint8_t> cp437 = unicode_to_cp437(character)) {
+      bytes[written++] = *cp437;
+    } else {
+      foreign.push_back({std::uint32_t(first_place + written), character});
+      bytes[written++] = '?';
+    }
+  }
+  return written;
+}
+
+namespace {
+
+template <class character_of>
+std::string to_utf8(std::string_view text, std::span<const foreign_character> foreign, character_of unicode) {
+  std::string out;
+  out.reserve(text.size() + 2 * foreign.size());
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (next < foreign.size() && foreign[next].at == at) {
+      append_utf8(out, foreign[next++].character);
+    } else {
+      append_utf8(out, unicode(static_cast<std::uint8_t>(text[at])));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string cp437_text_to_utf8(std::string_view text, std::span<const foreign_character> foreign) {
+  return to_utf8(text, foreign, cp437_character);
+}
+
+std::string cp437_to_utf8(std::string_view text, std::span<const foreign_character> foreign) {
+  return to_utf8(text, foreign, cp437_to_unicode);
+}
+
+std::string shown_file_name(std::string_view name) {
+  static const bool utf8 = user_locale_is_utf8();
+  std::string shown(name);
+  if (!utf8 || !is_multibyte_utf8(name)) return shown;
+  std::vector<foreign_character> foreign;
+  shown.resize(utf8_to_cp437_in_place(shown.data(), shown.size(), foreign));
+  return shown;
+}
+
 bool user_locale_is_utf8() {
   locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t(0));
   if (user == locale_t(0)) return false;

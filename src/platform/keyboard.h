@@ -22,6 +22,8 @@ class key_source {
   // Keys typed ahead that next_key would return at once.
   virtual bool key_waiting() = 0;
   virtual void discard_waiting() = 0;
+  // Whether no key can come any more (a key script at its end).
+  virtual bool run_out() { return false; }
 };
 
 // Keys given in advance, as a key script gives them; none waits ahead.
@@ -31,6 +33,7 @@ class scripted_keys : public key_source {
   std::optional<key_code> next_key() override;
   bool key_waiting() override { return false; }
   void discard_waiting() override {}
+  bool run_out() override { return next_ >= keys_.size(); }
 
  private:
   std::vector<key_code> keys_;
@@ -65,6 +68,13 @@ class keyboard {
 
   bool key_waiting();
   void discard_waiting();
+  // Whether a key can come: from a terminal, a shown window or a key script
+  // that has keys left. Without, as in a batch job, a question that needs an
+  // answer ends the program.
+  bool present() {
+    key_source* source = active_source();
+    return source && !source->run_out();
+  }
 
   // A shown window that takes keys while it is on top; a key script still wins.
   void push_source(key_source* source);

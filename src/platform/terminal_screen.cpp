@@ -148,6 +148,13 @@ class terminal_presenter : public text_presenter {
     }
   }
 
+  void clear_terminal() override {
+    if (!aside_) return;
+    std::string bytes;
+    append_capability(bytes, "clear");
+    tty_.write(bytes);
+  }
+
   void come_back() override {
     redraw_all_ = true;
     clearok(curscr, TRUE);

@@ -142,6 +142,10 @@ void text_screen::suspend() {
   suspended_ = true;
 }
 
+void text_screen::clear_terminal() {
+  if (suspended_ && presenter_) presenter_->clear_terminal();
+}
+
 bool text_screen::in_terminal() const { return presenter_shows_ && !suspended_; }
 
 bool text_screen::monochrome() const { return presenter_ && presenter_->monochrome(); }
@@ -354,15 +358,20 @@ std::string text_screen::text() const {
   return all;
 }
 
-void standard_output_text(std::string_view text) {
+void standard_output_text(std::string_view text, std::span<const foreign_character> foreign) {
   static const bool utf8 = user_locale_is_utf8();
   if (utf8) {
     // Each line's own characters; its end stays a line end.
     std::string converted;
     converted.reserve(text.size() * 2);
+    std::vector<foreign_character> in_line;
+    std::size_t next_foreign = 0;
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = std::min(text.find('\n', start), text.size());
-      converted += cp437_to_utf8(text.substr(start, end - start));
+      in_line.clear();
+      for (; next_foreign < foreign.size() && foreign[next_foreign].at < end; ++next_foreign)
+        in_line.push_back({std::uint32_t(foreign[next_foreign].at - start), foreign[next_foreign].character});
+      converted += cp437_to_utf8(text.substr(start, end - start), in_line);
       if (end < text.size()) converted += '\n';
       start = end + 1;
     }

@@ -14,9 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -59,6 +62,8 @@ class text_presenter {
   // (for a command that runs there); otherwise keys stay unechoed.
   virtual void step_aside(bool normal_mode) = 0;
   virtual void come_back() = 0;
+  // While aside: clears what the terminal shows of its own screen.
+  virtual void clear_terminal() {}
 };
 
 // The presenter that shows nothing; its beep goes to the controlling terminal, if any.
@@ -82,6 +87,9 @@ class text_screen {
   // Gives the terminal back in its normal mode, as it was before the program
   // started, until the next open (a command the user runs there).
   void suspend();
+  // While suspended: clears the terminal's own screen, so that a command run
+  // there starts on a clear screen (Use DOS), not below what others left.
+  void clear_terminal();
   // Whether the screen is seen in the terminal now (not while suspended).
   bool in_terminal() const;
   bool monochrome() const;
@@ -178,8 +186,9 @@ void console_output(std::string_view text);
 // Console output that no screen shows (a text diagram echoed into a pipe or a
 // file): the code page 437 text to standard output as it is (but ESC and BEL,
 // shown as "^[" and "^G"), or in UTF-8 when the character set of the user's
-// locale is UTF-8 (every control code then as its PC glyph).
-void standard_output_text(std::string_view text);
+// locale is UTF-8 (every control code then as its PC glyph), each foreign
+// character (at its place in the text) then written instead of its "?".
+void standard_output_text(std::string_view text, std::span<const foreign_character> foreign = {});
 
 // Flushes standard output: 0, or the system's reason for the first write to
 // it that failed (taken at that write, so that a later call cannot change it).

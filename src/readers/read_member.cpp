@@ -30,6 +30,7 @@ std::uint32_t hash_of(std::string_view id) { return std::uint32_t(hash_of_text(i
 
 member_reader::member_reader(data_file& file, pedigree_format format, reader_note notes)
     : file_(file), format_(format), notes_(std::move(notes)) {
+  file_.read_utf8_files();
   switch (format) {
     case pedigree_format::dat: ready_ = true; break;
     case pedigree_format::ped:
@@ -109,7 +110,10 @@ bool member_reader::add_next(tab_pedigree& members) {
   if (!ready_ || ended_) return false;
   tab_person* member = members.make_member();
   if (!member) return false;
-  if (!read_next(*member, &members.texts()) || errors.code() != 0) {
+  members.texts().take_foreign_from(&file_.foreign());
+  const bool read = read_next(*member, &members.texts());
+  members.texts().take_foreign_from(nullptr);
+  if (!read || errors.code() != 0) {
     members.drop_made(member);
     return false;
   }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <new>
 
+#include <sys/stat.h>
+
 #include "platform/files.h"
 #include "shared/error_reporter.h"
 #include "shared/text_scan.h"
@@ -43,6 +45,20 @@ std::size_t line_end(const char* start, std::size_t window, bool nul_free, std::
     if (start[at] == '\0' && nul == std::string_view::npos) nul = at;
   }
   return window;
+}
+
+// The first byte of 128 or more, eight at a time: npos for none.
+std::size_t first_high_byte(const char* start, std::size_t size) {
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, start + at, 8);
+    if (word & highs) break;
+  }
+  for (; at < size; ++at)
+    if (static_cast<unsigned char>(start[at]) >= 0x80) return at;
+  return std::string_view::npos;
 }
 
 bool is_standard(std::FILE* stream) { return stream == stdin || stream == stdout || stream == stderr; }
@@ -121,6 +137,8 @@ void data_file::close() {
   replacement_.reset();
   block_position_ = block_end_ = 0;
   nul_free_ = false;
+  utf8_wanted_ = utf8_decided_ = utf8_ = false;
+  foreign_ = {};
 }
 
 int data_file::commit() {
@@ -153,12 +171,52 @@ void data_file::fill(std::size_t wanted) {
   while (!ended_ && block_end_ < wanted) {
     std::size_t read = stream_ ? std::fread(block_.data() + block_end_, 1, room - block_end_, stream_) : 0;
     block_end_ += read;
-    if (read > 0) continue;
-    ended_ = true;
-    // A Ctrl-Z that ends the file is not read.
-    if (block_end_ > 0 && block_[block_end_ - 1] == char(ctrl_z)) --block_end_;
+    if (read == 0) note_end();
   }
+  // (The end may have taken back a Ctrl-Z that was already there.)
+  if (utf8_wanted_ && !utf8_decided_) look_for_utf8(std::min(rest, block_end_));
   nul_free_ = std::memchr(block_.data(), '\0', block_end_) == nullptr;
+}
+
+void data_file::note_end() {
+  ended_ = true;
+  // A Ctrl-Z that ends the file is not read.
+  if (block_end_ > 0 && block_[block_end_ - 1] == char(ctrl_z)) --block_end_;
+}
+
+void data_file::look_for_utf8(std::size_t from) {
+  const std::size_t high = first_high_byte(block_.data() + from, block_end_ - from);
+  if (high == std::string_view::npos) {
+    utf8_decided_ = ended_;
+    return;
+  }
+  // Everything before the first such byte reads the same either way.
+  utf8_decided_ = true;
+  const std::size_t first = from + high;
+  read_rest();
+  const std::size_t size = block_end_ - first;
+  if (!platform::is_utf8(std::string_view(block_.data() + first, size))) return;
+  utf8_ = true;
+  block_end_ = first + platform::utf8_to_cp437_in_place(block_.data() + first, size, foreign_.characters, first);
+  foreign_.start = block_.data();
+}
+
+// The block no longer moves once the whole file is in it. A file says how
+// much is left; a pipe is read as it comes.
+void data_file::read_rest() {
+  struct stat info {};
+  const long position = stream_ ? std::ftell(stream_) : -1;
+  if (position >= 0 && ::fstat(::fileno(stream_), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > position) {
+    const std::size_t wanted = block_end_ + std::size_t(info.st_size - position) + 1 + slack;
+    if (block_.size() < wanted) block_.resize(wanted);
+  }
+  while (!ended_) {
+    if (block_.size() - slack - block_end_ < block_size) block_.resize(2 * block_.size());
+    std::size_t room = block_.size() - slack;
+    std::size_t read = stream_ ? std::fread(block_.data() + block_end_, 1, room - block_end_, stream_) : 0;
+    block_end_ += read;
+    if (read == 0) note_end();
+  }
 }
 
 // The characters of the file as a DOS program reads a text file: CR LF is
@@ -191,6 +249,17 @@ bool data_file::take_line(std::string_view& line, std::size_t buffer_size) {
   ++line_number_;
   line = std::string_view(start, std::min(nul, length));
   return true;
+}
+
+bool data_file::skip_line_end() {
+  if (block_end_ - block_position_ < 2 && !ended_) fill(2);
+  const std::size_t available = block_end_ - block_position_;
+  const char* next = block_.data() + block_position_;
+  const std::size_t end = available >= 1 && next[0] == '\n'                      ? 1
+                          : available >= 2 && next[0] == '\r' && next[1] == '\n' ? 2
+                                                                                 : 0;
+  block_position_ += end;
+  return end != 0;
 }
 
 bool data_file::read_line(std::string& line, std::size_t buffer_size) {

@@ -1,7 +1,8 @@
 #pragma once
 // A named text file: pedigree files, key files and the like. Lines are read
 // with LF or CR LF ends (a Ctrl-Z that ends the file is not read) and written
-// with CR LF, so that files stay exchangeable with DOS.
+// with CR LF, so that files stay exchangeable with DOS. Their characters are
+// code page 437; a file that can only be UTF-8 may be read as UTF-8.
 
 #include <bit>
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/replacement_file.h"
+#include "shared/owned_text.h"
 
 class data_file {
  public:
@@ -90,8 +92,27 @@ class data_file {
     }
     return take_line(line, buffer_size);
   }
+  // When the next characters are a line end (LF or CR LF), reads them as
+  // the end of the line read last and gives true.
+  bool skip_line_end();
   // How many reads of read_line have given a line.
   long line_number() const { return line_number_; }
+
+  // Asked before the first read: a file that is well-formed UTF-8 and holds
+  // a character of more than one byte is read as UTF-8, its lines given in
+  // code page 437, "?" for each character that code page 437 lacks (these
+  // are in foreign(), for the texts taken from the lines). Any other file is
+  // read byte for byte, as ever. Until the first byte of 128 or more the two
+  // read alike; there the rest of the file is read at once, to be checked.
+  // Asked once reading has begun, it changes nothing.
+  void read_utf8_files() { utf8_wanted_ = utf8_wanted_ || (block_end_ == 0 && !ended_); }
+  // Whether the file is being read as UTF-8.
+  bool read_as_utf8() const { return utf8_; }
+  // The characters that code page 437 lacks, in the lines read so far.
+  const foreign_source& foreign() const { return foreign_; }
+  // The texts that records write (tab_person::output) are written as UTF-8.
+  void write_utf8(bool utf8) { write_utf8_ = utf8; }
+  bool writes_utf8() const { return write_utf8_; }
 
   // Formatted write of the program's own format; each "\n" is written as CR LF.
   int print(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -116,6 +137,12 @@ class data_file {
   int start(std::FILE* stream);
   // Reads on until the buffer holds at least wanted bytes or the file has ended.
   void fill(std::size_t wanted);
+  // Of the bytes read into the block from `from` on: at the first byte of
+  // 128 or more, reads the rest of the file and, if it is UTF-8, turns it
+  // into code page 437 in the block.
+  void look_for_utf8(std::size_t from);
+  void read_rest();
+  void note_end();
 
   std::FILE* stream_ = nullptr;
   std::string name_;
@@ -129,4 +156,9 @@ class data_file {
   int write_error_ = 0;    // the system's error number of the first write that failed
   long line_number_ = 0;
   std::string crlf_text_;
+  bool utf8_wanted_ = false;
+  bool utf8_decided_ = false;
+  bool utf8_ = false;
+  bool write_utf8_ = false;
+  foreign_source foreign_;
 };

@@ -1,5 +1,6 @@
 #include "shell/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "layout/table.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
@@ -23,12 +25,37 @@ constexpr int prompt_line_buffer = 50;
 // What is taken of the first word of a line: an identifier, a command or a switch.
 constexpr std::size_t word_limit = 20;
 
-void show_not_found(textui::window& input_window, const std::string& word) {
-  parms.run_mode = 0;
+// With a keyboard the menus follow. Without one (a script, a batch job) the
+// next line is read: the run goes on, to end with status 1. The message on
+// standard error names the identifier as it was typed.
+void show_not_found(stemma_session& session, const stored_text& word, std::string_view typed) {
+  textui::window& input_window = session.windows.input_window;
+  platform::keyboard& keys = platform::keyboard::get();
+  if (keys.present())
+    parms.run_mode = 0;
+  else
+    session.note_failure();
   input_window.open();
-  std::string text = format_text("%s not found in pedigree", word.c_str());
-  input_window.print("%s", text.c_str());
-  platform::keyboard::get().wait_any_key(text + "\n");
+  input_window.print("%s", format_text("%s not found in pedigree", word.c_str()).c_str());
+  keys.wait_any_key(format_text("%.*s not found in pedigree\n", int(typed.size()), typed.data()));
+}
+
+// The first word of a line typed at the prompt, as the members' identifiers
+// are held: at most 20 characters, and, for a pedigree read from a UTF-8
+// file, a word in UTF-8 turned into code page 437 with its foreign characters.
+owned_text typed_word(const tab_pedigree& members, std::string_view word) {
+  owned_text held;
+  if (members.utf8 && platform::is_multibyte_utf8(word)) {
+    std::string cp437(word);
+    std::vector<platform::foreign_character> foreign;
+    cp437.resize(platform::utf8_to_cp437_in_place(cp437.data(), cp437.size(), foreign));
+    cp437.resize(std::min(cp437.size(), word_limit));
+    std::erase_if(foreign, [](const platform::foreign_character& c) { return c.at >= word_limit; });
+    held.assign(cp437, foreign);
+  } else {
+    held = word.substr(0, word_limit);
+  }
+  return held;
 }
 
 int choose_at_prompt(stemma_session& session) {
@@ -41,9 +68,11 @@ int choose_at_prompt(stemma_session& session) {
       session.end_run(0);
       return 0;
     }
-    std::string word(text_scan::first_word(line).substr(0, word_limit));
+    const std::string_view typed = text_scan::first_word(line);
+    const owned_text held = typed_word(session.members, typed);
+    const stored_text& word = *held;
     if (word.empty()) return 0;
-    if (word[0] == '/') {
+    if (word.data()[0] == '/') {
       parse_switches(line);
     } else if (word == "?") {
       session.windows.show_in_error_window(help_text);
@@ -53,7 +82,8 @@ int choose_at_prompt(stemma_session& session) {
     } else if (int position = session.find_member(word)) {
       return position;
     } else {
-      show_not_found(input_window, word);
+      const bool converted = session.members.utf8 && platform::is_multibyte_utf8(typed);
+      show_not_found(session, word, converted ? word.utf8() : std::string(word.view()));
     }
   }
   return 0;
@@ -95,8 +125,8 @@ int choose_member(stemma_session& session, int start) {
                                "Pedigree is empty", start, keys);
 }
 
-std::string member_file_name(const tab_person& member) {
-  std::string id = text_or_empty(member.id);
+std::string member_file_name(const tab_person& member, bool utf8) {
+  std::string id = !member.id ? std::string() : utf8 ? member.id->utf8() : std::string(member.id->view());
   for (char& c : id) {
     if (c == '/') c = '_';
   }
@@ -110,7 +140,7 @@ namespace {
 // from someone else may hold one, planted to write elsewhere. The diagram
 // is still drawn and shown, but counts as not written.
 std::string file_name_kept_in_folder(stemma_session& session, const tab_person& member) {
-  std::string name = member_file_name(member);
+  std::string name = member_file_name(member, session.members.utf8);
   if (name.empty() || !diagram_name_kept_in_folder(parms) || !platform::leads_out_of_folder(name)) return name;
   session.windows.show_in_error_window(
       format_text("%s is a link that leads out of this folder: not written\n", name.c_str()));

@@ -18,7 +18,9 @@ inline constexpr const char* prompt_text = "Enter ID or flags, /M for menus, X t
 // In prompt mode lines are read from standard input: a switch line is
 // applied, "?" shows the help text, a blank line chooses none, an
 // identifier not in the pedigree is shown as not found (run_mode 0), and
-// "X" or the end of input ends the run with status 0 (session.ending()).
+// "X" or the end of input ends the run with status 0 (session.ending());
+// with no keyboard, an identifier not found is only reported (on standard
+// error) and the next line read, and the run ends with status 1.
 // In menu mode the identifier is asked for in the input window, or chosen
 // from the member list, whose highlight starts at the start position.
 int choose_member(stemma_session& session, int start);
@@ -29,5 +31,6 @@ void display_pedigree(stemma_session& session);
 
 // The name of the member's diagram file under the current settings. The
 // identifier stands in the default name with each "/" as "_", so that a
-// name from a pedigree file never leads into another folder.
-std::string member_file_name(const tab_person& member);
+// name from a pedigree file never leads into another folder; for a pedigree
+// read from a UTF-8 file it stands there as UTF-8.
+std::string member_file_name(const tab_person& member, bool utf8 = false);

@@ -45,8 +45,8 @@ tre_console session_console(stemma_session& session) {
   standard_windows& windows = session.windows;
   auto notice = [&windows](std::string_view note) { windows.show_in_error_window(std::string(note)); };
   if (platform::text_screen::get().in_terminal())
-    return {[](std::string_view line) { platform::console_output(line); }, notice};
-  return {[](std::string_view line) { platform::standard_output_text(line); }, notice, true};
+    return {[](const echo_line& line) { platform::console_output(line.text); }, notice};
+  return {[](const echo_line& line) { platform::standard_output_text(line.text, line.foreign); }, notice, true};
 }
 
 std::unique_ptr<tre_device> make_text_writer(stemma_session& session, const std::string& file_name) {

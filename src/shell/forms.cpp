@@ -21,24 +21,31 @@ enum class words { none, one, several };
 
 // What the text holds, read as words of at most 20 characters (a longer word
 // counts as two); word is set to the one word when there is exactly one.
-words only_word(std::string_view text, std::string& word) {
+words only_word(std::string_view text, std::string_view& word) {
   std::string_view first = text_scan::first_word(text);
   if (first.empty()) return words::none;
   if (first.size() > tab_person::text_limit) return words::several;
   std::string_view rest = text.substr(std::size_t(first.data() + first.size() - text.data()));
   if (!text_scan::first_word(rest).empty()) return words::several;
-  word.assign(first);
+  word = first;
   return words::one;
+}
+
+// The text becomes its one word, the characters that code page 437 lacks
+// (a text read from a UTF-8 file) kept with it.
+void keep_word(owned_text& text, std::string_view word) {
+  if (word.size() == text->size()) return;
+  text = part_of(*text, std::size_t(word.data() - text->data()), word.size());
 }
 
 // A parent's identifier, when there is one: one word replaces the text, a
 // blank text becomes none. False for two or more words.
 bool trim_parent(owned_text& parent) {
   if (!parent) return true;
-  std::string word;
+  std::string_view word;
   switch (only_word(*parent, word)) {
     case words::none: parent.reset(); return true;
-    case words::one: parent = word; return true;
+    case words::one: keep_word(parent, word); return true;
     case words::several: return false;
   }
   return false;
@@ -57,15 +64,19 @@ editable_pedparms::editable_pedparms(textui::window_stack& stack)
   add_field(new_field<text_field>(6, 1, "(Leave blank for default or 0 for none) "));
   add_field(new_field<text_field>(8, 1, "Title ", pedparms::title, 50));
   add_field(new_field<text_field>(10, 1, "Numbers of lines to show ", line_list, 39));
-  add_field(new_field<int_field>(12, 1, "Symbol height     ", symbol_height, 3, 4, 200));
-  add_field(new_field<int_field>(12, 30, "Symbol width    ", symbol_width, 3, 4, 200));
-  add_field(new_field<int_field>(13, 1, "Gap height        ", gap_height, 3, 4, 200));
-  add_field(new_field<int_field>(13, 30, "Gap width       ", gap_width, 3, 4, 200));
-  add_field(new_field<int_field>(14, 1, "Extra line height ", extra_line_height, 3, 4, 200));
-  add_field(new_field<int_field>(15, 1, "Generations to print ", generations, 3, 2, 200));
+  auto number = [this](int row, int column, const char* label, int pedparms::*field, int length) {
+    const setting_range& range = range_of(field);
+    add_field(new_field<int_field>(row, column, label, this->*field, length, range.least, range.most));
+  };
+  number(12, 1, "Symbol height     ", &pedparms::symbol_height, 3);
+  number(12, 30, "Symbol width    ", &pedparms::symbol_width, 3);
+  number(13, 1, "Gap height        ", &pedparms::gap_height, 3);
+  number(13, 30, "Gap width       ", &pedparms::gap_width, 3);
+  number(14, 1, "Extra line height ", &pedparms::extra_line_height, 3);
+  number(15, 1, "Generations to print ", &pedparms::generations, 3);
   add_field(new_field<yes_no_field>(15, 30, "Show all members ", show_all));
-  add_field(new_field<int_field>(16, 1, "Max generations  ", max_rows, 3, 1, 200));
-  add_field(new_field<int_field>(16, 30, "Max columns      ", max_columns, 4, 1, 5000));
+  number(16, 1, "Max generations  ", &pedparms::max_rows, 3);
+  number(16, 30, "Max columns      ", &pedparms::max_columns, 4);
 }
 
 int editable_pedparms::check() {
@@ -115,12 +126,12 @@ int editable_tab_person::store(tab_person& record) {
 }
 
 int person_check(tab_person& working, const std::function<void(const std::string& message)>& show) {
-  std::string word;
+  std::string_view word;
   if (!working.id || only_word(*working.id, word) != words::one) {
     show("Must have ID with no embedded blanks");
     return person_field::id;
   }
-  working.id = word;
+  keep_word(working.id, word);
   working.gender = char(std::toupper(static_cast<unsigned char>(working.gender)));
   if (working.gender != 'M' && working.gender != 'F' && working.gender != 'X') {
     show("Gender must be M, F or X");

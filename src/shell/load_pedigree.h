@@ -19,7 +19,10 @@ extern const char* const format_menu_items;
 std::optional<pedigree_format> format_of_menu_item(int item);
 
 // Reads the named file into the session's pedigree, replacing its members,
-// and shows "%d read OK" after each. A name that tells no format asks for it
+// and shows "%d read OK" after each. A file named as a DAT file that gives
+// no member while its first line reads as a LINKAGE record is told so
+// instead of by the reader's messages, and in the menus the format is then
+// asked for. A name that tells no format asks for it
 // in a menu (and sets run_mode to 0, so that the menus follow). Returns 1
 // when the file was read to its end; 0 when the question was given up with
 // Esc (the pedigree as it was), the file could not be opened (the pedigree

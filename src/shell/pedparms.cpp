@@ -61,6 +61,12 @@ void pedparms::rebuild_line_list() {
   }
 }
 
+const setting_range& range_of(int pedparms::*field) {
+  for (const setting_range& range : setting_ranges)
+    if (range.field == field) return range;
+  return setting_ranges[0];
+}
+
 bool pedparms::widths_total_multiple_of_8() const {
   return (static_cast<long long>(symbol_width) + gap_width) % 8 == 0;
 }
@@ -94,7 +100,11 @@ int settings_check(pedparms& working, const settings_messenger& show) {
 std::string diagram_file_name(const pedparms& settings, std::string_view id) {
   if (!settings.save_file) return std::string(id) + (settings.graphic_display ? ".MSP" : ".TRE");
   if (*settings.save_file == "0") return "";
-  return *settings.save_file;
+  // A name with "*" names each diagram after its identifier.
+  std::string name = *settings.save_file;
+  for (std::size_t star = name.find('*'); star != std::string::npos; star = name.find('*', star + id.size()))
+    name.replace(star, 1, id);
+  return name;
 }
 
 bool diagram_name_kept_in_folder(const pedparms& settings) {

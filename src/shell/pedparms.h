@@ -54,8 +54,10 @@ class pedparms {
   // save-file name that is not a plain file name (one with a "/", "." or
   // "..", or longer than save_file_limit) is reported and taken as none, so
   // that a file that came with someone else's data writes nowhere but in the
-  // current folder. Returns 1, or 0: silently when the file cannot be
-  // opened, else after a report.
+  // current folder. So is a number outside its range in the settings form
+  // (a generation count of 0 would draw nothing): it keeps its default.
+  // Returns 1, or 0: silently when the file cannot be opened, else after a
+  // report.
   int load(std::string_view version, const std::string& file_name,
            const settings_messenger& check_messages = show_through_errors);
 
@@ -116,6 +118,26 @@ class pedparms {
   static constexpr std::size_t legend_file_limit = 29;
 };
 
+// The numbers of the settings form and the values it takes; a configuration
+// file is held to the same.
+struct setting_range {
+  const char* name;  // the form's label
+  int pedparms::*field;
+  int least;
+  int most;
+};
+inline constexpr setting_range setting_ranges[] = {
+    {"Symbol height", &pedparms::symbol_height, 4, 200},
+    {"Symbol width", &pedparms::symbol_width, 4, 200},
+    {"Gap height", &pedparms::gap_height, 4, 200},
+    {"Gap width", &pedparms::gap_width, 4, 200},
+    {"Extra line height", &pedparms::extra_line_height, 4, 200},
+    {"Generations to print", &pedparms::generations, 2, 200},
+    {"Max generations", &pedparms::max_rows, 1, 200},
+    {"Max columns", &pedparms::max_columns, 1, 5000},
+};
+const setting_range& range_of(int pedparms::*field);
+
 // The form fields at which editing resumes after a failed settings check.
 inline constexpr int line_list_field = 8;
 inline constexpr int symbol_width_field = 10;
@@ -128,7 +150,7 @@ int settings_check(pedparms& working, const settings_messenger& show = show_thro
 
 // The name of the diagram file for the individual id: id with ".MSP" (picture)
 // or ".TRE" (text) when save_file is none, "" (no file) when it is "0" or "",
-// else save_file.
+// else save_file, each "*" in it replaced by id ("*.svg" gives A123.svg).
 std::string diagram_file_name(const pedparms& settings, std::string_view id);
 
 // Whether the diagram file is named by default or by a configuration file,

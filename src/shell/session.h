@@ -35,11 +35,19 @@ class stemma_session {
   // through an index of the identifiers, made again whenever the members may
   // have changed (forget_members).
   int find_member(std::string_view id);
+  // The same for an identifier with foreign characters (typed as UTF-8 for
+  // a pedigree read from a UTF-8 file).
+  int find_member(const stored_text& id);
   // To be called whenever members were added, removed, reordered or edited.
   void forget_members() {
     index_.clear();
     indexed_count_ = -1;
   }
+  // The user changed the members (Adjust pedigree) since they were last
+  // loaded or saved: Quit asks whether to save them first.
+  void note_members_changed() { members_changed_ = true; }
+  void note_members_kept() { members_changed_ = false; }
+  bool members_changed() const { return members_changed_; }
 
   standard_windows& windows;
   tab_pedigree& members;
@@ -58,7 +66,14 @@ class stemma_session {
  private:
   std::optional<int> ending_;
   bool failed_ = false;
+  bool members_changed_ = false;
+  struct text_hash {
+    std::size_t operator()(const stored_text* text) const { return std::size_t(hash_of_text(*text)); }
+  };
+  struct same_text {
+    bool operator()(const stored_text* text, const stored_text* other) const { return *text == *other; }
+  };
   // Keys refer to the members' own identifiers.
-  std::unordered_map<std::string_view, int> index_;
+  std::unordered_map<const stored_text*, int, text_hash, same_text> index_;
   int indexed_count_ = -1;
 };

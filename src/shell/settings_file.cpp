@@ -30,6 +30,7 @@
 
 #include "platform/replacement_file.h"
 #include "shared/error_reporter.h"
+#include "shared/text_scan.h"
 #include "shell/pedparms.h"
 
 namespace {
@@ -224,6 +225,22 @@ bool is_plain_file_name(const std::string& name, std::size_t limit) {
   return name.find('/') == std::string::npos && name != "." && name != ".." && name.size() <= limit;
 }
 
+// A number outside the range the settings form gives it keeps its default,
+// and each is named in one report.
+void keep_defaults_outside_ranges(pedparms& settings, const std::string& file_name) {
+  const pedparms defaults;
+  std::string report;
+  for (const setting_range& range : setting_ranges) {
+    int& value = settings.*range.field;
+    if (value >= range.least && value <= range.most) continue;
+    if (!report.empty()) report += '\n';
+    report += format_text("%s in %s is %d, outside %d - %d: the default %d is kept", range.name, file_name.c_str(),
+                          value, range.least, range.most, defaults.*range.field);
+    value = defaults.*range.field;
+  }
+  if (!report.empty()) errors.report(1, "%s", report.c_str());
+}
+
 using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 bool read_exactly(std::FILE* file, std::string& bytes) {
@@ -290,6 +307,7 @@ int pedparms::load(std::string_view version, const std::string& file_name, const
   pedparms values_read;
   if (!read_record(file.get(), values_read)) return errors.report(1, "Error reading file %s", file_name.c_str());
   file.reset();
+  keep_defaults_outside_ranges(values_read, file_name);
   pedparms working = values_read;
   if (settings_check(working, check_messages) != 0) return errors.report(1, "Bad data in %s", file_name.c_str());
   if (values_read.save_file && !is_plain_file_name(*values_read.save_file, pedparms::save_file_limit)) {

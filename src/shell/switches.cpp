@@ -154,9 +154,24 @@ int apply_switch(const std::string& token, std::string_view typed, pedparms& set
 
 }  // namespace
 
+// A save-file name that holds "*" (a name for every diagram, "out/*.png")
+// runs to the next blank or line end, slashes and all: the length of the
+// switch from its "f" on, or 0 for any other switch.
+std::size_t star_name_switch(std::string_view typed) {
+  if (typed.empty() || (typed[0] != 'f' && typed[0] != 'F')) return 0;
+  std::size_t end = 1;
+  while (end < typed.size() && typed[end] != ' ' && typed[end] != '\t' && !ends_line(typed[end])) ++end;
+  return typed.substr(0, end).find('*') != std::string_view::npos ? end : 0;
+}
+
 int parse_switches(std::string_view text, pedparms& settings) {
   for (std::size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
     std::string_view typed = text.substr(slash + 1);
+    if (std::size_t named = star_name_switch(typed)) {
+      if (!set_save_file(settings, typed.substr(1, named - 1))) return 0;
+      slash += named;
+      continue;
+    }
     std::size_t length = 0;
     while (length < typed.size() && length < token_limit && !ends_token(typed[length])) ++length;
     if (!apply_switch(platform::upper_case(typed.substr(0, length)), typed, settings)) return 0;
@@ -170,7 +185,9 @@ command_line walk_arguments(const std::vector<std::string>& arguments, pedparms&
                             const std::function<bool(std::string_view)>& is_switch) {
   command_line result;
   std::size_t at = arguments.size();
-  while (at > 1 && is_switch(arguments[at - 1])) {
+  // After the first argument, whatever files exist.
+  auto begins_with_slash = [](std::string_view argument) { return !argument.empty() && argument[0] == '/'; };
+  while (at > 1 && (at > 2 ? begins_with_slash(arguments[at - 1]) : is_switch(arguments[at - 1]))) {
     if (!parse_switches(arguments[at - 1], settings)) {
       result.switches_understood = false;
       return result;

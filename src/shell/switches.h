@@ -16,7 +16,8 @@
 extern const char* const help_text;
 
 // Applies every switch in text ("/p0/g3", "/tMy family /f"; text before the
-// first "/" is ignored) to settings. Returns 1 when all were understood; 0
+// first "/" is ignored) to settings. A "/f" name that holds "*" runs to the
+// next blank, "/" included ("/fout/*.png /p0"). Returns 1 when all were understood; 0
 // after a bad switch (reported with code 2 and the help text; the switches
 // after it are not applied) or when the save-file name could not be stored.
 int parse_switches(std::string_view text, pedparms& settings);
@@ -30,7 +31,10 @@ struct command_line {
 
 // Walks the arguments (the program's name first) from the last towards the
 // first, applying each switch to settings, and stops at the first one that
-// is not a switch or is a bad switch. The pedigree file is then the first
+// is not a switch or is a bad switch. After the first argument, an argument
+// that begins with "/" is a switch whatever files exist; the first is one
+// when is_switch says so (platform::is_switch: unless it names a file or a
+// folder that exists, or a file in one). The pedigree file is then the first
 // argument, wherever the walk stopped, unless it stopped at the program name.
 command_line walk_arguments(const std::vector<std::string>& arguments, pedparms& settings,
                             const std::function<bool(std::string_view)>& is_switch);

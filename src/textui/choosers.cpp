@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "shared/error_reporter.h"
@@ -14,11 +15,29 @@ namespace {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-// The texts of the entries' names, for the menu's selection loop.
-bool list_names(const dir& listing, dlist<const std::string>& names) {
-  for (const dir_entry& entry : listing.entries()) {
-    if (names.add(&entry.name) != dlist_result::ok) return false;
+// The entries' names as the screen shows them, for the menu's selection loop.
+bool list_names(const dir& listing, std::vector<std::string>& shown, dlist<const std::string>& names) {
+  try {
+    shown.reserve(listing.entries().size());
+    for (const dir_entry& entry : listing.entries()) shown.push_back(platform::shown_file_name(entry.name));
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+  for (const std::string& name : shown) {
+    if (names.add(&name) != dlist_result::ok) return false;
+  }
+  return true;
+}
+
+// Asks for a file name or a pattern, shown as the screen shows file names
+// (platform::shown_file_name); an answer left as it was shown is the name's
+// own bytes, one changed is taken as typed (in UTF-8 where the name was).
+bool ask_for_name(window& input_window, std::string_view question, std::string& name) {
+  const std::string shown = platform::shown_file_name(name);
+  if (shown == name) return ask(input_window, question, name);
+  std::string answer = shown;
+  if (!ask(input_window, question, answer)) return false;
+  if (answer != shown) name = platform::cp437_text_to_utf8(answer);
   return true;
 }
 
@@ -88,22 +107,23 @@ const dir_entry* choose_from_directory(const dir& listing, int initial, menu& li
     show_no_files(list_menu);
     return nullptr;
   }
+  std::vector<std::string> shown;
   dlist<const std::string> names;
-  if (!list_names(listing, names)) {
+  if (!list_names(listing, shown, names)) {
     report_error(8, window_memory_message);
     return nullptr;
   }
-  int chosen = list_menu.select_from_list(names, initial);
+  int chosen = list_menu.select_from_list(names, initial, true);
   return chosen == 0 ? nullptr : &listing.entries()[std::size_t(chosen - 1)];
 }
 
 int file_name_dialogue::ask(std::string& name) {
-  if (!textui::ask(input_, "Enter filename or leave blank to choose from list:\n", name)) return 0;
+  if (!ask_for_name(input_, "Enter filename or leave blank to choose from list:\n", name)) return 0;
   if (!name.empty()) return 1;
   for (;;) {
-    if (!textui::ask(input_,
-                     "Enter filespec for list to choose from:\n(*.* to choose from all files in subdirectory)\n\n",
-                     pattern_))
+    if (!ask_for_name(input_,
+                      "Enter filespec for list to choose from:\n(*.* to choose from all files in subdirectory)\n\n",
+                      pattern_))
       return 0;
     if (pattern_.empty()) pattern_ = "*.*";
     name = pattern_;

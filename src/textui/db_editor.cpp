@@ -46,7 +46,9 @@ int db_editor::value_column(const text_field& field) const {
   return left() + 1 + field.column() + int(field.label().size()) + 1;
 }
 
-// Every byte of the value is shown as it is, so that the brackets stay in place.
+// Every byte of the value is shown in its cell, so that the brackets stay in
+// place, and as the field's line editor shows it (a Tab as its glyph there),
+// so that nothing changes when the cursor arrives.
 void db_editor::write_value(const text_field& field) {
   platform::text_screen& screen = platform::text_screen::get();
   auto attribute = std::uint8_t(window::attribute());
@@ -55,7 +57,8 @@ void db_editor::write_value(const text_field& field) {
   const std::string& text = buffer_.text();
   screen.put_cell(row, column - 1, {'[', attribute});
   for (int k = 0; k < field.length(); ++k) {
-    auto character = k < int(text.size()) ? static_cast<std::uint8_t>(text[std::size_t(k)]) : std::uint8_t(' ');
+    auto character =
+        k < int(text.size()) ? shown_character(static_cast<unsigned char>(text[std::size_t(k)])) : std::uint8_t(' ');
     screen.put_cell(row, column + k, {character, attribute});
   }
   screen.put_cell(row, column + field.length(), {']', attribute});

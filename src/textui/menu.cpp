@@ -62,7 +62,7 @@ int menu::select(std::string_view text, int initial) {
 
 int menu::select(int initial) { return selection_loop(views_of(items_), initial); }
 
-int menu::select_from_list(dlist<const std::string>& texts, int initial) {
+int menu::select_from_list(dlist<const std::string>& texts, int initial, bool whole_texts) {
   std::vector<std::string_view> items;
   try {
     items.reserve(texts.count());
@@ -75,7 +75,10 @@ int menu::select_from_list(dlist<const std::string>& texts, int initial) {
     report_error(8, window_memory_message);
     return 0;
   }
-  return selection_loop(items, initial);
+  whole_texts_ = whole_texts;
+  const int chosen = selection_loop(items, initial);
+  whole_texts_ = false;
+  return chosen;
 }
 
 int menu::highlight_attribute() const { return attribute() == 7 ? 0x70 : 7; }
@@ -84,7 +87,8 @@ void menu::draw_item(const std::vector<std::string_view>& items, int line) {
   int number = first_shown_ + line + 1;
   if (number > count_) return;
   go_to(line, 0);
-  put_text(items[std::size_t(number - 1)].substr(0, std::size_t(std::max(inner_width() - 1, 0))));
+  const std::string_view shown = items[std::size_t(number - 1)].substr(0, std::size_t(std::max(inner_width() - 1, 0)));
+  whole_texts_ ? put_whole_text(shown) : put_text(shown);
 }
 
 void menu::draw_all_items(const std::vector<std::string_view>& items) {

@@ -46,8 +46,9 @@ class menu : public window {
   int select(std::string_view text, int initial);
   // Lets the user choose among the items the menu has.
   int select(int initial);
-  // Lets the user choose among any list of texts.
-  int select_from_list(dlist<const std::string>& texts, int initial);
+  // Lets the user choose among any list of texts; with whole_texts every
+  // byte of each is shown (file names), not only printable ASCII.
+  int select_from_list(dlist<const std::string>& texts, int initial, bool whole_texts = false);
 
   // F1 calls it with the selected item's number.
   void set_help(help_hook help) { help_ = std::move(help); }
@@ -75,6 +76,7 @@ class menu : public window {
   int count_ = 0;
   int selected_ = 1;
   int first_shown_ = 0;
+  bool whole_texts_ = false;
   help_hook help_;
 };
 

@@ -225,6 +225,17 @@ void window::next_line() {
 
 void window::put_character(char character) { put_text(std::string_view(&character, 1)); }
 
+void window::put_whole_text(std::string_view text) {
+  show();
+  if (!built()) return;
+  for (char c : text) {
+    if (cursor_column_ >= inner_width_) return;
+    screen().put_cell(top_ + 1 + cursor_row_, left_ + 1 + cursor_column_,
+                      {static_cast<std::uint8_t>(c), attribute_byte()});
+    ++cursor_column_;
+  }
+}
+
 void window::put_text(std::string_view text) {
   show();
   if (!built()) return;

@@ -76,6 +76,9 @@ class window {
   // move the cursor; other control characters and codes of 128 or more are ignored.
   void put_character(char character);
   void put_text(std::string_view text);
+  // Every byte written as its code page 437 character, on the cursor's line
+  // up to its end: a file name shown whole.
+  void put_whole_text(std::string_view text);
   // At most 1000 characters after formatting. Returns 1.
   int print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -280,7 +280,7 @@ class recording_device : public tre_device {
   int female(int) override { return 0; }
   int unknown_sex(int) override { return 0; }
   int spouse_line() override { return 0; }
-  int text(std::string_view, int) override { return 0; }
+  int text(std::string_view, int, std::span<const platform::foreign_character>) override { return 0; }
   std::vector<std::string> calls;
 
  private:

@@ -141,7 +141,7 @@ class recording_painter : public cell_painter {
     calls.push_back("spouse_line");
     return 1;
   }
-  int text(std::string_view text, int line_number) override {
+  int text(std::string_view text, int line_number, std::span<const platform::foreign_character>) override {
     calls.push_back("text " + std::string(text) + " " + std::to_string(line_number));
     return 1;
   }

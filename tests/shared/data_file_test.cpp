@@ -204,4 +204,88 @@ TEST(data_file, a_write_that_fails_is_reported_by_commit) {
   EXPECT_THAT(captured.reports(), ElementsAre("3: Error writing file /dev/full: No space left on device\n"));
 }
 
+// Asked to, a data file reads a file that only UTF-8 explains as UTF-8:
+// lines in code page 437, the characters it lacks kept aside with their
+// places; any other file byte for byte. The decision is made on the whole
+// file, also when its first byte of 128 or more comes long after the start.
+TEST(data_file_utf8, a_file_that_only_utf8_explains_is_read_as_utf8_whole) {
+  const std::string ascii_start(200000, 'a');
+  struct example {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+    std::string last_line;
+  };
+  const example examples[] = {
+      {"plain ASCII", "GEORGE\r\nM,0\r\n", false, "M,0\n"},
+      {"UTF-8", "J\xC3\xBCrgen\nS\xC3\xB8ren\n", true, "S?ren\n"},
+      {"code page 437", "M\x81LLER\n", false, "M\x81LLER\n"},
+      {"UTF-8 until a stray byte at the end", "J\xC3\xBCrgen\n" + ascii_start + "\n\x81\n", false, "\x81\n"},
+      {"UTF-8 after a long ASCII start", ascii_start + "\nJ\xC3\xBCrgen \xC5\x81\x1A", true, "J\x81rgen ?"},
+  };
+  for (const example& e : examples) {
+    test_support::scratch_folder folder;
+    write_file(folder / "t.txt", e.bytes);
+    data_file file;
+    ASSERT_EQ(file.open(folder / "t.txt", "r"), 1);
+    file.read_utf8_files();
+    std::string_view line, last;
+    std::size_t foreign_lines = 0;
+    while (file.next_line(line, 240)) {
+      last = line;
+      if (!file.foreign().within(line).empty()) ++foreign_lines;
+    }
+    EXPECT_EQ(file.read_as_utf8(), e.utf8) << e.what;
+    EXPECT_EQ(std::string(last), e.last_line) << e.what;
+    EXPECT_EQ(foreign_lines, e.utf8 ? 1u : 0u) << e.what;
+  }
+}
+
+// A Ctrl-Z that ends a file of exactly one block is only known to end it
+// at the next read, when it is already in the block: it is taken back there.
+TEST(data_file_utf8, a_ctrl_z_that_ends_a_whole_block_is_taken_back) {
+  test_support::scratch_folder folder;
+  std::string bytes;
+  while (bytes.size() < 65536 - 1)
+    bytes += std::string(std::min<std::size_t>(99, 65536 - 2 - bytes.size()), 'a') + "\n";
+  bytes += '\x1A';
+  ASSERT_EQ(bytes.size(), 65536u);
+  write_file(folder / "t.txt", bytes);
+  data_file file;
+  ASSERT_EQ(file.open(folder / "t.txt", "r"), 1);
+  file.read_utf8_files();
+  std::string line, last;
+  while (file.read_line(line, 240)) last = line;
+  EXPECT_FALSE(file.read_as_utf8());
+  EXPECT_EQ(last.back(), '\n') << "the Ctrl-Z is not read";
+}
+
+// Read from a pipe, the rest of the file is read at once all the same.
+TEST(data_file_utf8, a_pipe_is_decided_on_as_a_file_is) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string bytes = std::string(100000, 'x') +
+                            "\n\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA\n";
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(ends[0]);
+    for (std::size_t done = 0; done < bytes.size();)
+      done += std::size_t(::write(ends[1], bytes.data() + done, bytes.size() - done));
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  data_file file;
+  ASSERT_EQ(file.attach(::fdopen(ends[0], "rb"), "pipe"), 1);
+  file.read_utf8_files();
+  std::string line;
+  long lines = 0;
+  while (file.read_line(line, 240)) ++lines;
+  EXPECT_EQ(lines, 100000 / 239 + 1 + 1);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  EXPECT_TRUE(file.read_as_utf8());
+  file.close();
+}
+
 }  // namespace

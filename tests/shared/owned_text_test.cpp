@@ -2,6 +2,8 @@
 // and texts kept together in a store across its blocks.
 #include "shared/owned_text.h"
 
+#include "platform/cp437.h"
+
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -84,6 +86,36 @@ TEST(text_store, keeps_every_text_whole_across_its_blocks) {
     ASSERT_EQ(kept[k]->c_str()[texts[k].size()], '\0') << k;
   }
   EXPECT_EQ(&store.keep(""), &stored_text::empty_text());
+}
+
+// A text read from a UTF-8 file keeps the characters that code page 437
+// lacks behind its own: copies keep them, two texts that show alike but
+// stand for different names are different texts (and hash apart), and a
+// part keeps those within it.
+TEST(stored_text, foreign_characters_go_with_the_text) {
+  const std::vector<platform::foreign_character> ivan = {{0, 0x418}, {1, 0x432}, {2, 0x430}, {3, 0x43D}};
+  const std::vector<platform::foreign_character> petr = {{0, 0x41F}, {1, 0x435}, {2, 0x442}, {3, 0x440}};
+  owned_text a, b, plain;
+  a.assign("????", ivan);
+  b.assign("????", petr);
+  plain = "????";
+  EXPECT_EQ(a->view(), "????");
+  EXPECT_EQ(a->size(), 4u);
+  EXPECT_EQ(a->utf8(), "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD");
+  EXPECT_FALSE(*a == *b);
+  EXPECT_FALSE(*a == *plain);
+  EXPECT_TRUE(*a == std::string_view("????")) << "as the screen sees it";
+  EXPECT_NE(hash_of_text(*a), hash_of_text(*b));
+  owned_text copy = a;
+  EXPECT_TRUE(*copy == *a);
+  EXPECT_EQ(copy->foreign_characters(), ivan);
+  text_store store;
+  const stored_text& kept = store.keep(*a);
+  EXPECT_TRUE(kept == *a);
+  EXPECT_NE(&store.keep(*plain), &kept) << "a plain ???? is never the foreign one";
+  owned_text part = part_of(*a, 1, 2);
+  EXPECT_EQ(part->utf8(), "\xD0\xB2\xD0\xB0");
+  EXPECT_EQ(plain->foreign_count(), 0u);
 }
 
 }  // namespace

@@ -187,8 +187,10 @@ TEST_F(main_menu_test, a_file_removed_between_the_listing_and_the_load_is_report
 }
 
 TEST_F(main_menu_test, save_to_a_folder_that_is_not_there_is_reported_and_the_menu_goes_on) {
-  EXPECT_EQ(run(load_family() + "s Enter Ctrl-Home \"nowhere/NEW.DAT\" Enter Space q Enter"), 0);
-  EXPECT_EQ(screens_with("║Could not open file nowhere/NEW.DAT"), 1);
+  // The error window's message, then the message window's, each until a key.
+  EXPECT_EQ(run(load_family() + "s Enter Ctrl-Home \"nowhere/NEW.DAT\" Enter Space Space q Enter"), 0);
+  EXPECT_EQ(screens_with("║Could not open file nowhere/NEW.DAT"), 2);
+  EXPECT_EQ(screens_with("[ STEMMA  v1.3 ]═══════════════════════════════╗\n║Could not open file nowhere/NEW.DAT"), 1);
   EXPECT_EQ(highlighted.back(), 9) << "the menu again";
 }
 
@@ -340,11 +342,15 @@ TEST_F(main_menu_test, load_old_configuration_refuses_a_file_that_is_not_one_and
   stemma_runs::put(folder, "CHANGED.CFG", stemma_runs::data_path("changed.cfg"));
   // The configuration menu comes back at the item chosen last; the command's
   // own name buffer offers NOT.CFG the second time.
-  EXPECT_EQ(run("c Enter Down Enter \"NOT.CFG\" Enter Space Enter Ctrl-Home \"CHANGED.CFG\" Enter q Enter"), 0);
+  // The good file's generations and rows lie outside the form's ranges: named, the defaults kept.
+  EXPECT_EQ(run("c Enter Down Enter \"NOT.CFG\" Enter Space Enter Ctrl-Home \"CHANGED.CFG\" Enter Space q Enter"), 0);
   EXPECT_EQ(screens_with("║NOT.CFG is not correct for this version of STEMMA"), 1);
+  EXPECT_EQ(screens_with("║Generations to print in CHANGED.CFG is -32768, outside 2 - 200: the defau"), 1);
   EXPECT_EQ(highlighted.back(), 9) << "the command ended after the good file";
   pedparms expected = settings_testing::changed_record();
   expected.run_mode = 0;
+  expected.generations = 6;
+  expected.max_rows = 8;
   EXPECT_EQ(settings_testing::describe(parms), settings_testing::describe(expected))
       << "the file's run mode (the prompt) does not take the menus away";
 }

@@ -102,13 +102,71 @@ TEST_F(settings_file, the_hand_made_files_load_as_their_records) {
   };
   pedparms named;
   named.save_file = "A.TRE";
-  const example examples[] = {{"defaults.cfg", pedparms()}, {"named.cfg", named}, {"changed.cfg", changed_record()}};
+  // changed.cfg holds the 16-bit ends -32768 and 32767 as its generations
+  // and rows: outside the form's ranges, they keep their defaults.
+  pedparms changed = changed_record();
+  changed.generations = pedparms().generations;
+  changed.max_rows = pedparms().max_rows;
+  const example examples[] = {{"defaults.cfg", pedparms()}, {"named.cfg", named}, {"changed.cfg", changed}};
   for (const example& e : examples) {
     pedparms p = bystander();
     EXPECT_EQ(p.load("1.2", std::string(SHELL_TEST_DATA) + "/" + e.file), 1) << e.file;
     EXPECT_EQ(describe(p), describe(e.expected)) << e.file;
   }
-  EXPECT_TRUE(reported.list.empty());
+  const std::string changed_file = std::string(SHELL_TEST_DATA) + "/changed.cfg";
+  EXPECT_EQ(reported.list,
+            (std::vector<message>{{1, "Generations to print in " + changed_file +
+                                          " is -32768, outside 2 - 200: the default 6 is kept\n"
+                                          "Max generations in " +
+                                          changed_file + " is 32767, outside 1 - 200: the default 8 is kept"}}));
+}
+
+// A configuration file (STEMMA.CFG from someone else) is held to the ranges
+// of the settings form: each number outside its range is named once, in one
+// report, and keeps its default; the rest of the file is taken.
+TEST_F(settings_file, numbers_outside_the_ranges_of_the_form_keep_their_defaults) {
+  struct example {
+    int pedparms::*field;
+    int value;
+    bool taken;
+  };
+  const example examples[] = {
+      {&pedparms::generations, 1, false},        {&pedparms::generations, 2, true},
+      {&pedparms::generations, 200, true},       {&pedparms::generations, 201, false},
+      {&pedparms::max_rows, 0, false},           {&pedparms::max_rows, 1, true},
+      {&pedparms::max_columns, 5000, true},      {&pedparms::max_columns, 5001, false},
+      {&pedparms::symbol_height, 3, false},      {&pedparms::symbol_height, 4, true},
+      {&pedparms::gap_height, 0, false},         {&pedparms::extra_line_height, 0, false},
+      {&pedparms::extra_line_height, 200, true},
+  };
+  for (const example& e : examples) {
+    reported.list.clear();
+    pedparms written;
+    written.title = "Kept";
+    written.*e.field = e.value;
+    ASSERT_EQ(written.save("1.2", path("range.cfg")), 1);
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", path("range.cfg")), 1) << e.value;
+    EXPECT_EQ(p.*e.field, e.taken ? e.value : pedparms().*e.field) << e.value;
+    EXPECT_EQ(p.title, "Kept") << "the rest of the file is taken";
+    EXPECT_EQ(reported.list.size(), e.taken ? 0u : 1u) << e.value;
+  }
+  // Widths of 0 would draw an empty picture: both named in one report, and
+  // the defaults then pass the check of the widths.
+  pedparms zero;
+  zero.symbol_width = 0;
+  zero.gap_width = 0;
+  ASSERT_EQ(zero.save("1.2", path("zero.cfg")), 1);
+  reported.list.clear();
+  pedparms p;
+  EXPECT_EQ(p.load("1.2", path("zero.cfg")), 1);
+  EXPECT_EQ(p.symbol_width, 24);
+  EXPECT_EQ(p.gap_width, 16);
+  EXPECT_EQ(reported.list,
+            (std::vector<message>{{1, "Symbol width in " + path("zero.cfg") +
+                                          " is 0, outside 4 - 200: the default 24 is kept\n"
+                                          "Gap width in " +
+                                          path("zero.cfg") + " is 0, outside 4 - 200: the default 16 is kept"}}));
 }
 
 // The name a configuration file gives is not the user's own: its diagrams
@@ -131,12 +189,16 @@ TEST_F(settings_file, a_loaded_save_file_name_is_kept_in_the_folder_until_one_is
 }
 
 TEST_F(settings_file, what_is_saved_loads_back_unchanged) {
-  std::vector<pedparms> records = {pedparms(), changed_record(), bystander()};
+  pedparms changed = changed_record();
+  changed.generations = 200;
+  changed.max_rows = 1;
+  std::vector<pedparms> records = {pedparms(), changed, bystander()};
+  // Numbers at the ends of their ranges, bytes and flags at the ends of theirs.
   pedparms extremes;
-  extremes.generations = 32767;
-  extremes.max_rows = -32768;
-  extremes.symbol_width = -32768;
-  extremes.gap_width = 32760;
+  extremes.generations = 200;
+  extremes.max_rows = 1;
+  extremes.symbol_width = 200;
+  extremes.gap_width = 8;
   extremes.show_all = 0xFF;
   extremes.run_mode = 0xFF;
   extremes.show_line = {-32768, 32767, 2, 1, 0, 0, 0, 0, 0, 0, 1};

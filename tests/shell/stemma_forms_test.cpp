@@ -14,13 +14,8 @@ namespace {
 using stemma_runs::contains;
 using stemma_runs::run;
 
-// Every snapshot of the text screen the run left in the folder (0001.txt, ...), in order.
 std::string all_snapshots(const test_support::scratch_folder& folder) {
-  std::string all;
-  for (const std::string& name : test_support::folder_names(folder.path()))
-    if (name.size() == 8 && name.ends_with(".txt") && std::isdigit(static_cast<unsigned char>(name[0])))
-      all += test_support::read_file(folder / name);
-  return all;
+  return stemma_runs::all_snapshots(folder.path());
 }
 
 // The width and height in an MSP file's header.

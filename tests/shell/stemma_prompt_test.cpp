@@ -160,7 +160,7 @@ struct prompt_case {
   std::vector<std::string> more_switches;
   std::vector<std::string> files;  // what the run leaves
   std::vector<std::string> in_error_output;
-  int status = 0;  // 2: the main menu follows, and there is no keyboard
+  int status = 0;  // 1: something asked for was not done; 2: the main menu follows, and there is no keyboard
 };
 
 TEST(stemma_prompt, lines_typed_at_the_prompt) {
@@ -172,8 +172,13 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
       {"blank lines prompt again", "\n   \nSUSAN\n", {}, {"SUSAN.TRE"}, {}},
       {"? shows the help and prompts again", "?\nSUSAN\n", {}, {"SUSAN.TRE"}, {help_text}},
       {"the word ends at a blank", "  SUSAN and more\n", {}, {"SUSAN.TRE"}, {}},
-      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {}, {"susan not found in pedigree\n", no_keyboard}, 2},
-      {"an identifier not found ends the prompt", "NOBODY\nSUSAN\n", {}, {}, {not_found, no_keyboard}, 2},
+      {"identifiers are case-sensitive", "susan\nSUSAN\n", {}, {"SUSAN.TRE"}, {"susan not found in pedigree\n"}, 1},
+      {"with no keyboard an identifier not found is reported and the prompt goes on",
+       "GEORGE\nNOBODY\nSUSAN\n",
+       {},
+       {"GEORGE.TRE", "SUSAN.TRE"},
+       {not_found},
+       1},
       {"a switch line is applied", "/fNEW.TRE\nSUSAN\n", {}, {"NEW.TRE"}, {}},
       {"a bad switch at the prompt is shown, the prompt goes on",
        "/q\nSUSAN\n",
@@ -187,9 +192,9 @@ TEST(stemma_prompt, lines_typed_at_the_prompt) {
       {"a line longer than the prompt takes",
        std::string(1000, 'A') + "\nSUSAN\n",
        {},
-       {},
-       {std::string(20, 'A') + " not found in pedigree", no_keyboard},
-       2},
+       {"SUSAN.TRE"},
+       {std::string(20, 'A') + " not found in pedigree"},
+       1},
   };
   for (const prompt_case& c : cases) {
     SCOPED_TRACE(c.what);

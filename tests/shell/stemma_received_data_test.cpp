@@ -198,7 +198,7 @@ TEST(stemma_received_names, control_characters_reach_standard_error_and_the_echo
     SCOPED_TRACE(locale);
     run_result result =
         stemma_runs::run(folder, {"ESC.DAT", "/p0", "/e0", "/l2"}, "A\n\x1b[31mNOBODY\n", "", {{"LC_ALL", locale}});
-    EXPECT_EQ(result.exit_status, 2) << "the main menu after \"not found\", with no keyboard";
+    EXPECT_EQ(result.exit_status, 1) << "with no keyboard the run goes on after \"not found\", to end with status 1";
     EXPECT_TRUE(contains(result.err, "Adding ^[]0;PWNED^G^[[31mRED, father of A\n")) << result.err;
     EXPECT_TRUE(contains(result.err, "^[[31mNOBODY not found in pedigree\n")) << result.err;
     EXPECT_FALSE(has_control_bytes(result.err)) << stemma_runs::shown(result.err);

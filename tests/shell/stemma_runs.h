@@ -96,4 +96,13 @@ inline void expect_png_of(const test_support::scratch_folder& folder, const std:
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Every snapshot of the text screen a run left in the folder (0001.txt, ...), in order.
+inline std::string all_snapshots(const std::string& folder) {
+  std::string all;
+  for (const std::string& name : test_support::folder_names(folder))
+    if (name.size() == 8 && name.ends_with(".txt") && name[0] >= '0' && name[0] <= '9')
+      all += test_support::read_file(folder + "/" + name);
+  return all;
+}
+
 }  // namespace stemma_runs

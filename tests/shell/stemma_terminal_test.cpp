@@ -400,7 +400,8 @@ TEST(stemma_terminal, a_user_makes_a_key_picture_and_a_text_key_from_the_menus) 
 // the terminal. Each message goes to standard error, which the terminal
 // shows, and nothing waits: the run ends by itself, with status 0 when every
 // diagram was drawn, and with the README's rules for no keyboard when an
-// identifier is not found and the main menu follows.
+// identifier is not found: it is reported, the next one read, and the
+// status is 1.
 TEST(stemma_terminal, with_standard_output_redirected_messages_are_seen_and_nothing_waits_for_a_key) {
   const struct {
     const char* ids;
@@ -408,9 +409,7 @@ TEST(stemma_terminal, with_standard_output_redirected_messages_are_seen_and_noth
     std::vector<const char*> seen;
   } runs[] = {
       {"GEORGE\nSUSAN\n", "status=0", {}},
-      {"GEORGE\nNOBODY\nSUSAN\n",
-       "status=2",
-       {"NOBODY not found in pedigree", "stemma: a key is needed, but no keyboard can give one (no terminal,"}},
+      {"GEORGE\nNOBODY\nSUSAN\n", "status=1", {"NOBODY not found in pedigree"}},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.ids);
@@ -424,12 +423,13 @@ TEST(stemma_terminal, with_standard_output_redirected_messages_are_seen_and_noth
     const std::string after = session.after();
     EXPECT_NE(after.find(r.status), std::string::npos) << "ended by itself, no key pressed\n" << after;
     EXPECT_TRUE(normal_mode(after)) << after;
-    const std::string shown = session.screen();
+    const std::string shown = r.seen.empty() ? session.screen() : session.screen_with(r.seen.front());
     for (const char* message : r.seen) EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("a key is needed"), std::string::npos) << shown;
     EXPECT_FALSE(session.alternate_screen_on());
     EXPECT_NE(test_support::read_file(folder / "diagrams.txt").find("GEORGE M"), std::string::npos);
     EXPECT_TRUE(test_support::file_exists(folder / "GEORGE.TRE"));
-    EXPECT_EQ(test_support::file_exists(folder / "SUSAN.TRE"), r.seen.empty()) << "not read after NOBODY";
+    EXPECT_TRUE(test_support::file_exists(folder / "SUSAN.TRE")) << "read and drawn after NOBODY too";
   }
 }
 

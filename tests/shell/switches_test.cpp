@@ -328,8 +328,25 @@ TEST(walk_arguments, an_existing_path_that_begins_with_a_slash_is_the_pedigree_f
   EXPECT_TRUE(result.switches_understood);
   EXPECT_EQ(result.pedigree_file, pedigree);
   EXPECT_EQ(settings.graphic_display, 0);
-  result = walk_arguments({"stemma", "x", pedigree}, settings, platform::is_switch);
-  EXPECT_EQ(result.pedigree_file, "x");
+}
+
+// Only the first argument may be a path that begins with "/": after it, a
+// file of that name that exists (as the predicate says of every argument
+// here) does not matter, and the switches before such an argument apply too.
+TEST(walk_arguments, after_the_first_argument_a_slash_begins_switches_whatever_exists) {
+  auto every_file_exists = [](std::string_view) { return false; };
+  pedparms settings;
+  command_line result = walk_arguments({"stemma", "fam.dat", "/p0", "/tmp", "/r200"}, settings, every_file_exists);
+  EXPECT_TRUE(result.switches_understood);
+  EXPECT_EQ(result.pedigree_file, "fam.dat");
+  EXPECT_EQ(settings.graphic_display, 0);
+  EXPECT_EQ(settings.max_rows, 200);
+  EXPECT_EQ(settings.title, "mp") << "/tmp is /t with the title mp";
+  pedparms other;
+  result = walk_arguments({"stemma", "/home/ann/r200", "/g3"}, other, every_file_exists);
+  EXPECT_EQ(result.pedigree_file, "/home/ann/r200") << "the first argument is a path when it exists";
+  EXPECT_EQ(other.generations, 3);
+  EXPECT_EQ(other.max_rows, pedparms().max_rows);
 }
 
 TEST(asked_on_command_line, help_or_version_after_the_program_name) {

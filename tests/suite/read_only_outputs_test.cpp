@@ -71,7 +71,8 @@ std::vector<output_case> cases() {
        "Could not open file NEW.DAT: Permission denied",
        1,
        "",
-       load + "s Enter End Ctrl-Home \"NEW.DAT\" Enter Space q Enter"},
+       // The error window's message, then the message window's ("Could not open file NEW.DAT").
+       load + "s Enter End Ctrl-Home \"NEW.DAT\" Enter Space Space q Enter"},
       {"a configuration file",
        "stemma",
        {},

@@ -155,6 +155,34 @@ current_folder::~current_folder() {
   std::filesystem::current_path(previous_, ignored);
 }
 
+std::string elf_sections_of_debugging(const std::string& path) {
+  const std::string bytes = read_file(path);
+  // 64-bit little-endian ELF: the section headers and the names' section.
+  if (bytes.size() < 64 ||
+      bytes.compare(0, 4,
+                    "\x7f"
+                    "ELF") != 0 ||
+      bytes[4] != 2 || bytes[5] != 1)
+    return "";
+  auto number = [&](std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t k = 0; k < size && at + k < bytes.size(); ++k)
+      value |= std::uint64_t(static_cast<unsigned char>(bytes[at + k])) << (8 * k);
+    return value;
+  };
+  const std::uint64_t headers = number(0x28, 8), header_size = number(0x3A, 2), count = number(0x3C, 2);
+  const std::uint64_t names_index = number(0x3E, 2);
+  const std::uint64_t names = number(headers + names_index * header_size + 0x18, 8);
+  std::string found;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const std::uint64_t at = names + number(headers + k * header_size, 4);
+    if (at >= bytes.size()) continue;
+    const std::string name = bytes.substr(at, bytes.find('\0', at) - at);
+    if (name == ".symtab" || name.rfind(".debug", 0) == 0) found += name + "\n";
+  }
+  return found;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -65,6 +65,10 @@ class current_folder {
 };
 
 std::string read_file(const std::string& path);
+// The sections of an ELF file that a stripped program has no more (its
+// symbol table, its debugging information), by name, one a line; empty
+// when there are none (or the file is no ELF file).
+std::string elf_sections_of_debugging(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
 std::vector<std::string> folder_names(const std::string& folder);

@@ -24,6 +24,7 @@ void add_members(stemma_session& session) {
     if (!session.windows.forms.person.edit(*entered)) return;
     if (!session.members.add(entered)) return;
     session.forget_members();
+    session.note_members_changed();
   }
 }
 
@@ -41,6 +42,7 @@ void remove_members(stemma_session& session, int& chosen_last) {
     if (chosen == 0) return;
     session.members.remove(chosen);
     session.forget_members();
+    session.note_members_changed();
   }
 }
 
@@ -50,7 +52,9 @@ void edit_members(stemma_session& session, int& chosen_last) {
     int chosen = choose(session, chosen_last);
     if (chosen == 0) return;
     session.windows.print_message("%s", form_prompt);
-    if (session.windows.forms.person.edit(*session.members.member(chosen))) session.forget_members();
+    if (!session.windows.forms.person.edit(*session.members.member(chosen))) continue;
+    session.forget_members();
+    session.note_members_changed();
   }
 }
 
@@ -63,6 +67,7 @@ void move_members(stemma_session& session, int& chosen_last, bool to_start) {
     if (chosen == 0) return;
     to_start ? session.members.move_to_start(chosen) : session.members.move_to_end(chosen);
     session.forget_members();
+    session.note_members_changed();
   }
 }
 

@@ -24,6 +24,8 @@ void load_pedigree_file(stemma_session& session);
 // Edit a file: a text file (or a new text) in the full-screen editor, then saved or abandoned.
 void edit_file(stemma_session& session);
 void save_pedigree_file(stemma_session& session);
+// Save's dialogue: the name asked for, the pedigree saved; true when it was.
+bool save_pedigree_asking(stemma_session& session);
 // Drops the links between the members (the next display links them again),
 // then lets the user add, remove, edit, promote and demote members until Esc.
 void adjust_pedigree(stemma_session& session);
@@ -33,6 +35,7 @@ void configure(stemma_session& session);
 // stopped before drawing.
 int make_key(stemma_session& session);
 void use_dos(stemma_session& session);
+// Ends the run; members changed since they were loaded or saved are offered for saving first.
 void quit_program(stemma_session& session);
 
 // A command's own menu: at row 6, column 7 of the shared stack, sized to its

@@ -31,10 +31,14 @@ int change_configuration(stemma_session& session) {
   return edit_settings(session);
 }
 
-// The configuration read from a file never decides between the prompt and the menus.
-int load_configuration(const std::string& name) {
+// The configuration read from a file never decides between the prompt and
+// the menus. The settings check shows its messages in the settings form's
+// message window, as when the form is accepted.
+int load_configuration(stemma_session& session, const std::string& name) {
   const unsigned char run_mode = parms.run_mode;
-  int loaded = parms.load(configuration_version, name);
+  editable_pedparms& form = session.windows.forms.settings;
+  int loaded =
+      parms.load(configuration_version, name, [&form](const std::string& message) { form.report_error(message); });
   parms.run_mode = run_mode;
   return loaded;
 }
@@ -46,7 +50,7 @@ bool carry_out(stemma_session& session, int item, std::string& name) {
     case change: return change_configuration(session) != 0;
     case load_old:
       windows.print_message("Select file to load");
-      return session.file_names.ask(name) && load_configuration(name);
+      return session.file_names.ask(name) && load_configuration(session, name);
     case save:
       windows.print_message("Select file to save to\n(Use STEMMA.CFG for new default configuration)");
       if (!session.file_names.ask(name)) return false;

@@ -30,6 +30,7 @@ void use_dos(stemma_session& session) {
   clear_text_screen();
   platform::text_screen& screen = platform::text_screen::get();
   screen.suspend();
+  screen.clear_terminal();
   bool ran = platform::run_at_terminal(command_processor(), {"-c", line}).start_error == 0;
   if (ran) {
     platform::console_output("\nPress any key to return to STEMMA");
