@@ -221,6 +221,7 @@ class picture_device : public tre_device {
   // lies well inside the outline of the shape, so that a mark shows against
   // the shading and the outline stays whole.
   void draw_segment(bool ink, platform::graphics::point from, platform::graphics::point to);
+  void draw_mark_text(platform::graphics::point lower_left, std::string_view text);
   void draw_span(int y, int left, int right);
   void clear_inside(shape kind, int y, int left, int right);
   bool well_inside(shape kind, platform::graphics::point p) const;

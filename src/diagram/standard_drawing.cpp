@@ -197,6 +197,16 @@ void picture_device::draw_segment(bool ink, point from, point to) {
     draw_line(ink, from, to, box_);
 }
 
+// A text of the marks, only in a tile it reaches into (each tile writes
+// the texts it draws).
+void picture_device::draw_mark_text(point lower_left, std::string_view text) {
+  const int width = int(text.size()) * sizes_.character_width;
+  if (lower_left.x > box_.x2 || lower_left.x + width <= box_.x1 || lower_left.y > box_.y2 ||
+      lower_left.y + sizes_.character_height <= box_.y1)
+    return;
+  draw_text(lower_left, text, box_);
+}
+
 void picture_device::draw_span(int y, int left, int right) {
   if (left <= right) draw_segment(true, {left, y}, {right, y});
 }
@@ -278,9 +288,9 @@ void picture_device::draw_person_marks(const status_codes& codes, bool inferred_
     const point letter{x0 + (w - cw) / 2, y0 + (h - ch) / 2};
     if (shaded)
       for (int y = letter.y; y < letter.y + ch; ++y) clear_inside(kind, y, letter.x - 1, letter.x + cw - 1);
-    draw_text(letter, "P", box_);
+    draw_mark_text(letter, "P");
   }
-  if (codes.evaluated) draw_text({x0 + w + (bracketed ? 5 : 1), y0 - 4}, "*", box_);
+  if (codes.evaluated) draw_mark_text({x0 + w + (bracketed ? 5 : 1), y0 - 4}, "*");
 
   // Under the symbol, in the row's line of marks; a proband's P stands at the left.
   const int proband_right = x0 + 1 + cw;
@@ -288,7 +298,7 @@ void picture_device::draw_person_marks(const status_codes& codes, bool inferred_
     const int length = int(std::char_traits<char>::length(code));
     int x = x0 + (w - length * cw) / 2;
     if (proband) x = std::max(x, proband_right + cw);
-    draw_text({x, y0 - ch - 2}, code, box_);
+    draw_mark_text({x, y0 - ch - 2}, code);
   }
   if (codes.no_children || codes.infertility) {
     const int end = y0 - ch / 2;
@@ -358,7 +368,7 @@ void picture_device::draw_twin_lines(twin_kind kind, point apex, const std::vect
     draw_segment(true, {on_line(ends.front()), y}, {on_line(ends.back()), y});
   }
   if (kind == twin_kind::unknown)
-    draw_text({apex.x - sizes_.character_width / 2, apex.y - sizes_.character_height - 5}, "?", box_);
+    draw_mark_text({apex.x - sizes_.character_width / 2, apex.y - sizes_.character_height - 5}, "?");
 }
 
 // The legend: a gap under the pedigree, then its entries one under the
@@ -412,6 +422,8 @@ int picture_device::legend_entry_height(const legend_entry& entry) const {
 void picture_device::draw_legend_entry(const legend_entry& entry, int top) {
   const int cw = sizes_.character_width, sw = sizes_.symbol_width, sh = sizes_.symbol_height;
   const int x = legend_left(sizes_) - tile_x_offset_;
+  // Only in the tiles it reaches into.
+  if (x - legend_left(sizes_) > box_.x2 || x + legend_width() < box_.x1) return;
   int y = top - sh;
   if (is_twins(entry.symbol)) y -= twin_depth(sizes_) + 4;
   if (has_line_above(entry.symbol)) {
@@ -448,7 +460,7 @@ void picture_device::draw_legend_entry(const legend_entry& entry, int top) {
     }
   }
   cell_ = kept;
-  draw_text({x + sample_width(sizes_) + 2 * cw, y + (sh - sizes_.character_height) / 2}, entry.text, box_);
+  draw_mark_text({x + sample_width(sizes_) + 2 * cw, y + (sh - sizes_.character_height) / 2}, entry.text);
 }
 
 // A man and a woman joined as in the pedigree: by a double line, or by a
