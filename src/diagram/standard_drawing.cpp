@@ -415,7 +415,7 @@ int picture_device::legend_entry_height(const legend_entry& entry) const {
   int height = sizes_.symbol_height + sizes_.character_height / 2;
   if (has_marks_under(entry.symbol)) height += sizes_.character_height;
   if (is_twins(entry.symbol)) height += twin_depth(sizes_) + 4;
-  if (has_line_above(entry.symbol)) height += sizes_.character_height / 2;
+  if (has_line_above(entry.symbol)) height += sizes_.character_height;
   return height;
 }
 
@@ -427,7 +427,7 @@ void picture_device::draw_legend_entry(const legend_entry& entry, int top) {
   int y = top - sh;
   if (is_twins(entry.symbol)) y -= twin_depth(sizes_) + 4;
   if (has_line_above(entry.symbol)) {
-    y -= sizes_.character_height / 2;
+    y -= sizes_.character_height;
     const point from{x + (sw - 1) / 2, top - 1}, to{from.x, y + sh + 2};
     if (entry.symbol == legend_symbol::adopted_in)
       draw_dashed(from, to);
