@@ -229,10 +229,10 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
   if (marks_ && cell && row % 2 == 0 && marks_->separated(row, column - column_shift_)) draw_separation();
   double_line_ = false;
   if (marks_) {
-    end_standard_cell();
     if (column == first_column && row % 2 != 0) draw_twins(row);
     if (column == 0 && row % 2 == 0) draw_numeral(row);
     draw_standard_marks(layout, row, column, cell);
+    end_standard_cell();
     if (column == last_column)
       draw_standard_marks(layout, row, column + 1, layout.cell(row, column + 1 - column_shift_));
   }
@@ -512,16 +512,24 @@ void picture_device::draw_standard_marks(const table& layout, int row, int colum
 void picture_device::draw_standard_labels(const table& layout, const symbol& cell, int row) {
   const person_ptr& shown = static_cast<const person_ptr&>(cell);
   int position = marks_room(row) > 0 ? 2 : 1;
-  marks_->label_lines(layout, shown, label_lines_, label_scratch_);
+  // The codes of the cell being drawn are read already; those of a cell
+  // beside the tile are read here.
+  status_codes beside;
+  const status_codes* codes_of_cell = &person_codes_;
+  if (!person_marked_) {
+    beside = marks_->codes_of(shown.subject());
+    codes_of_cell = &beside;
+  }
+  marks_->label_lines(layout, shown, *codes_of_cell, label_lines_, label_scratch_);
   for (std::string_view line : label_lines_) {
     const int x = cell_.x + (sizes_.symbol_width - int(line.size()) * sizes_.character_width) / 2;
     if (!line.empty()) draw_text({x, cell_.y - position * sizes_.character_height - 2}, line, box_);
     ++position;
   }
   const tab_person& subject = shown.subject();
-  const status_codes codes = marks_->codes_of(subject);
+  const status_codes& codes = *codes_of_cell;
   const bool full_place = shown.mark != symbol::repeated_mark;
-  draw_person_marks(codes, marks_->inferred_carrier(subject), shape_of(subject), diagnosis_shown(subject),
+  draw_person_marks(codes, marks_->inferred_carrier(subject), shape_of(subject, codes), diagnosis_shown(subject),
                     full_place && codes.proband);
   if (full_place && (codes.proband || codes.consultand)) draw_index_arrow(codes.proband);
 }

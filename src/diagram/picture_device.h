@@ -211,11 +211,14 @@ class picture_device : public tre_device {
   int diagnosis_drawn(int diagnosis) const;
   // The person's marks on and around the symbol of the current cell, of
   // that shape and shading: brackets, a carrier's dot, the line of a
-  // presymptomatic carrier, the P of a pregnancy, the asterisk, and under
-  // the symbol the code of a stillbirth or a loss, the bars of no children
-  // and of infertility (right of a proband's P).
+  // presymptomatic carrier, the P of a pregnancy (beside the symbol where
+  // its middle holds another mark; none for a pregnancy lost), the
+  // asterisk, and under the symbol the code of a stillbirth or a loss, or
+  // else the bars of no children and of infertility (right of a proband's P).
   void draw_person_marks(const status_codes& codes, bool inferred_carrier, shape kind, int diagnosis, bool proband);
-  shape shape_of(const tab_person& person) const;
+  void draw_middle_marks(const status_codes& codes, bool inferred_carrier, shape kind, bool shaded, bool letter);
+  void draw_marks_under(const status_codes& codes, bool proband);
+  shape shape_of(const tab_person& person, const status_codes& codes) const;
   int diagnosis_shown(const tab_person& person) const;
   // Lines of ink, and of paper, in the current cell; paper only where it
   // lies well inside the outline of the shape, so that a mark shows against
@@ -224,7 +227,8 @@ class picture_device : public tre_device {
   void draw_mark_text(platform::graphics::point lower_left, std::string_view text);
   void draw_span(int y, int left, int right);
   void clear_inside(shape kind, int y, int left, int right);
-  bool well_inside(shape kind, platform::graphics::point p) const;
+  void clear_column_inside(shape kind, int x, int bottom, int top);
+  bool well_inside(shape kind, const outline_points& outline, platform::graphics::point p) const;
   void draw_disc(platform::graphics::point centre, int radius, bool hollow);
   void draw_dashed(platform::graphics::point from, platform::graphics::point to);
   void draw_separation();

@@ -153,8 +153,8 @@ int picture_device::diagnosis_drawn(int diagnosis) const {
   return dies && diagnosis >= 0 && diagnosis < 100 ? diagnosis + 100 : diagnosis;
 }
 
-picture_device::shape picture_device::shape_of(const tab_person& person) const {
-  if (marks_ && marks_->codes_of(person).loss != pregnancy_loss::none) return shape::triangle;
+picture_device::shape picture_device::shape_of(const tab_person& person, const status_codes& codes) const {
+  if (codes.loss != pregnancy_loss::none) return shape::triangle;
   if (conceal_sex() || person.gender == 'X') return shape::diamond;
   return person.gender == 'M' ? shape::square : shape::circle;
 }
@@ -165,9 +165,8 @@ int picture_device::diagnosis_shown(const tab_person& person) const {
 
 // Ink and paper.
 
-bool picture_device::well_inside(shape kind, point p) const {
+bool picture_device::well_inside(shape kind, const outline_points& o, point p) const {
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const outline_points o = outline_of(kind, {x0, y0}, w, h);
   switch (kind) {
     case shape::square:
       return p.x >= x0 + clearance && p.x <= x0 + w - 1 - clearance && p.y >= y0 + clearance &&
@@ -207,15 +206,27 @@ void picture_device::draw_mark_text(point lower_left, std::string_view text) {
   draw_text(lower_left, text, box_);
 }
 
+void picture_device::clear_column_inside(shape kind, int x, int bottom, int top) {
+  const outline_points o = outline_of(kind, {cell_.x, cell_.y}, cell_.width, cell_.height);
+  for (int y = bottom; y <= top; ++y) {
+    if (!well_inside(kind, o, {x, y})) continue;
+    int end = y;
+    while (end + 1 <= top && well_inside(kind, o, {x, end + 1})) ++end;
+    draw_segment(false, {x, y}, {x, end});
+    y = end;
+  }
+}
+
 void picture_device::draw_span(int y, int left, int right) {
   if (left <= right) draw_segment(true, {left, y}, {right, y});
 }
 
 void picture_device::clear_inside(shape kind, int y, int left, int right) {
+  const outline_points o = outline_of(kind, {cell_.x, cell_.y}, cell_.width, cell_.height);
   for (int x = left; x <= right; ++x) {
-    if (!well_inside(kind, {x, y})) continue;
+    if (!well_inside(kind, o, {x, y})) continue;
     int end = x;
-    while (end + 1 <= right && well_inside(kind, {end + 1, y})) ++end;
+    while (end + 1 <= right && well_inside(kind, o, {end + 1, y})) ++end;
     draw_segment(false, {x, y}, {end, y});
     x = end;
   }
@@ -254,25 +265,39 @@ void picture_device::draw_dashed(point from, point to) {
 void picture_device::draw_person_marks(const status_codes& codes, bool inferred_carrier, shape kind, int diagnosis,
                                        bool proband) {
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
-  const int cw = sizes_.character_width, ch = sizes_.character_height;
-  const outline_points o = outline_of(kind, {x0, y0}, w, h);
-  const point centre{x0 + (w - 1) / 2, kind == shape::triangle ? (o.top.y + 2 * o.left.y) / 3 : y0 + (h - 1) / 2};
-  const int bottom = kind == shape::triangle ? o.left.y : y0, top = y0 + h - 1;
-  const bool shaded = is_shaded(diagnosis);
   const bool bracketed = codes.adopted_in || codes.adopted_out;
   if (bracketed) {
     for (const auto& [edge, inward] : {std::pair{x0 - 3, 1}, std::pair{x0 + w + 2, -1}}) {
-      draw_segment(true, {edge, y0 - 2}, {edge, top + 2});
+      draw_segment(true, {edge, y0 - 2}, {edge, y0 + h + 1});
       draw_segment(true, {edge, y0 - 2}, {edge + 2 * inward, y0 - 2});
-      draw_segment(true, {edge, top + 2}, {edge + 2 * inward, top + 2});
+      draw_segment(true, {edge, y0 + h + 1}, {edge + 2 * inward, y0 + h + 1});
     }
   }
+  // Beside the symbol, at its right: the asterisk low, the P of a pregnancy
+  // that has another mark in its middle (or the death slash) high, above a
+  // marriage line.
+  const int beside = x0 + w + (bracketed ? 5 : 1);
+  if (codes.evaluated) draw_mark_text({beside, y0 - 4}, "*");
+  const bool middle_taken = codes.presymptomatic || codes.carrier || inferred_carrier || is_dead(diagnosis);
+  // A pregnancy lost, or a stillbirth, is drawn as that, not as a pregnancy.
+  const bool pregnant = codes.pregnancy && codes.loss == pregnancy_loss::none && !codes.stillbirth;
+  if (pregnant && middle_taken) draw_mark_text({beside, y0 + h / 2 - 3}, "P");
+  draw_middle_marks(codes, inferred_carrier, kind, is_shaded(diagnosis), pregnant && !middle_taken);
+  draw_marks_under(codes, proband);
+}
+
+// In the middle of the symbol, with a margin of paper against its shading:
+// the line of a presymptomatic carrier, a carrier's dot (a ring where it is
+// inferred), or the P of a pregnancy.
+void picture_device::draw_middle_marks(const status_codes& codes, bool inferred_carrier, shape kind, bool shaded,
+                                       bool letter) {
+  const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
+  const outline_points o = outline_of(kind, {x0, y0}, w, h);
+  const point centre{x0 + (w - 1) / 2, kind == shape::triangle ? (o.top.y + 2 * o.left.y) / 3 : y0 + (h - 1) / 2};
   if (codes.presymptomatic) {
+    const int bottom = kind == shape::triangle ? o.left.y : y0, top = y0 + h - 1;
     if (shaded)
-      for (int y = bottom + 1; y < top; ++y) {
-        clear_inside(kind, y, centre.x - 1, centre.x - 1);
-        clear_inside(kind, y, centre.x + 1, centre.x + 1);
-      }
+      for (int x : {centre.x - 1, centre.x + 1}) clear_column_inside(kind, x, bottom + 1, top - 1);
     draw_segment(true, {centre.x, bottom + 1}, {centre.x, top - 1});
   }
   if (codes.carrier || inferred_carrier) {
@@ -284,29 +309,36 @@ void picture_device::draw_person_marks(const status_codes& codes, bool inferred_
       }
     draw_disc(centre, radius, !codes.carrier);
   }
-  if (codes.pregnancy) {
-    const point letter{x0 + (w - cw) / 2, y0 + (h - ch) / 2};
+  if (letter) {
+    const int cw = sizes_.character_width, ch = sizes_.character_height;
+    const point at{x0 + (w - cw) / 2, y0 + (h - ch) / 2};
     if (shaded)
-      for (int y = letter.y; y < letter.y + ch; ++y) clear_inside(kind, y, letter.x - 1, letter.x + cw - 1);
-    draw_mark_text(letter, "P");
+      for (int y = at.y; y < at.y + ch; ++y) clear_inside(kind, y, at.x - 1, at.x + cw - 1);
+    draw_mark_text(at, "P");
   }
-  if (codes.evaluated) draw_mark_text({x0 + w + (bracketed ? 5 : 1), y0 - 4}, "*");
+}
 
-  // Under the symbol, in the row's line of marks; a proband's P stands at the left.
+// Under the symbol, in the row's line of marks, right of a proband's P: the
+// code of a stillbirth or a pregnancy lost, or else the bars of no children
+// or of infertility.
+void picture_device::draw_marks_under(const status_codes& codes, bool proband) {
+  const int x0 = cell_.x, y0 = cell_.y, w = cell_.width;
+  const int cw = sizes_.character_width, ch = sizes_.character_height;
   const int proband_right = x0 + 1 + cw;
   if (const char* code = code_under(codes)) {
     const int length = int(std::char_traits<char>::length(code));
     int x = x0 + (w - length * cw) / 2;
     if (proband) x = std::max(x, proband_right + cw);
     draw_mark_text({x, y0 - ch - 2}, code);
+    return;
   }
   if (codes.no_children || codes.infertility) {
-    const int end = y0 - ch / 2;
-    int left = centre.x - w / 4;
+    const int middle = x0 + (w - 1) / 2, end = y0 - ch / 2;
+    int left = middle - w / 4;
     if (proband) left = std::max(left, proband_right + 1);
-    draw_segment(true, {centre.x, y0 - 1}, {centre.x, end});
-    draw_span(end, left, centre.x + w / 4);
-    if (codes.infertility) draw_span(end - 3, left, centre.x + w / 4);
+    draw_segment(true, {middle, y0 - 1}, {middle, end});
+    draw_span(end, left, middle + w / 4);
+    if (codes.infertility) draw_span(end - 3, left, middle + w / 4);
   }
 }
 
@@ -330,8 +362,13 @@ void picture_device::draw_twins(int row) {
   const int bottom = cell_.y, end = cell_.y - cell_.below;
   std::vector<int> ends;
   std::vector<bool> dashed;
-  for (const standard_marks::sibship& sibship : marks_->sibships_with_twins(row))
-    for (const standard_marks::twin_set& set : sibship.twins) {
+  // The sibships, left to right, that reach into the tile's columns.
+  const std::vector<standard_marks::sibship>& sibships = marks_->sibships_with_twins(row);
+  const int first = first_column - column_shift_ - 1, last = last_column - column_shift_ + 1;
+  auto sibship = std::lower_bound(sibships.begin(), sibships.end(), first,
+                                  [](const standard_marks::sibship& s, int column) { return s.last_column < column; });
+  for (; sibship != sibships.end() && sibship->first_column <= last; ++sibship)
+    for (const standard_marks::twin_set& set : sibship->twins) {
       ends.clear();
       dashed.clear();
       for (int column : set.columns) {

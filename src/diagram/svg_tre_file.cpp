@@ -216,18 +216,26 @@ int svg_tre_file::save() {
 
 // Strokes.
 
+// Each kind of path pending is written as one element.
 void svg_tre_file::flush_strokes() {
-  if (!pixels_.empty()) {
-    buffer_ += "<path fill=\"#000\" stroke=\"none\" d=\"";
-    buffer_ += pixels_;
+  auto flush = [this](std::string& path, const char* start) {
+    if (path.empty()) return;
+    buffer_ += start;
+    buffer_ += path;
     write("\"/>\n");
-    pixels_.clear();
-  }
-  if (strokes_.empty()) return;
-  buffer_ += "<path d=\"";
-  buffer_ += strokes_;
-  write("\"/>\n");
-  strokes_.clear();
+    path.clear();
+  };
+  flush(pixels_, "<path fill=\"#000\" stroke=\"none\" d=\"");
+  flush(strokes_, "<path d=\"");
+  flush(erased_, "<path stroke=\"#fff\" d=\"");
+  flush(erased_pixels_, "<path fill=\"#fff\" stroke=\"none\" d=\"");
+}
+
+// Paper paints over what is there and ink over paper, so the paths of one
+// kind pending are written before one of the other is begun.
+void svg_tre_file::begin_path(bool ink) {
+  const bool other_pending = ink ? !erased_.empty() || !erased_pixels_.empty() : !strokes_.empty() || !pixels_.empty();
+  if (other_pending) flush_strokes();
 }
 
 // A unit square on the pixel, filled: a stroke of no length shows nothing.
@@ -238,13 +246,10 @@ void svg_tre_file::draw_pixel(bool ink, point at, const box&) {
   square += ' ';
   append_number(square, picture_row(at.y));
   square += "h1v1h-1z";
-  if (ink) {
-    pixels_ += square;
-    if (pixels_.size() >= buffer_limit) flush_strokes();
-    return;
-  }
-  flush_strokes();
-  write("<path fill=\"#fff\" stroke=\"none\" d=\"" + square + "\"/>\n");
+  begin_path(ink);
+  std::string& path = ink ? pixels_ : erased_pixels_;
+  path += square;
+  if (path.size() >= buffer_limit) flush_strokes();
 }
 
 void svg_tre_file::append_line(std::string& d, point from, point to) const {
@@ -264,17 +269,10 @@ void svg_tre_file::append_line(std::string& d, point from, point to) const {
 
 void svg_tre_file::draw_line(bool ink, point from, point to, const box&) {
   if (!writing_) return;
-  if (ink) {
-    append_line(strokes_, from, to);
-    if (strokes_.size() >= buffer_limit) flush_strokes();
-    return;
-  }
-  // Erasing paints paper over what is there, so it keeps its place among the strokes.
-  flush_strokes();
-  std::string erased = "<path stroke=\"#fff\" d=\"";
-  append_line(erased, from, to);
-  erased += "\"/>\n";
-  write(erased);
+  begin_path(ink);
+  std::string& path = ink ? strokes_ : erased_;
+  append_line(path, from, to);
+  if (path.size() >= buffer_limit) flush_strokes();
 }
 
 // Angles are counted anticlockwise, as the picture's y grows upwards; a
@@ -286,6 +284,7 @@ void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_
     draw_arc(centre, x_radius, y_radius, start_angle + 1800, start_angle + 3600, {});
     return;
   }
+  begin_path(true);
   const double cx = double(picture_x(centre.x)) + 0.5, cy = double(picture_row(centre.y)) + 0.5;
   auto at = [&](int tenths) {
     const double a = tenths / 10.0 * std::numbers::pi / 180.0;

@@ -14,17 +14,18 @@ const person_ptr* person_at(const table& layout, int row, int column) {
   return cell && cell->is_person() ? static_cast<const person_ptr*>(cell) : nullptr;
 }
 
-bool is_lower_marriage_half(const symbol& cell) {
-  return dynamic_cast<const symbol_only_marriage*>(&cell) ||
-         dynamic_cast<const symbol_first_marriage_lo_half*>(&cell) ||
-         dynamic_cast<const symbol_middle_marriage_lo_half*>(&cell) ||
-         dynamic_cast<const symbol_last_marriage_lo_half*>(&cell);
+// The line piece in the cell; a text for none and for a person.
+piece piece_of(const symbol* cell) {
+  return cell && !cell->is_person() ? static_cast<const line_symbol*>(cell)->kind() : piece::text;
 }
 
-bool is_sib_piece(const symbol* cell) {
-  return dynamic_cast<const symbol_first_sib*>(cell) || dynamic_cast<const symbol_mid_sib*>(cell) ||
-         dynamic_cast<const symbol_last_sib*>(cell);
+bool is_lower_marriage_half(const symbol& cell) {
+  const piece kind = piece_of(&cell);
+  return kind == piece::only_marriage || kind == piece::first_marriage_lo_half ||
+         kind == piece::middle_marriage_lo_half || kind == piece::last_marriage_lo_half;
 }
+
+bool is_sib_piece(piece kind) { return kind == piece::first_sib || kind == piece::mid_sib || kind == piece::last_sib; }
 
 bool separated_from(const status_codes& codes, const tab_person& spouse) {
   if (!spouse.id) return false;
@@ -36,6 +37,9 @@ bool separated_from(const status_codes& codes, const tab_person& spouse) {
 
 standard_marks::standard_marks(const table& layout, int status_line, inheritance_mode inheritance)
     : status_line_(status_line),
+      double_rows_(std::size_t(layout.rows_in_use())),
+      separated_rows_(std::size_t(layout.rows_in_use())),
+      dashed_rows_(std::size_t(layout.rows_in_use())),
       relationship_rows_(std::size_t(layout.rows_in_use())),
       arrow_rows_(std::size_t(layout.rows_in_use())),
       under_rows_(std::size_t(layout.rows_in_use())),
@@ -126,16 +130,20 @@ void standard_marks::find_couples(const table& layout) {
       ++couples_;
       if (status_line_ != 0) {
         const tab_person& t = static_cast<const tab_person&>(*p);
-        if (separated_from(codes_of(s), t) || separated_from(codes_of(t), s)) separated_.insert(key(row, column));
+        if (separated_from(codes_of(s), t) || separated_from(codes_of(t), s)) {
+          separated_.insert(key(row, column));
+          separated_rows_[std::size_t(row)] = true;
+        }
       }
       const kinship relation = search.relate(*p, s);
       if (!relation.related) continue;
       ++related_couples_;
       double_lines_.insert(key(row, column));
+      double_rows_[std::size_t(row)] = true;
       for (int j = p_column + 1; j < column; ++j)
-        if (dynamic_cast<const symbol_between_spouses_lo_half*>(layout.cell(row, j))) double_lines_.insert(key(row, j));
+        if (piece_of(layout.cell(row, j)) == piece::between_spouses_lo_half) double_lines_.insert(key(row, j));
       // Only a couple's only marriage line has nothing rising from it into the room above.
-      if (dynamic_cast<const symbol_only_marriage*>(cell)) {
+      if (piece_of(cell) == piece::only_marriage) {
         longest_relationship_ = std::max(longest_relationship_, relation.name.size());
         relationships_.emplace(key(row, column), relation.name);
         relationship_rows_[std::size_t(row)] = true;
@@ -153,16 +161,16 @@ void standard_marks::find_sibships(const table& layout) {
     sibship open;
     bool in_sibship = false;
     for (int column : cells->columns()) {
-      const symbol* cell = layout.cell(row, column);
-      if (dynamic_cast<const symbol_first_sib*>(cell)) {
+      const piece kind = piece_of(layout.cell(row, column));
+      if (kind == piece::first_sib) {
         open = sibship{column, column, -1, {}, {}};
         in_sibship = true;
       }
       if (!in_sibship) continue;
       open.last_column = column;
-      if (dynamic_cast<const symbol_many_children*>(cell)) open.descent_column = column;
-      if (is_sib_piece(cell) && person_at(layout, row + 1, column)) open.children.push_back(column);
-      if (dynamic_cast<const symbol_last_sib*>(cell) || dynamic_cast<const symbol_only_child*>(cell)) {
+      if (kind == piece::many_children) open.descent_column = column;
+      if (is_sib_piece(kind) && person_at(layout, row + 1, column)) open.children.push_back(column);
+      if (kind == piece::last_sib || kind == piece::only_child) {
         keep_twins(row, open, layout);
         in_sibship = false;
       }
@@ -176,7 +184,10 @@ void standard_marks::keep_twins(int row, sibship& found, const table& layout) {
   std::unordered_map<std::string, std::size_t> set_of_tag;
   for (int column : found.children) {
     const status_codes codes = codes_of(person_at(layout, row + 1, column)->subject());
-    if (codes.adopted_in) dashed_drops_.insert(key(row, column));
+    if (codes.adopted_in) {
+      dashed_drops_.insert(key(row, column));
+      dashed_rows_[std::size_t(row)] = true;
+    }
     if (codes.twin == twin_kind::none) continue;
     const std::string tag = char('0' + int(codes.twin)) + codes.twin_tag;
     const auto [at, added] = set_of_tag.try_emplace(tag, found.twins.size());
@@ -199,6 +210,7 @@ const std::vector<standard_marks::sibship>& standard_marks::sibships_with_twins(
 }
 
 const standard_marks::sibship* standard_marks::sibship_at(int row, int column) const {
+  if (sibships_with_twins(row).empty()) return nullptr;
   const auto found = sibship_cells_.find(key(row, column));
   return found == sibship_cells_.end() ? nullptr : &sibships_[std::size_t(row)][found->second];
 }
@@ -215,6 +227,12 @@ const std::string* standard_marks::relationship(int row, int column) const {
 
 void standard_marks::label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
                                  std::string& scratch) const {
+  const bool status_shown = status_line_ >= 2 && layout.is_line_shown(status_line_ - 1);
+  label_lines(layout, cell, status_shown ? codes_of(cell.subject()) : status_codes(), lines, scratch);
+}
+
+void standard_marks::label_lines(const table& layout, const person_ptr& cell, const status_codes& codes,
+                                 std::vector<std::string_view>& lines, std::string& scratch) const {
   lines.clear();
   const tab_person& subject = cell.subject();
   auto cut = [](std::string_view text) { return text.substr(0, label_limit); };
@@ -229,7 +247,7 @@ void standard_marks::label_lines(const table& layout, const person_ptr& cell, st
       return;
     } else if (i == status_line_ - 1) {
       // The one line composed here but REP: a person drawn again shows no status line.
-      scratch = codes_of(subject).other_words;
+      scratch = codes.other_words;
       lines.push_back(cut(scratch));
     } else {
       const owned_text& text = subject.text_lines[std::size_t(i - 1)];

@@ -71,13 +71,20 @@ class standard_marks {
   // the next call may change).
   void label_lines(const table& layout, const person_ptr& cell, std::vector<std::string_view>& lines,
                    std::string& scratch) const;
+  // The same with the person's codes read already.
+  void label_lines(const table& layout, const person_ptr& cell, const status_codes& codes,
+                   std::vector<std::string_view>& lines, std::string& scratch) const;
 
   // The marriage line in the cell (a lower marriage half or a run between
   // spouses, in a person row) joins two spouses who share an ancestor.
-  bool double_line(int row, int column) const { return double_lines_.contains(key(row, column)); }
+  bool double_line(int row, int column) const {
+    return flagged(double_rows_, row) && double_lines_.contains(key(row, column));
+  }
   // The lower marriage half in the cell joins spouses whose relationship has
   // ended (SEP with the other's identifier, on either's status line).
-  bool separated(int row, int column) const { return separated_.contains(key(row, column)); }
+  bool separated(int row, int column) const {
+    return flagged(separated_rows_, row) && separated_.contains(key(row, column));
+  }
   // The relationship to be written above the marriage line in the cell, or none.
   const std::string* relationship(int row, int column) const;
   // Whether grid row row (a person row) has relationships above it; a
@@ -98,9 +105,13 @@ class standard_marks {
   // The sibship with twins whose pieces span the column of the row, or none.
   const sibship* sibship_at(int row, int column) const;
   // The child under the sibship row's cell hangs from its twins' point.
-  bool twin_drop(int row, int column) const { return twin_drops_.contains(key(row, column)); }
+  bool twin_drop(int row, int column) const {
+    return !sibships_with_twins(row).empty() && twin_drops_.contains(key(row, column));
+  }
   // The child under the sibship row's cell is adopted in: its line is dashed.
-  bool dashed_drop(int row, int column) const { return dashed_drops_.contains(key(row, column)); }
+  bool dashed_drop(int row, int column) const {
+    return flagged(dashed_rows_, row) && dashed_drops_.contains(key(row, column));
+  }
 
   // The texts of the diagnosis classes in the legend (from a key file);
   // "class N" for a class that has none.
@@ -126,7 +137,9 @@ class standard_marks {
   std::unordered_set<std::uint64_t> double_lines_;
   std::unordered_set<std::uint64_t> separated_;
   std::unordered_map<std::uint64_t, std::string> relationships_;
-  // By grid row.
+  // By grid row; the rows that hold any of the marks kept by cell, so that
+  // most cells are answered without a look into those.
+  std::vector<bool> double_rows_, separated_rows_, dashed_rows_;
   std::vector<bool> relationship_rows_;
   std::vector<bool> arrow_rows_;
   std::vector<bool> under_rows_;

@@ -1,7 +1,6 @@
 #include "pedigree/status_codes.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "pedigree/person.h"
 
@@ -15,10 +14,13 @@ struct code_rule {
   void (*apply)(status_codes& codes, std::string_view argument);
 };
 
+// Codes and tags are ASCII; the locale has no say.
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 std::string upper_cased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
+  std::string upper_text(text);
+  for (char& c : upper_text) c = upper(c);
+  return upper_text;
 }
 
 void twins(status_codes& codes, twin_kind kind, std::string_view tag) {
@@ -59,9 +61,8 @@ constexpr code_rule code_rules[] = {
 };
 
 bool same_code(std::string_view word, std::string_view code) {
-  return word.size() == code.size() && std::equal(word.begin(), word.end(), code.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == b;
-         });
+  return word.size() == code.size() &&
+         std::equal(word.begin(), word.end(), code.begin(), [](char a, char b) { return upper(a) == b; });
 }
 
 // The rule the word names, applied; none for a word that is no code.

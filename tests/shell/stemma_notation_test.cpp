@@ -139,7 +139,9 @@ TEST(stemma_standard_notation, the_proband_has_an_arrow_and_a_p_the_consultand_t
 // A random family of a few hundred members: founders who marry in, two to
 // four children a couple, now and then cousins who marry, identifiers and
 // text lines of many lengths (kept short enough for librsvg's 32767 pixels), some marked proband or consultand.
-std::string random_family(unsigned seed) {
+// With codes, text line 2 holds up to three status codes of every kind
+// instead (twins' tags shared among siblings, SEP naming the spouse).
+std::string random_family(unsigned seed, bool with_codes = false) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return int(random() % unsigned(n)); };
   auto text = [&](int length) {
@@ -190,11 +192,29 @@ std::string random_family(unsigned seed) {
     }
     generations.push_back(couples);
   }
+  std::map<std::string, std::string> spouse_of;
+  for (std::size_t g = 1; g < generations.size(); ++g)
+    for (std::size_t i = 0; i + 1 < generations[g].size(); i += 2)
+      spouse_of[members[std::size_t(generations[g][i])].id] = members[std::size_t(generations[g][i + 1])].id;
+  auto codes = [&](const member& m) {
+    static const char* const kinds[] = {"MZ:1", "dz:1",  "TW:2", "AI", "AO",  "PG", "SB", "SAB", "TOP", "ECT",
+                                        "CAR",  "NOCAR", "PRE",  "NC", "INF", "E",  "P",  "C",   "SEP", "x"};
+    std::string line;
+    for (int n = pick(4); n > 0; --n) {
+      std::string code = kinds[pick(20)];
+      if (code == "SEP") code += ":" + (spouse_of.contains(m.id) ? spouse_of[m.id] : m.id);
+      line += (line.empty() ? "" : " ") + code;
+    }
+    return line;
+  };
   std::string file;
   for (const member& m : members) {
     file += m.id + "\n" + m.gender + "," + std::to_string(pick(3) == 0 ? 1 + pick(9) : 0) + "\n" + m.father + "," +
-            m.mother + "\n" + text(pick(16)) + "\n" + (pick(15) == 0 ? (pick(2) ? "P" : "C") : text(pick(8))) + "\n" +
-            std::string(9, '\n');
+            m.mother + "\n" + text(pick(16)) + "\n" +
+            (with_codes      ? codes(m)
+             : pick(15) == 0 ? (pick(2) ? "P" : "C")
+                             : text(pick(8))) +
+            "\n" + std::string(9, '\n');
   }
   return file;
 }
@@ -219,11 +239,30 @@ TEST(stemma_standard_notation, on_a_random_family_no_label_touches_another_or_a_
   }
 }
 
+// The same with every status code, carriers inferred and a legend: the
+// marks' texts, the twins' lines and the legend are clear of the labels and
+// of each other too, and the drawing agrees with the picture.
+TEST(stemma_standard_notation, on_a_random_family_with_every_code_no_label_touches_another_or_a_line) {
+  for (unsigned seed : {3u, 4u}) {
+    scratch_folder folder;
+    const std::string family = random_family(seed, true);
+    test_support::write_file(folder / "RANDOM.DAT", family);
+    const std::string founder = family.substr(0, family.find('\n'));
+    draw_both(folder, {"RANDOM.DAT", "/n", "/k3", "/i1", "/l1", "/l2", "/l3", "/l-4", "/l-5", "/g6", "/c5000"}, founder,
+              "PIC");
+    EXPECT_EQ(probe(folder, "PIC", {"clearance"}), "") << "seed " << seed;
+    EXPECT_EQ(test_support::svg_disagreement(test_support::png_pixels_in_pillow(folder / "PIC.png"),
+                                             test_support::render_svg(folder / "PIC.svg", char_height)),
+              "")
+        << "seed " << seed;
+  }
+}
+
 // The classic notation stays exact whatever the new settings say.
 TEST(stemma_standard_notation, classic_pictures_are_the_kept_ones_whatever_the_status_line_and_diagnosis_column) {
   scratch_folder folder;
   stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
-  auto result = run(folder, {"FAMILY.DAT", "/k3", "/d2", "/n0"}, "GEORGE\nSUSAN\n", "", unseen);
+  auto result = run(folder, {"FAMILY.DAT", "/k3", "/d2", "/i2", "/yFAMILY.KEY", "/n0"}, "GEORGE\nSUSAN\n", "", unseen);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   expect_picture(folder, "GEORGE.MSP", "george.msp");
   expect_picture(folder, "SUSAN.MSP", "susan.msp");
