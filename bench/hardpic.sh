@@ -5,8 +5,8 @@
 #
 #   bench/hardpic.sh [BUILD ...] [-- RUNS]
 #
-# Each BUILD is a build folder (holding bin/hardpic), its bin folder or the
-# hardpic program itself, relative or absolute; the default is build/. With
+# Each BUILD is a build folder or a folder of programs (see bench/common.sh);
+# the default is build/. With
 # several builds every command of every build is timed in the same rounds, so
 # that they meet the same load. Whole processes are timed, round after round
 # through every command (so that a burst of load from other programs falls on
@@ -14,31 +14,15 @@
 # and the ratio of each median to its cp.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=15
-programs=""
-while [ $# -gt 0 ]; do
-  case $1 in
-    --) runs=$2; shift 2 ;;
-    *)
-      if [ -d "$1/bin" ]; then program=$1/bin/hardpic
-      elif [ -d "$1" ]; then program=$1/hardpic
-      else program=$1
-      fi
-      [ -x "$program" ] || { echo "no hardpic program at $1" >&2; exit 1; }
-      programs="$programs $(realpath "$program")"
-      shift ;;
-  esac
-done
-[ -n "$programs" ] || programs=$(realpath "$here/build/bin/hardpic")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_runs=15
+. "$here/bench/common.sh"
+programs=$(for b in $bins; do echo "$b/hardpic"; done)
 cd "$work"
-uptime
 python3 "$here/bench/make_random_picture.py" in.msp 16000 16000 1
 
 python3 - "$runs" $programs <<'PY'
-import os, statistics, subprocess, sys, time
+import os, subprocess, sys
+import timing
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 # name, switches, target (None: shown only), and whether the target is set
@@ -57,13 +41,13 @@ cases = [
     ("Epson 24-pin upright", ["/H", "/P"], None, False),
 ]
 
-def run(command):
+def remove_outputs():
     for name in ("out.prn", "copy"):
         if os.path.exists(name):
             os.remove(name)
-    start = time.perf_counter()
-    subprocess.run(command, check=True)
-    return time.perf_counter() - start
+
+def run(command):
+    return timing.run(command, quiet=False, prepare=remove_outputs)
 
 # The commands: cp of the input, then per build and case hardpic and, for
 # PostScript, cp of its output as made by the first build.
@@ -77,15 +61,9 @@ for b, program in enumerate(programs):
     for name, switches, _, _ in cases:
         commands[(b, name)] = [program, "in.msp", "out.prn"] + switches
 
-times = {key: [] for key in commands}
-for key, command in commands.items():  # warm-up
-    run(command)
-for _ in range(runs):
-    for key, command in commands.items():
-        times[key].append(run(command))
-
-median = {key: statistics.median(t) for key, t in times.items()}
-best = {key: min(t) for key, t in times.items()}
+times = timing.rounds({key: (lambda command=command: run(command)) for key, command in commands.items()}, runs)
+median = {key: timing.median(t) for key, t in times.items()}
+best = {key: timing.best(t) for key, t in times.items()}
 size = os.path.getsize("in.msp")
 print("16000 x 16000 picture (%.1f MB); %d runs of each command, median and best, in ms" % (size / 1e6, runs))
 row = "  %-44s %8.1f %8.1f"

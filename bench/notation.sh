@@ -20,28 +20,23 @@
 #    about 1 000 000 members where one child in five marries a relative,
 #    with the memory it takes.
 #
-# Run by hand: bench/notation.sh [BUILD FOLDER]
+# Run by hand: bench/notation.sh [BUILD] (see bench/common.sh)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/bench/find_stemma.sh"
+. "$here/bench/common.sh"
+stemma=$bin/stemma
 
-python3 - "$stemma" "$work" "$here/bench" <<'PYTHON'
-import os, subprocess, sys, time
+python3 - "$stemma" "$work" <<'PYTHON'
+import os, sys
+import bench_pedigrees
+import timing
 
 stemma, folder = sys.argv[1], sys.argv[2]
-sys.path.insert(0, sys.argv[3])
-import bench_pedigrees
 
 environment = dict(os.environ, STEMMA_SCREEN="none", STEMMA_DISPLAY="none", STEMMA_KEYS="/dev/null")
 
 def run(command, text):
-    start = time.perf_counter()
-    done = subprocess.run(command, cwd=folder, input=text.encode(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, env=environment)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0 or done.stderr.strip():
-        sys.exit("%s failed (%d): %s" % (command[0], done.returncode, done.stderr.decode(errors="replace")[:500]))
-    return elapsed
+    return timing.run(command, cwd=folder, text=text, env=environment)
 
 for (members, families, rounds), codes in [(size, codes) for size in ((10000, 4, 5), (1000000, 40, 3))
                                            for codes in (False, True)]:
@@ -60,11 +55,8 @@ for (members, families, rounds), codes in [(size, codes) for size in ((10000, 4,
         for mode in ("/i1", "/i2"):
             runs["text standard " + mode] = (base + ["/p0", "/f0", "/n", "/k3", mode], typed)
             runs["svg standard " + mode] = (base + ["/fD.svg", "/n", "/k3", mode], typed)
-    best = {}
-    for _ in range(rounds):
-        for key, (command, text) in runs.items():
-            elapsed = run(command, text)
-            best[key] = min(best.get(key, elapsed), elapsed)
+    times = timing.rounds({key: (lambda c=c, t=t: run(c, t)) for key, (c, t) in runs.items()}, rounds, warm_up=False)
+    best = {key: timing.best(t) for key, t in times.items()}
     print("%d members%s, %d founders drawn (fastest of %d):"
           % (count, " with status codes" if codes else "", len(founders), rounds))
     for key in runs:
@@ -79,6 +71,4 @@ for (members, families, rounds), codes in [(size, codes) for size in ((10000, 4,
               % (key, standard / classic, drawing))
 PYTHON
 
-. "$here/bench/build_probe.sh"
-build_probe kinship
-for members in 10000 1000000; do "$work/kinship" $members; done
+for members in 10000 1000000; do "$probes/kinship" $members; done

@@ -6,8 +6,8 @@
 #
 #   bench/picshow.sh [BUILD ...] [-- RUNS]
 #
-# Each BUILD is a build folder (holding bin/picshow), its bin folder or the
-# picshow program itself, relative or absolute; the default is build/. Whole
+# Each BUILD is a build folder or a folder of programs (see bench/common.sh);
+# the default is build/. Whole
 # processes are timed, round after round through every command: a run of
 # 560 steps (across, down, back and up, twice) and a run that only starts
 # and ends, whose difference gives the time of a step. The table shows the
@@ -15,31 +15,15 @@
 # memory, with the target of at most 1.5 x.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=9
-programs=""
-while [ $# -gt 0 ]; do
-  case $1 in
-    --) runs=$2; shift 2 ;;
-    *)
-      if [ -x "$1/bin/picshow" ]; then program=$1/bin/picshow
-      elif [ -x "$1/picshow" ]; then program=$1/picshow
-      elif [ -x "$1" ] && [ ! -d "$1" ]; then program=$1
-      else echo "no picshow program at $1" >&2; exit 1
-      fi
-      programs="$programs $(realpath "$program")"
-      shift ;;
-  esac
-done
-[ -n "$programs" ] || programs=$(realpath "$here/build/bin/picshow")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_runs=9
+. "$here/bench/common.sh"
+programs=$(for b in $bins; do echo "$b/picshow"; done)
 cd "$work"
-uptime
 python3 "$here/bench/make_random_picture.py" huge.msp 30000 30000 1
 
 python3 - "$runs" $programs <<'PY'
-import os, statistics, subprocess, sys, time
+import os, sys
+import timing
 
 runs, programs = int(sys.argv[1]), sys.argv[2:]
 target = 1.5
@@ -59,18 +43,12 @@ def run(program, keys, place):
     environment.pop("STEMMA_MEMORY_LIMIT", None)
     if places[place]:
         environment["STEMMA_MEMORY_LIMIT"] = places[place]
-    start = time.perf_counter()
-    subprocess.run([program, "huge.msp"], env=environment, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    return timing.run([program, "huge.msp"], env=environment, quiet=False)
 
 commands = [(p, keys, place) for p in programs for place in places for keys in ("steps", "none")]
-times = {c: [] for c in commands}
-for c in commands:  # warm-up, and the picture in the page cache
-    run(*c)
-for _ in range(runs):
-    for c in commands:
-        times[c].append(run(*c))
-median = {c: statistics.median(t) for c, t in times.items()}
+# The warm-up puts the picture in the page cache.
+times = timing.rounds({c: (lambda c=c: run(*c)) for c in commands}, runs)
+median = {c: timing.median(t) for c, t in times.items()}
 print("30000 x 30000 picture; %d runs of each command, medians; %d steps a run" % (runs, len(steps)))
 for p in programs:
     print(p)

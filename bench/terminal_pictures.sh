@@ -10,7 +10,7 @@
 # stackpic) and random pixels (the worst case for both kinds of compression).
 # Run by hand after a build:
 #
-#   bench/terminal_pictures.sh [BUILD] [-- RUNS]
+#   bench/terminal_pictures.sh [BUILD] [-- RUNS]   (see bench/common.sh)
 #
 # Whole processes are timed, round after round through every command: a run
 # of steps (across, down, back and up) and a run that only starts and ends;
@@ -19,20 +19,9 @@
 # most 2 x.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-runs=7
-build=$here/build
-while [ $# -gt 0 ]; do
-  case $1 in
-    --) runs=$2; shift 2 ;;
-    *) build=$(cd "$1" && pwd); shift ;;
-  esac
-done
-bin=$build/bin
-[ -x "$bin/picshow" ] || { echo "no picshow in $bin" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_runs=7
+. "$here/bench/common.sh"
 cd "$work"
-uptime
 
 cp "$here/samples/FAMILY.DAT" .
 printf 'GEORGE\n' | STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" FAMILY.DAT >/dev/null
@@ -41,7 +30,8 @@ printf 'GEORGE\n' | STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" FAMILY.
 python3 "$here/bench/make_random_picture.py" RANDOM.MSP 2560 2400 1
 
 python3 - "$runs" "$bin/picshow" <<'PY'
-import fcntl, os, pty, select, statistics, struct, sys, termios, time
+import fcntl, os, pty, select, struct, sys, termios, time
+import timing
 
 runs, picshow = int(sys.argv[1]), sys.argv[2]
 target = 2.0
@@ -86,16 +76,12 @@ def run(kind, picture, keys):
 
 pictures = ["DIAGRAM.MSP", "RANDOM.MSP"]
 commands = [(k, p, steps) for p in pictures for k in kinds for steps in (True, False)]
-times = {c: [] for c in commands}
 sent = {}
-for c in commands:  # warm-up
-    run(c[0], c[1], steps_for(c[1]) if c[2] else [])
-for _ in range(runs):
-    for c in commands:
-        elapsed, count = run(c[0], c[1], steps_for(c[1]) if c[2] else [])
-        times[c].append(elapsed)
-        sent[c] = count
-median = {c: statistics.median(t) for c, t in times.items()}
+def timed(c):
+    elapsed, sent[c] = run(c[0], c[1], steps_for(c[1]) if c[2] else [])
+    return elapsed
+times = timing.rounds({c: (lambda c=c: timed(c)) for c in commands}, runs)
+median = {c: timing.median(t) for c, t in times.items()}
 for p in pictures:
     width, height = size_of(p)
     n = len(steps_for(p))
@@ -111,4 +97,4 @@ for p in pictures:
         print("  a step with %-5s on %-11s %5.2f x a braille step  target %.1f x: %s" %
               (k, p, ratio, target, "met" if ratio <= target else "missed"))
 PY
-uptime
+echo "load: $(uptime)"

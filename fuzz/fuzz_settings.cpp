@@ -81,8 +81,8 @@ bool numbers_within_ranges(std::string_view bytes) {
   const struct {
     int pedparms::*field;
     std::size_t offset;
-  } numbers[] = {{&pedparms::generations, 13},   {&pedparms::max_rows, 15},   {&pedparms::max_columns, 17},
-                 {&pedparms::symbol_height, 25}, {&pedparms::symbol_width, 27}, {&pedparms::gap_height, 29},
+  } numbers[] = {{&pedparms::generations, 13},   {&pedparms::max_rows, 15},         {&pedparms::max_columns, 17},
+                 {&pedparms::symbol_height, 25}, {&pedparms::symbol_width, 27},     {&pedparms::gap_height, 29},
                  {&pedparms::gap_width, 31},     {&pedparms::extra_line_height, 33}};
   for (const auto& number : numbers) {
     const int value = int(std::int16_t(std::uint16_t(static_cast<unsigned char>(bytes[number.offset]) |

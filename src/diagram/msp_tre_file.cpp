@@ -37,6 +37,12 @@ std::unique_ptr<sprite> quiet_sprite(int height, int width) {
 
 // The largest band buffer, in bytes: a row of tiles the full width of the picture.
 constexpr std::int64_t band_limit = std::int64_t(4) << 20;
+// From this size on a picture is kept in the work file even when memory has
+// room for it: there each byte is written once, into the file, where in
+// memory it is written into fresh pages (each one a fault of the system's,
+// and the system clearing it first) and then copied into the file; and the
+// run takes a few megabytes instead of the picture's size.
+constexpr std::int64_t large_picture = std::int64_t(4) << 20;
 
 }  // namespace
 
@@ -82,12 +88,32 @@ bool msp_tre_file::make_picture(std::int64_t height, std::int64_t width) {
 // the band buffer and written once, so that the file too has each byte
 // written once, and none is written white first; when no band buffer can be
 // had, the tiles are written one by one into a file made all white first.
+// A large picture goes to the work file first (see large_picture), and to
+// memory when the work file cannot be made. A PNG picture is compressed from
+// its store, and one of up to four times that size is quicker in memory,
+// where its rows need not be read back.
 bool msp_tre_file::make_store(int height, int width) {
+  const bool as_png = picture_format_named(file_name()) == picture_format::png;
+  if (std::int64_t(width / 8) * height >= (as_png ? 4 : 1) * large_picture) {
+    bool made;
+    {
+      error_modes quiet;
+      quiet.silent();
+      made = make_work_store(height, width);
+    }
+    if (made) return true;
+    errors.clear_code();
+    drop_work_store();
+  }
   if (std::unique_ptr<sprite> in_memory = quiet_sprite(height, width)) {
     store_sprite_ = in_memory.get();
     store_ = std::move(in_memory);
     return true;
   }
+  return make_work_store(height, width);
+}
+
+bool msp_tre_file::make_work_store(int height, int width) {
   std::unique_ptr<msp_file> work(new (std::nothrow) msp_file);
   if (!work) return errors.report(8, "Out of memory in msp_tre_file::band_count()");
   const int band_rows = std::min(screen_box().height(), height);
@@ -103,6 +129,14 @@ bool msp_tre_file::make_store(int height, int width) {
   store_ = std::move(work);
   return store_file_->create(height, width, made, work_file_->path(),
                              band_ ? msp_file::filling::by_caller : msp_file::filling::white);
+}
+
+void msp_tre_file::drop_work_store() {
+  store_.reset();
+  store_file_ = nullptr;
+  work_file_.reset();
+  band_.reset();
+  banded_ = false;
 }
 
 void msp_tre_file::start_tile() { canvas_->clear(); }

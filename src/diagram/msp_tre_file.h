@@ -2,8 +2,8 @@
 // The bitmap diagram writer: paints a laid-out table as a monochrome picture.
 // The picture is drawn one screen-sized tile at a time, on the graphics
 // screen or on an unseen tile (tile_canvas); each finished tile is copied
-// into the picture store (a sprite, or when memory is short a work file of
-// the writer's own in the current folder), and save writes the whole
+// into the picture store (a sprite, or for a large picture or when memory is
+// short a work file of the writer's own in the current folder), and save writes the whole
 // picture as an MSP file, or as a 1-bit PNG picture of the same pixels when
 // its name ends in ".png" (in any case). Where each cell, text line and
 // title lies is picture_device's; this writer sets the pixels.
@@ -84,6 +84,11 @@ class msp_tre_file : public picture_device {
   void draw_symbol(shape kind, int diagnosis) override;
 
   bool make_store(int height, int width);
+  // The work file as the picture store, with the band buffer when there is
+  // room for it. False after a report.
+  bool make_work_store(int height, int width);
+  // The work file and what came with it, gone.
+  void drop_work_store();
   // Writes the picture to the file name, or puts the work file in its
   // place, showing no message: 0, or the error number.
   int keep_picture();

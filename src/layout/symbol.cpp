@@ -174,8 +174,10 @@ int string_symbol::draw_on(cell_painter& painter) const { return painter.text(la
 void person_ptr::render_text(int, int, int width, int line, std::string& buffer, foreign_characters* foreign) const {
   int size = std::abs(width);
   if (line != 0) {
-    const owned_text* text =
-        line >= 1 && line <= tab_person::text_line_count ? &subject_->text_lines[std::size_t(line - 1)] : nullptr;
+    // Read through the const list: the other operator[] gives the person a
+    // block of lines of its own, to be changed.
+    const text_line_list& lines = subject_->text_lines;
+    const owned_text* text = line >= 1 && line <= tab_person::text_line_count ? &lines[std::size_t(line - 1)] : nullptr;
     append_fitted(text && *text ? &**text : nullptr, width, width <= 0, buffer, foreign);
     return;
   }

@@ -98,3 +98,15 @@ int array::move_to_end(int position) {
 }
 
 void array::clear() { elements_.clear(); }
+
+void array::reserve(int records) {
+  if (records <= capacity_) return;
+  try {
+    elements_.reserve(std::size_t(records));
+  } catch (const std::bad_alloc&) {
+    return;
+  } catch (const std::length_error&) {
+    return;
+  }
+  capacity_ = records;
+}

@@ -64,6 +64,10 @@ class array {
   int move_to_end(int position);
   // Deletes all records; the capacity stays.
   void clear();
+  // Room for this many records at least, set aside at once (the system
+  // gives its memory only as it is filled); without memory for it the array
+  // grows as before.
+  void reserve(int records);
 
  protected:
   // Appends the record and returns 1, taking it over. When the array is full

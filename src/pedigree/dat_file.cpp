@@ -25,7 +25,8 @@ int out_of_memory() { return errors.report(8, "Out of memory in tab_person::inpu
 // code page start a record.
 bool starts_record(char c) {
   auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x80 || std::isgraph(byte);
+  // isgraph's printable ASCII, without its call.
+  return byte >= 0x80 || (byte > ' ' && byte != 0x7F);
 }
 
 bool is_parent_end(char c) { return c == ',' || text_scan::is_space(c); }

@@ -7,6 +7,7 @@
 // view into it.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -47,15 +48,18 @@ class identifier_index {
     genders_.push_back(0);
   }
 
-  // Positions must come in increasing order, each once.
-  void add(int position, const owned_text& id, char gender) {
+  // The hash of an identifier in the index. Identifiers read from a UTF-8
+  // file that show alike ("????") differ by the foreign characters behind them.
+  static std::uint32_t hash_of(const owned_text& id) { return id ? std::uint32_t(hash_of_text(*id)) : 0; }
+
+  // Positions must come in increasing order, each once; hash is the identifier's.
+  void add(int position, const owned_text& id, char gender, std::uint32_t hash) {
     next_.push_back(position);
     ids_.push_back(id ? &*id : nullptr);
     genders_.push_back(gender);
     if (!id) return;
     if (4 * (used_ + 1) > 3 * slots_.size()) grow();
-    std::uint32_t hash = hash_of(*id);
-    slot& list = find(*id, hash);
+    slot& list = find_slot(*id, hash);
     if (!list.last) {
       list = {hash, position};
       ++used_;
@@ -67,8 +71,8 @@ class identifier_index {
     list.last = position;
   }
 
-  positions find(const stored_text& id) {
-    int last = find(id, hash_of(id)).last;
+  positions find(const stored_text& id, std::uint32_t hash) {
+    int last = find_slot(id, hash).last;
     return {last ? next_[std::size_t(last)] : 0, last};
   }
   // The position after this one in its list, 0 after the last.
@@ -78,11 +82,9 @@ class identifier_index {
   // The gender of the member at the position, without going to the member:
   // the members are too many to stay in the caches.
   char gender(int position) const { return genders_[std::size_t(position)]; }
-  // Asks for the place of the identifier to be fetched from memory ahead of
-  // its use: the index is too large to stay in the caches.
-  void fetch_ahead(const owned_text& id) const {
-    if (id) platform::prefetch(&slots_[hash_of(*id) & (slots_.size() - 1)]);
-  }
+  // Asks for the place of the identifier of this hash to be fetched from
+  // memory ahead of its use: the index is too large to stay in the caches.
+  void fetch_ahead(std::uint32_t hash) const { platform::prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
  private:
   struct slot {
@@ -90,9 +92,6 @@ class identifier_index {
     int last = 0;  // 0: the slot is free
   };
 
-  // Identifiers read from a UTF-8 file that show alike ("????") differ by
-  // the foreign characters behind them.
-  static std::uint32_t hash_of(const stored_text& id) { return std::uint32_t(hash_of_text(id)); }
   static bool same_text(const stored_text& text, const stored_text& other) {
     if (text.size() != other.size()) return false;
     if (text.has_foreign() || other.has_foreign()) [[unlikely]]
@@ -102,7 +101,7 @@ class identifier_index {
 
   // A text kept once for the records of a file is often the same for a
   // member's identifier and its child's parent: then it is found at once.
-  slot& find(const stored_text& id, std::uint32_t hash) {
+  slot& find_slot(const stored_text& id, std::uint32_t hash) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       slot& candidate = slots_[at];
@@ -184,27 +183,48 @@ class pedigree_linker {
 
   // Every child to the members that carry its parents' identifiers, through
   // an index that lives only as long as this.
+  // The hashes of the identifiers are made once, when their places are
+  // fetched ahead, and kept the few members until their use.
   bool link_to_index() {
-    identifier_index index(std::size_t(members_.count()));
+    const int count = members_.count();
+    identifier_index index{std::size_t(count)};
+    std::array<std::uint32_t, ahead> id_hashes{};
+    for (int i = 1; i <= std::min(ahead, count); ++i)
+      id_hashes[std::size_t(i % ahead)] = identifier_index::hash_of(members_.member(i)->id);
     std::size_t named_most = 0;
-    for (int i = 1; i <= members_.count(); ++i) {
-      if (i + ahead <= members_.count()) index.fetch_ahead(members_.member(i + ahead)->id);
+    for (int i = 1; i <= count; ++i) {
+      const std::uint32_t hash = id_hashes[std::size_t(i % ahead)];
+      if (i + ahead <= count) {
+        const std::uint32_t later = identifier_index::hash_of(members_.member(i + ahead)->id);
+        index.fetch_ahead(later);
+        id_hashes[std::size_t(i % ahead)] = later;
+      }
       const person& member = *members_.member(i);
-      index.add(i, member.id, member.gender);
+      index.add(i, member.id, member.gender, hash);
       if (member.father_id && member.mother_id) named_most += 2;
     }
     named_.reserve(named_most);
-    for (int i = 1; i <= members_.count(); ++i) {
-      if (i + ahead <= members_.count()) {
-        const person& later = *members_.member(i + ahead);
-        if (later.father_id && later.mother_id) {
-          index.fetch_ahead(later.father_id);
-          index.fetch_ahead(later.mother_id);
+    // The hashes of each child's father and mother.
+    std::array<std::pair<std::uint32_t, std::uint32_t>, ahead> parent_hashes{};
+    const auto hashes_of_parents = [&](int i) {
+      const person& child = *members_.member(i);
+      if (!child.father_id || !child.mother_id) return std::pair<std::uint32_t, std::uint32_t>{};
+      return std::pair{identifier_index::hash_of(child.father_id), identifier_index::hash_of(child.mother_id)};
+    };
+    for (int i = 1; i <= std::min(ahead, count); ++i) parent_hashes[std::size_t(i % ahead)] = hashes_of_parents(i);
+    for (int i = 1; i <= count; ++i) {
+      const auto [father_hash, mother_hash] = parent_hashes[std::size_t(i % ahead)];
+      if (i + ahead <= count) {
+        const auto later = hashes_of_parents(i + ahead);
+        if (members_.member(i + ahead)->father_id && members_.member(i + ahead)->mother_id) {
+          index.fetch_ahead(later.first);
+          index.fetch_ahead(later.second);
         }
+        parent_hashes[std::size_t(i % ahead)] = later;
       }
       person* child = members_.member(i);
       if (!child->father_id || !child->mother_id) continue;
-      link_to_existing(index, i, *child);
+      link_to_existing(index, i, *child, father_hash, mother_hash);
       if (!child->father && !add_parent(index, i, *child, *child->father_id, 'M')) return false;
       if (!child->mother && !add_parent(index, i, *child, *child->mother_id, 'F')) return false;
     }
@@ -215,12 +235,13 @@ class pedigree_linker {
   // the child, and the link ends on the last of them; likewise the mother's,
   // for members that are not taken as the father. Both lists are walked
   // together in pedigree order, so that the messages come in that order.
-  void link_to_existing(identifier_index& index, int child_position, person& child) {
+  void link_to_existing(identifier_index& index, int child_position, person& child, std::uint32_t father_hash,
+                        std::uint32_t mother_hash) {
     const stored_text& father_id = *child.father_id;
     const stored_text& mother_id = *child.mother_id;
-    identifier_index::positions fathers = index.find(father_id);
+    identifier_index::positions fathers = index.find(father_id, father_hash);
     identifier_index::positions mothers;
-    if (&mother_id != &father_id && !(mother_id == father_id)) mothers = index.find(mother_id);
+    if (&mother_id != &father_id && !(mother_id == father_id)) mothers = index.find(mother_id, mother_hash);
     int father = fathers.first, mother = mothers.first;
     while (father || mother) {
       bool take_father = !mother || (father && father < mother);
@@ -262,7 +283,7 @@ class pedigree_linker {
     std::unique_ptr<person> added(static_cast<person*>(record.release()));
     if (!members_.add(added)) return false;
     (gender == 'M' ? child.father : child.mother) = parent;
-    index.add(members_.count(), parent->id, parent->gender);
+    index.add(members_.count(), parent->id, parent->gender, identifier_index::hash_of(parent->id));
     named_.push_back({child_position, members_.count()});
     return true;
   }

@@ -129,12 +129,14 @@ class person : public data_object {
   owned_text father_id;  // none when the father is not known
   owned_text mother_id;
   char gender = 'X';  // 'M', 'F', 'X' unknown
+  // Beside the gender, in the room the references after them leave: a
+  // pedigree holds millions of members.
+  int diagnosis = 0;  // class 0 to 9, plus 100 when dead
   // References to other members of the same pedigree, valid while it is linked.
   person* father = nullptr;
   person* mother = nullptr;
   member_links children;  // in the order linking found them
   member_links spouses;   // partners with whom the person has children
-  int diagnosis = 0;      // class 0 to 9, plus 100 when dead
 };
 
 // The ten text lines of a member, kept out of the record so that a member

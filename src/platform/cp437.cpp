@@ -29,6 +29,13 @@ constexpr std::array<char16_t, 128> high_glyphs{
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 // clang-format on
 
+constexpr char32_t glyph_of(std::uint8_t character) {
+  if (character < 0x20) return low_glyphs[character];
+  if (character < 0x7F) return character;
+  if (character == 0x7F) return 0x2302;
+  return high_glyphs[character - 0x80];
+}
+
 using reverse_entry = std::pair<char16_t, std::uint8_t>;
 
 // Unicode to code page 437 for the characters above 0x7F, sorted for binary search.
@@ -41,12 +48,7 @@ std::array<reverse_entry, 128> make_reverse_table() {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t character) {
-  if (character < 0x20) return low_glyphs[character];
-  if (character < 0x7F) return character;
-  if (character == 0x7F) return 0x2302;
-  return high_glyphs[character - 0x80];
-}
+char32_t cp437_to_unicode(std::uint8_t character) { return glyph_of(character); }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
   if (character < 0x80) return std::uint8_t(character);
@@ -207,6 +209,78 @@ std::string shown_file_name(std::string_view name) {
   std::vector<foreign_character> foreign;
   shown.resize(utf8_to_cp437_in_place(shown.data(), shown.size(), foreign));
   return shown;
+}
+
+namespace {
+
+// The UTF-8 form of each character of code page 437, as a line of text
+// shows it: LF stays the line end.
+struct utf8_form {
+  std::uint8_t length;
+  char bytes[3];
+};
+
+constexpr std::array<utf8_form, 256> make_line_forms() {
+  std::array<utf8_form, 256> forms{};
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = c == '\n' ? U'\n' : glyph_of(std::uint8_t(c));
+    utf8_form& form = forms[std::size_t(c)];
+    if (u < 0x80) {
+      form = {1, {char(u), 0, 0}};
+    } else if (u < 0x800) {
+      form = {2, {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}};
+    } else {
+      form = {3, {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}};
+    }
+  }
+  return forms;
+}
+
+constexpr std::array<utf8_form, 256> line_forms = make_line_forms();
+
+// The UTF-8 bytes of a character into at: their end.
+char* utf8_into(char32_t c, char* at) {
+  if (c < 0x80) {
+    *at++ = char(c);
+  } else if (c < 0x800) {
+    *at++ = char(0xC0 | (c >> 6));
+    *at++ = char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *at++ = char(0xE0 | (c >> 12));
+    *at++ = char(0x80 | ((c >> 6) & 0x3F));
+    *at++ = char(0x80 | (c & 0x3F));
+  } else {
+    *at++ = char(0xF0 | (c >> 18));
+    *at++ = char(0x80 | ((c >> 12) & 0x3F));
+    *at++ = char(0x80 | ((c >> 6) & 0x3F));
+    *at++ = char(0x80 | (c & 0x3F));
+  }
+  return at;
+}
+
+char* lines_to_utf8(std::string_view text, char* at) {
+  for (char c : text) {
+    const utf8_form& form = line_forms[static_cast<std::uint8_t>(c)];
+    // Three bytes are written whatever the length: one store, no branch.
+    std::memcpy(at, form.bytes, 3);
+    at += form.length;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::size_t cp437_lines_to_utf8(std::string_view text, char* out, std::span<const foreign_character> foreign,
+                                std::size_t first_place) {
+  char* at = out;
+  std::size_t done = 0;
+  for (const foreign_character& character : foreign) {
+    const std::size_t place = character.at - first_place;
+    at = lines_to_utf8(text.substr(done, place - done), at);
+    at = utf8_into(character.character, at);
+    done = place + 1;
+  }
+  return std::size_t(lines_to_utf8(text.substr(done), at) - out);
 }
 
 bool user_locale_is_utf8() {

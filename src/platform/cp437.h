@@ -63,6 +63,13 @@ std::string cp437_to_utf8(std::string_view text, std::span<const foreign_charact
 // other name is its bytes, as ever.
 std::string shown_file_name(std::string_view name);
 
+// Lines of code page 437 text as UTF-8, the shown glyphs, their line ends
+// (LF) kept as line ends and each foreign character (its place counted from
+// first_place, in order, all within the text) in place of its "?", into out,
+// which has room for 4 bytes a character: the bytes written.
+std::size_t cp437_lines_to_utf8(std::string_view text, char* out, std::span<const foreign_character> foreign = {},
+                                std::size_t first_place = 0);
+
 // Whether the character set of the user's locale (LC_ALL, LC_CTYPE, LANG) is
 // UTF-8. The program's own locale is not changed.
 bool user_locale_is_utf8();

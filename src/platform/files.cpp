@@ -328,4 +328,10 @@ int sync_to_disk(std::FILE* stream) {
   return 0;
 }
 
+bool reserve_file_space(int fd, std::int64_t bytes) {
+  struct stat file {};
+  if (bytes <= 0 || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  return ::fallocate(fd, 0, 0, off_t(bytes)) == 0;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -140,5 +141,12 @@ int replace_file(const std::string& temporary, const std::string& target);
 // renamed over another afterwards is whole even after a crash. 0, or the
 // system's error number.
 int sync_to_disk(std::FILE* stream);
+
+// Asks the file system to set aside the room of a regular file of this many
+// bytes at once (it then reads as zeros to that size), rather than a block at
+// a time as it is written, which makes putting the file in the place of
+// another cost no more than writing it. False, changing nothing, where the
+// file is no regular file or the file system cannot.
+bool reserve_file_space(int fd, std::int64_t bytes);
 
 }  // namespace platform

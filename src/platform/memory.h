@@ -6,7 +6,9 @@
 namespace platform {
 
 // Asks the system to back a large block with large pages where it can, so
-// that filling it takes far fewer page faults. Changes nothing else.
+// that filling it takes far fewer page faults. Changes nothing else. Where
+// the system must first gather free memory into large pages, a fault may
+// wait for it.
 void prefer_large_pages(void* block, std::size_t bytes);
 
 // Whether a block of this many bytes leaves the system enough memory: the

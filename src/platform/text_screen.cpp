@@ -361,21 +361,18 @@ std::string text_screen::text() const {
 void standard_output_text(std::string_view text, std::span<const foreign_character> foreign) {
   static const bool utf8 = user_locale_is_utf8();
   if (utf8) {
-    // Each line's own characters; its end stays a line end.
-    std::string converted;
-    converted.reserve(text.size() * 2);
-    std::vector<foreign_character> in_line;
+    // A part at a time through a buffer of its own; each line end stays a
+    // line end, each foreign character takes the place of its "?".
+    constexpr std::size_t part = 512;
+    char converted[4 * part];
     std::size_t next_foreign = 0;
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      in_line.clear();
-      for (; next_foreign < foreign.size() && foreign[next_foreign].at < end; ++next_foreign)
-        in_line.push_back({std::uint32_t(foreign[next_foreign].at - start), foreign[next_foreign].character});
-      converted += cp437_to_utf8(text.substr(start, end - start), in_line);
-      if (end < text.size()) converted += '\n';
-      start = end + 1;
+    for (std::size_t start = 0; start < text.size(); start += part) {
+      const std::string_view piece = text.substr(start, part);
+      const std::size_t first_foreign = next_foreign;
+      while (next_foreign < foreign.size() && foreign[next_foreign].at < start + piece.size()) ++next_foreign;
+      put_output(converted, cp437_lines_to_utf8(piece, converted,
+                                                foreign.subspan(first_foreign, next_foreign - first_foreign), start));
     }
-    put_output(converted.data(), converted.size());
   } else {
     // Code page 437 as it is, but for the two controls that would act on a
     // terminal showing it (a name holding an escape sequence), shown as ^[ and ^G.

@@ -127,9 +127,19 @@ void ped_person::take_identifiers(const char* class_name, text_store* texts) {
                             identifier{mother_id, mother_number}}) {
     wanted.field.reset();
     if (&wanted.field != &id && wanted.number == 0) continue;
+    // Siblings follow one another and name the same parents: a parent's
+    // identifier kept for the record before is taken again as it is.
+    kept_parent* kept = &wanted.field == &id ? nullptr : &kept_parents_[&wanted.field == &father_id ? 0 : 1];
+    if (kept && texts && kept->store == texts && kept->pedigree == pedigree_number && kept->number == wanted.number) {
+      wanted.field.refer_to(*kept->text);
+      continue;
+    }
     char* end = write_decimal(identifier_ + identifier_front_, wanted.number, 3);
-    if (!set_text(wanted.field, std::string_view(identifier_, std::size_t(end - identifier_)), texts))
+    if (!set_text(wanted.field, std::string_view(identifier_, std::size_t(end - identifier_)), texts)) {
       errors.report(8, "Out of memory in %s::input()", class_name);
+      continue;
+    }
+    if (kept && texts) *kept = {texts, pedigree_number, wanted.number, &*wanted.field};
   }
 }
 

@@ -62,6 +62,15 @@ class ped_person : public person {
   std::size_t identifier_front_ = 0;
   // A sign and five digits for each of the two 16-bit numbers.
   char identifier_[16] = {};
+  // The father's and the mother's identifier last kept in a store, with the
+  // numbers that made them.
+  struct kept_parent {
+    const text_store* store = nullptr;
+    int pedigree = 0;
+    int number = 0;
+    const stored_text* text = nullptr;
+  };
+  std::array<kept_parent, 2> kept_parents_{};
   // Splits the rest of a line into phenotypes: a single white-space
   // character is dropped, a run of two or more ends a phenotype.
   void split_phenotypes(std::string_view rest);

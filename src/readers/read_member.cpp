@@ -43,6 +43,28 @@ member_reader::member_reader(data_file& file, pedigree_format format, reader_not
       ready_ = (sdf_ = temporary<fambase_person>("Out of memory making temp fambase_person")) != nullptr;
       break;
   }
+  if (is_linkage(format_)) {
+    try {
+      identifiers_.reserve(expected_records());
+      lines_.reserve(expected_records());
+    } catch (const std::bad_alloc&) {
+      // The lists grow as they are filled instead.
+    }
+  }
+}
+
+std::size_t member_reader::expected_records() const {
+  // The bytes of a short record: fourteen lines of a few characters; a line
+  // of the five columns; the fixed columns of an SDF line.
+  std::int64_t record = 0;
+  switch (format_) {
+    case pedigree_format::dat: record = 24; break;
+    case pedigree_format::ped: record = 10; break;
+    case pedigree_format::ppd: record = 18; break;
+    case pedigree_format::sdf: record = 78; break;
+  }
+  const std::int64_t bytes = file_.size();
+  return bytes > 0 ? std::size_t(std::min<std::int64_t>(bytes / record + 1, INT32_MAX)) : 0;
 }
 
 member_reader::~member_reader() = default;
@@ -121,7 +143,7 @@ bool member_reader::add_next(tab_pedigree& members) {
     std::size_t position = std::size_t(members.count()) + 1;
     identifiers_.push_back(std::uint64_t(hash_of(*member->id)) << 32 | position);
     if (lines_.size() <= position) lines_.resize(position + 1);
-    lines_[position] = file_.line_number();
+    lines_[position] = std::uint32_t(std::min<long>(file_.line_number(), UINT32_MAX));
   }
   return members.add_made(member) != 0;
 }
@@ -159,8 +181,8 @@ void member_reader::note_repeated_identifiers(const tab_pedigree& members) {
   if (!notes_) return;
   std::sort(repeats.begin(), repeats.end());
   for (const auto& [later, first] : repeats)
-    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", lines_[std::size_t(first)],
-                       lines_[std::size_t(later)], file_.name().c_str(), members.member(later)->id->c_str()));
+    notes_(format_text("Lines %ld and %ld of %s give the same identifier %s", long(lines_[std::size_t(first)]),
+                       long(lines_[std::size_t(later)]), file_.name().c_str(), members.member(later)->id->c_str()));
 }
 
 void member_reader::note_no_records() {

@@ -54,6 +54,11 @@ class member_reader {
   // Once reading is over: the notes of the records appended to the pedigree
   // that give an identifier given before.
   void note_repeated_identifiers(const tab_pedigree& members);
+  // How many records a file of its size holds when its records are short:
+  // room for so many is set aside ahead (and taken from the system only as
+  // it is filled), so that nothing is copied as the pedigree grows. 0 when
+  // the size is not known.
+  std::size_t expected_records() const;
 
  private:
   // Into the member, its texts kept in texts when a store is given, else
@@ -76,7 +81,7 @@ class member_reader {
   // PED and PPD: for each member appended, the hash of its identifier (the
   // high half) and its position, and the line of its record.
   std::vector<std::uint64_t> identifiers_;
-  std::vector<long> lines_;
+  std::vector<std::uint32_t> lines_;
 };
 
 // Reads the next record of an open pedigree file through a temporary record

@@ -103,6 +103,12 @@ int data_file::start(std::FILE* stream) {
   return 1;
 }
 
+std::int64_t data_file::size() const {
+  struct stat file {};
+  if (!stream_ || ::fstat(fileno(stream_), &file) != 0 || !S_ISREG(file.st_mode)) return -1;
+  return std::int64_t(file.st_size);
+}
+
 int data_file::open(const std::string& name, const char* mode) {
   if (!take_name(name)) return 0;
   bool reading = mode[0] == 'r';

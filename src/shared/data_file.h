@@ -50,6 +50,9 @@ class data_file {
   int commit();
 
   bool is_open() const { return stream_ != nullptr; }
+  // The file's size in bytes, for room to be set aside ahead of reading; -1
+  // when it is not open or no regular file (a pipe, a device).
+  std::int64_t size() const;
   const std::string& name() const { return name_; }
 
   // Reads the next line as the C library's fgets with a buffer of

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/picture_memory.h"
@@ -125,6 +126,9 @@ int msp_file::start_picture(int height, int width, filling rows) {
   header_ = new_header(height, width);
   in_order_ = ::lseek(fd_, 0, SEEK_CUR) < 0 && errno == ESPIPE;
   next_write_ = 0;
+  // The room of the whole file at once: a file that replaces another then
+  // costs nothing more when it is put in its place.
+  if (!in_order_) platform::reserve_file_space(fd_, header_bytes + std::int64_t(height) * (width / 8));
   std::uint8_t bytes[header_bytes];
   for (int i = 0; i < 16; ++i) {
     bytes[2 * i] = std::uint8_t(header_[i] & 0xFF);

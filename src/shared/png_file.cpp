@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
+#include <optional>
 
+#include "shared/deflate_bands.h"
 #include "shared/error_reporter.h"
 #include "shared/invert.h"
 #include "shared/picture_memory.h"
@@ -313,6 +316,8 @@ int png_file::peek(sprite& destination, int x1, int y1, int x2, int y2) {
 }
 
 // libpng's writing state over the file, which it writes a block at a time.
+// The rows' compressed data is made here, in bands compressed side by side
+// (deflate_bands), and goes into the file through libpng as IDAT chunks.
 class png_writer::encoder {
  public:
   explicit encoder(int fd) : fd_(fd) {}
@@ -332,43 +337,52 @@ class png_writer::encoder {
       return false;
     }
     png_set_write_fn(png_, this, write_block, flush_block);
-    row_.assign(std::size_t(width + 7) / 8, 0xFF);
+    row_bytes_ = std::size_t(width + 7) / 8;
+    try {
+      // Each row is its filter byte (none: rows of bits gain nothing from the
+      // filters that predict bytes) and its bytes.
+      bands_ = std::make_unique<deflate_bands>(std::size_t(height) * (row_bytes_ + 1));
+    } catch (const std::bad_alloc&) {
+      said_.error = "out of memory";
+      return false;
+    }
     return guarded(png_, said_,
                    [&] {
                      png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 1, PNG_COLOR_TYPE_GRAY,
                                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-                     // Rows of bits gain nothing from the filters that predict bytes.
-                     png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-                     png_set_compression_buffer_size(png_, 1 << 16);
-                     // Pictures of ink lines on paper shrink to a few per cent at the
-                     // fastest level too: a 16 040 x 3 960 pedigree picture (7.9 MB of
-                     // rows) to 73 KB in about half the time of the default level's 38 KB.
-                     png_set_compression_level(png_, 1);
                      png_write_info(png_, info_);
                    }) &&
            drain();
   }
 
-  // Writes rows of width / 8 bytes from from(0), from(1), ... false after a failure.
-  bool write_rows(int rows, int width, const picture_file::row_from& from) {
+  // Writes rows of width / 8 bytes from from(0), from(1), ..., the bits past
+  // the last whole byte white; rows of ink bits (as a sprite holds them) are
+  // turned into white ones on the way. false after a failure.
+  bool write_rows(int rows, int width, const picture_file::row_from& from, bool ink) {
     const std::size_t bytes = std::size_t(width / 8);
-    // A row of whole bytes goes to libpng as it is (libpng only reads it).
-    const bool whole_bytes = bytes == row_.size();
-    return guarded(png_, said_, [&] {
+    try {
       for (int k = 0; k < rows; ++k) {
-        if (whole_bytes) {
-          png_write_row(png_, from(k));
-          continue;
-        }
-        std::memcpy(row_.data(), from(k), bytes);
-        png_write_row(png_, row_.data());
+        std::uint8_t* row = bands_->append(row_bytes_ + 1);
+        row[0] = PNG_FILTER_VALUE_NONE;
+        if (ink)
+          invert_bytes(row + 1, from(k), bytes);
+        else
+          std::memcpy(row + 1, from(k), bytes);
+        std::memset(row + 1 + bytes, 0xFF, row_bytes_ - bytes);
       }
-    });
+    } catch (const std::bad_alloc&) {
+      said_.error = "out of memory";
+      return false;
+    }
+    return write_compressed(false);
   }
 
   // The end of the picture, then everything through to the file. false after a failure.
   bool end() {
-    if (!guarded(png_, said_, [this] { png_write_end(png_, nullptr); }) || !drain()) return false;
+    bands_->finish();
+    if (!write_compressed(true)) return false;
+    const png_byte end_chunk[] = {'I', 'E', 'N', 'D'};
+    if (!guarded(png_, said_, [&] { png_write_chunk(png_, end_chunk, nullptr, 0); }) || !drain()) return false;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) == 0) return true;
@@ -384,6 +398,20 @@ class png_writer::encoder {
     if (!static_cast<encoder*>(png_get_io_ptr(png))->put(data, length)) png_error(png, "write failed");
   }
   static void flush_block(png_structp) {}
+
+  // The compressed bands ready (all of them, waiting, with wait) as IDAT chunks.
+  bool write_compressed(bool wait) {
+    const png_byte data_chunk[] = {'I', 'D', 'A', 'T'};
+    while (std::optional<deflate_bands::piece> piece = bands_->next(wait)) {
+      if (!piece->made) {
+        said_.error = "out of memory";
+        return false;
+      }
+      if (!guarded(png_, said_, [&] { png_write_chunk(png_, data_chunk, piece->bytes.data(), piece->bytes.size()); }))
+        return false;
+    }
+    return true;
+  }
 
   bool put(const std::uint8_t* data, std::size_t length) {
     if (block_.empty()) block_.resize(block_bytes);
@@ -421,7 +449,8 @@ class png_writer::encoder {
   std::vector<std::uint8_t> block_;
   std::size_t used_ = 0;
   int write_error_ = 0;
-  std::vector<std::uint8_t> row_;  // a row as libpng takes it, the bits past the last byte white
+  std::size_t row_bytes_ = 0;  // bytes a row, the last one's bits past the picture's width white
+  std::unique_ptr<deflate_bands> bands_;
 };
 
 png_writer::png_writer() = default;
@@ -466,10 +495,18 @@ int png_writer::report_failure(const char* operation, bool code_from_system) {
 }
 
 int png_writer::write_rows(int top_y, int rows, const picture_file::row_from& from) {
+  return put_rows(top_y, rows, from, false);
+}
+
+int png_writer::write_ink_rows(int top_y, int rows, const picture_file::row_from& from) {
+  return put_rows(top_y, rows, from, true);
+}
+
+int png_writer::put_rows(int top_y, int rows, const picture_file::row_from& from, bool ink) {
   if (!encoder_) return errors.report(1, "File write failed in png_writer::write_rows(): the picture is not open\n");
   if (top_y != height_ - 1 - next_row_ || rows < 0 || next_row_ + rows > height_)
     return errors.report(1, "Rows out of order in png_writer::write_rows()");
-  if (!encoder_->write_rows(rows, width_, from)) return report_failure("write_rows", false);
+  if (!encoder_->write_rows(rows, width_, from, ink)) return report_failure("write_rows", false);
   next_row_ += rows;
   return 1;
 }
@@ -487,12 +524,8 @@ int png_writer::finish() {
 namespace {
 
 int write_rows_of(png_writer& out, const sprite& picture) {
-  std::vector<std::uint8_t> row(std::size_t(picture.row_bytes()));
-  const auto white_sense = [&](int k) {
-    invert_bytes(row.data(), picture.row(k), row.size());
-    return row.data();
-  };
-  return out.write_rows(picture.height() - 1, picture.height(), white_sense) && out.finish();
+  const auto row = [&](int k) { return picture.row(k); };
+  return out.write_ink_rows(picture.height() - 1, picture.height(), row) && out.finish();
 }
 
 int write_rows_of(png_writer& out, picture_file& picture) {

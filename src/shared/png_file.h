@@ -90,6 +90,8 @@ class png_writer {
   // row below the last one written (the top row, height - 1, at first). 1,
   // or 0 after a report.
   int write_rows(int top_y, int rows, const picture_file::row_from& from);
+  // The same with rows of ink bits, as a sprite holds them.
+  int write_ink_rows(int top_y, int rows, const picture_file::row_from& from);
   // Writes the end of the picture, which must have all its rows, and closes
   // the file. 1, or 0 after a report.
   int finish();
@@ -102,6 +104,7 @@ class png_writer {
   class encoder;
 
   int start(int height, int width);
+  int put_rows(int top_y, int rows, const picture_file::row_from& from, bool ink);
   // code_from_system: a write the system refused reports its error number as the code.
   int report_failure(const char* operation, bool code_from_system);
 

@@ -138,6 +138,9 @@ bool sprite::allocate_rows(int rows, int width, const row_filler* fill) {
       return false;
     }
     if (counted_) held_bytes_ += bytes;
+    // Large pages fill a picture read into memory in a third of the time. A
+    // large drawing, whose faults could wait for the system to gather them,
+    // goes to a work file instead (msp_tre_file).
     platform::prefer_large_pages(block.get(), bytes);
     for (int k = 0; k < count; ++k) rows_[std::size_t(first + k)] = block.get() + std::size_t(k) * row_size;
     row_blocks_.push_back(std::move(block));

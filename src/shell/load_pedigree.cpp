@@ -90,6 +90,7 @@ int read_pedigree(stemma_session& session, data_file& file, pedigree_format form
     windows.show_in_error_window(note);
   });
   reader.set_diagnosis_column(parms.diagnosis_column);
+  members.reserve(int(reader.expected_records()));
   while (reader.add_next(members)) count.update(members.count());
   members.utf8 = file.read_as_utf8();
   reader.note_repeated_identifiers(members);

@@ -5,10 +5,11 @@
 // has asked to end the run (X or the end of input at the prompt, Quit), the
 // exit status.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "pedigree/pedigree.h"
 #include "shell/standard_windows.h"
@@ -32,15 +33,17 @@ class stemma_session {
   bool failed() const { return failed_; }
 
   // The position of the first member with this identifier, or 0. Looked up
-  // through an index of the identifiers, made again whenever the members may
-  // have changed (forget_members).
+  // through an index of the identifiers (5 bytes a place, a place and a half
+  // a member), made again whenever the members may have changed
+  // (forget_members).
   int find_member(std::string_view id);
   // The same for an identifier with foreign characters (typed as UTF-8 for
   // a pedigree read from a UTF-8 file).
   int find_member(const stored_text& id);
   // To be called whenever members were added, removed, reordered or edited.
   void forget_members() {
-    index_.clear();
+    std::vector<int>().swap(positions_);
+    std::vector<std::uint8_t>().swap(tags_);
     indexed_count_ = -1;
   }
   // The user changed the members (Adjust pedigree) since they were last
@@ -67,13 +70,14 @@ class stemma_session {
   std::optional<int> ending_;
   bool failed_ = false;
   bool members_changed_ = false;
-  struct text_hash {
-    std::size_t operator()(const stored_text* text) const { return std::size_t(hash_of_text(*text)); }
-  };
-  struct same_text {
-    bool operator()(const stored_text* text, const stored_text* other) const { return *text == *other; }
-  };
-  // Keys refer to the members' own identifiers.
-  std::unordered_map<const stored_text*, int, text_hash, same_text> index_;
+  // An open table of the members by the hashes of their identifiers: in
+  // each place a member's position (0: the place is free) and the low byte
+  // of its identifier's hash, which spares most comparisons of identifiers.
+  void make_index();
+  std::size_t place_of(std::uint32_t hash) const {
+    return std::size_t((std::uint64_t(hash) * positions_.size()) >> 32);
+  }
+  std::vector<int> positions_;
+  std::vector<std::uint8_t> tags_;
   int indexed_count_ = -1;
 };

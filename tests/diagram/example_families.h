@@ -88,4 +88,16 @@ inline family every_shading() {
   return f;
 }
 
+// A couple with seventeen children: the children's row is 17 pairs of
+// columns, 680 pixels, two tiles of the default screen across (640 and 40).
+inline family seventeen_children() {
+  family f;
+  f.add({"Mo", "", "", 'F'});
+  f.add({"Fa", "", "", 'M'});
+  const char genders[] = {'M', 'F', 'X'};
+  for (int i = 1; i <= 17; ++i) f.add({"C" + std::to_string(i), "Fa", "Mo", genders[i % 3]});
+  f.link();
+  return f;
+}
+
 }  // namespace example_families

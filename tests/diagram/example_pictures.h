@@ -87,6 +87,8 @@ inline const golden_case goldens[] = {
     {"marrying_in.msp", marrying_in, "Aa", {1}, nullptr, true},
     {"every_shading.msp", every_shading, "F1", {1}, "Classes 0 to 9, 16 and 105", false},
     {"numbered_identifiers.msp", numbered_identifiers, "12100", {1, 2}, nullptr, false},
+    // Two tiles across: the title belongs to the first.
+    {"seventeen_children.msp", seventeen_children, "Mo", {1}, "Seventeen children, two tiles wide", false},
 };
 
 }  // namespace example_pictures

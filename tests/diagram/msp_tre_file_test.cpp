@@ -400,13 +400,15 @@ const std::map<std::string, std::string> short_memory{{"STEMMA_MEMORY_LIMIT", "4
 
 test_support::run_result run_probe(const scratch_folder& folder, const std::string& mode,
                                    const std::map<std::string, std::string>& environment,
-                                   const std::string& family = "", const std::string& picture = "F1.MSP") {
+                                   const std::string& family = "", const std::string& picture = "F1.MSP",
+                                   const std::string& title = "") {
   test_support::run_options options;
   options.folder = folder.path();
   options.environment = environment;
   options.timeout_seconds = 30;
   std::vector<std::string> arguments{picture, mode};
   if (!family.empty()) arguments.push_back(family);
+  if (!title.empty()) arguments.push_back(title);
   return test_support::run(MSP_TRE_PROBE, arguments, options);
 }
 
@@ -467,6 +469,62 @@ TEST(msp_tre_file_work_file, rows_of_tiles_go_into_it_through_a_band_buffer_when
   EXPECT_TRUE(read_file(shorter / "F1.MSP") == picture);
   EXPECT_EQ(folder_names(short_of_memory.path()), std::vector<std::string>{"F1.MSP"});
   EXPECT_EQ(folder_names(shorter.path()), std::vector<std::string>{"F1.MSP"});
+}
+
+// A picture of 4 MB or more goes to the work file even when memory has room
+// for it: each byte is written once, into the file, and the run takes a few
+// megabytes. The picture is the one drawn short of memory, and nothing but
+// it is left.
+TEST(msp_tre_file_work_file, a_large_picture_is_kept_in_the_work_file_with_memory_to_spare) {
+  scratch_folder plenty, short_of_memory;
+  auto large = run_probe(plenty, "save", {}, "large");
+  EXPECT_EQ(large.exit_status, 0) << large.err;
+  EXPECT_EQ(large.out, "in file, work file present, rows of tiles through the band buffer\n");
+  EXPECT_EQ(folder_names(plenty.path()), std::vector<std::string>{"F1.MSP"});
+  msp_file saved(plenty / "F1.MSP");
+  EXPECT_EQ(saved.width(), 40040);
+  EXPECT_EQ(saved.height(), 3840);
+  // The band buffer (40 040 x 480 pixels) and the tile fit, the picture does not.
+  auto banded = run_probe(short_of_memory, "save", {{"STEMMA_MEMORY_LIMIT", "2500000"}}, "large");
+  EXPECT_EQ(banded.out, large.out) << banded.err;
+  EXPECT_TRUE(read_file(plenty / "F1.MSP") == read_file(short_of_memory / "F1.MSP"));
+}
+
+// A title wider than the columns widens every row of tiles: right of the
+// columns each row of tiles is paper, the last one too above the title,
+// whether the picture is held in memory, in the work file through the band
+// buffer or tile by tile, and saved as MSP or as PNG.
+TEST(msp_tre_file_work_file, right_of_the_columns_every_row_of_tiles_is_paper_under_a_wide_title) {
+  // 36 characters, 288 pixels, over the line of descent's 80 x 720 pixels.
+  const std::string title = "A line of descent of six generations";
+  framebuffer title_only(288, 16, 8, 16);
+  title_only.draw_text(title_only.foreground(), {0, 0}, title);
+  const struct {
+    const char* limit;
+    const char* kept;
+  } ways[] = {{"", "in memory, work file absent\n"},
+              {"60000", "in file, work file present, rows of tiles through the band buffer\n"},
+              {"40000", "in file, work file present\n"}};
+  for (const auto& way : ways) {
+    for (const std::string name : {"TALL.MSP", "TALL.png"}) {
+      SCOPED_TRACE(name + " " + way.kept);
+      scratch_folder folder;
+      auto drawn = run_probe(folder, "save", {{"STEMMA_MEMORY_LIMIT", way.limit}}, "tall", name, title);
+      ASSERT_EQ(drawn.exit_status, 0) << drawn.err;
+      EXPECT_EQ(drawn.out, way.kept);
+      const pixels picture = name.ends_with(".png") ? test_support::png_pixels_in_pillow(folder / name)
+                                                    : test_support::pixels_from_msp(read_file(folder / name));
+      ASSERT_EQ(picture.width, 288);
+      ASSERT_EQ(picture.height, 720);
+      int inked = 0;
+      for (int r = 0; r < 720 - 16; ++r)
+        for (int x = 80; x < 288; ++x) inked += picture.at(x, r);
+      EXPECT_EQ(inked, 0) << "pixels of ink right of the columns, above the title";
+      for (int r = 0; r < 16; ++r)
+        for (int x = 0; x < 288; ++x)
+          ASSERT_EQ(picture.at(x, 720 - 16 + r), title_only.read_pixel({x, 15 - r}) != 0) << x << "," << r;
+    }
+  }
 }
 
 // Each run makes a work file of its own: a run that starts drawing while

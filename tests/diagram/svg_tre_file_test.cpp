@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,6 +87,27 @@ TEST_F(SvgTreFile, the_layout_examples_are_drawn_as_the_bitmap_writer_paints_the
     const pixels kept = test_support::pixels_from_msp(read_file(data_folder + "/" + c.file));
     EXPECT_EQ(svg_disagreement(kept, render_svg("drawing.svg", char_height)), "");
   }
+}
+
+// A drawing two tiles wide whose title belongs to the first tile, made once,
+// looked at and kept beside the bitmap writer's picture of it.
+TEST_F(SvgTreFile, a_drawing_two_tiles_wide_with_a_title_is_drawn_as_kept) {
+  // STEMMA_REMAKE_PICTURES=1 writes the drawing afresh, to be looked at before it is kept.
+  const bool remake = std::getenv("STEMMA_REMAKE_PICTURES") != nullptr;
+  const golden_case& c = *std::find_if(std::begin(goldens), std::end(goldens), [](const golden_case& g) {
+    return std::string(g.file) == "seventeen_children.msp";
+  });
+  laid_out wide(c.members, c.seed, c.shown, c.show_all);
+  wide.grid.set_title(std::string(c.title));
+  auto writer = svg_writer("drawing.svg");
+  draw_and_save(*writer, wide.grid);
+  writer.reset();
+  const std::string kept = data_folder + "/seventeen_children.svg";
+  if (remake) test_support::write_file(kept, read_file("drawing.svg"));
+  EXPECT_TRUE(read_file("drawing.svg") == read_file(kept)) << "bytes differ from the kept drawing";
+  EXPECT_EQ(svg_disagreement(test_support::pixels_from_msp(read_file(data_folder + "/" + c.file)),
+                             render_svg(kept, char_height)),
+            "");
 }
 
 // The pictures drawn by both writers from the same table: the bitmap's as

@@ -127,6 +127,23 @@ TEST(person_text, cuts_text_lines_from_the_left_or_the_right) {
   EXPECT_EQ(rendered(cell, 0, 8, 4, 11), "    ");
 }
 
+// Drawing reads the text lines where the pedigree keeps them (as loading
+// leaves them, in its text store): the person takes no block of lines of its
+// own for being drawn.
+TEST(person_text, is_read_where_the_pedigree_keeps_it) {
+  text_store texts;
+  auto p = member("A1", 'M');
+  const stored_text* kept[] = {&texts.keep("b. 1948"), nullptr, &texts.keep("affected")};
+  p->text_lines.keep(kept, 3, texts);
+  const text_line_list& lines = p->text_lines;
+  const owned_text* first = &lines[0];
+  person_ptr cell(*p);
+  for (int line = 1; line <= tab_person::text_line_count; ++line) rendered(cell, 0, 8, 20, line);
+  EXPECT_EQ(rendered(cell, 0, 8, 20, 3), "affected" + std::string(12, ' '));
+  EXPECT_EQ(&lines[0], first);
+  EXPECT_EQ(&*lines[0], kept[0]);
+}
+
 TEST(person_symbol, is_chosen_by_gender_and_the_conceal_flags) {
   struct {
     char gender;

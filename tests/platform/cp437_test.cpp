@@ -78,4 +78,28 @@ TEST(cp437_utf8, the_screen_shows_glyphs_and_the_foreign_characters_in_their_pla
             "b");
 }
 
+// Lines of text convert a character at a time as a text does, each line end
+// kept as a line end, each foreign character in place of its "?"; the buffer
+// takes four bytes a character.
+TEST(cp437_lines, are_each_character_in_utf8_with_the_line_ends_kept) {
+  for (int c = 0; c < 256; ++c) {
+    SCOPED_TRACE(c);
+    const std::string text(1, char(c));
+    char out[4];
+    const std::size_t length = platform::cp437_lines_to_utf8(text, out);
+    EXPECT_EQ(std::string(out, length), c == '\n' ? "\n" : platform::cp437_to_utf8(text));
+  }
+  const std::string lines = "\xDA\xC4 A M\r\n\n\xB3 b. 1948\n";
+  std::string out(4 * lines.size(), '\0');
+  out.resize(platform::cp437_lines_to_utf8(lines, out.data()));
+  EXPECT_EQ(out, "\u250C\u2500 A M\u266A\n\n\u2502 b. 1948\n");
+  const std::string named = "S?ren \xB3 ?v\n";
+  const std::vector<foreign_character> foreign{{100, 0xF8}, {107, 0x418}};
+  std::string with_foreign(4 * named.size(), '\0');
+  with_foreign.resize(platform::cp437_lines_to_utf8(named, with_foreign.data(), foreign, 99));
+  EXPECT_EQ(with_foreign, "S\u00F8ren \u2502 \u0418v\n");
+  const std::vector<foreign_character> in_line{{1, 0xF8}, {8, 0x418}};
+  EXPECT_EQ(with_foreign, platform::cp437_to_utf8("S?ren \xB3 ?v", in_line) + "\n");
+}
+
 }  // namespace

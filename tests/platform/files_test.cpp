@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -322,6 +323,24 @@ TEST(temporary_file, is_removed_when_the_program_ends_first_unless_it_is_to_be_l
   EXPECT_FALSE(left_after(temporary_file::at_end::removed, folder / "signal.tmp", by_signal));
   EXPECT_TRUE(left_after(temporary_file::at_end::left, folder / "left by exit.tmp", by_exit));
   EXPECT_TRUE(left_after(temporary_file::at_end::left, folder / "left by signal.tmp", by_signal));
+}
+
+// Room set aside for a regular file gives it that size, reading as zeros;
+// anything else is left as it is.
+TEST(reserve_file_space, gives_a_regular_file_its_room_and_leaves_other_files_alone) {
+  test_support::scratch_folder folder;
+  const std::string name = folder / "room";
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(reserve_file_space(fd, 5000));
+  EXPECT_FALSE(reserve_file_space(fd, 0));
+  ::close(fd);
+  EXPECT_EQ(test_support::read_file(name), std::string(5000, '\0'));
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  EXPECT_FALSE(reserve_file_space(ends[1], 5000));
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "tmux_session.h"
 
 namespace {
 
-using test_support::output_of;
 using test_support::run;
 using test_support::run_options;
 
@@ -267,15 +267,10 @@ TEST(keyboard, decodes_the_keys_of_menus_and_editors_as_tmux_sends_them) {
       {"M-x", "2D00"},     {"C-h", "0E7F"},
   };
   test_support::scratch_folder folder;
-  const std::string socket = "stemma-keys-" + std::to_string(::getpid());
-  const std::string tmux = "env -u TMUX tmux -L " + socket + " ";
   std::string command = "env -u STEMMA_KEYS " + std::string(KEY_PROBE) + " ready";
   for (std::size_t i = 0; i < std::size(keys) + 2; ++i) command += " read";
   // With its extended keys tmux also sends Ctrl with Backspace (as CSI u); the other keys stay as they are.
-  test_support::write_file(folder / "tmux.conf",
-                           "set -g status off\nset -g default-terminal screen\nset -s extended-keys always\n");
-  output_of(tmux + "-f " + folder / "tmux.conf" + " new-session -d -x 80 -y 25 \"" + command + " > " +
-            folder / "out.txt" + "; sleep 60\"");
+  test_support::tmux_session session(command + " > " + folder / "out.txt", "set -s extended-keys always\n");
   ASSERT_NE(file_with(folder / "out.txt", "ready").find("ready"), std::string::npos);
   std::string names, expected = "ready\n";
   for (const typed& k : keys) {
@@ -283,10 +278,9 @@ TEST(keyboard, decodes_the_keys_of_menus_and_editors_as_tmux_sends_them) {
     expected += std::string(k.code) + "\n";
   }
   // Escape comes last, alone: Alt with a key begins with it too.
-  output_of(tmux + "send-keys" + names + " C-BSpace Escape");
+  session.keys(names + " C-BSpace Escape");
   expected += "0E7F\n011B\n";
   EXPECT_EQ(file_with(folder / "out.txt", "011B"), expected);
-  output_of(tmux + "kill-server");
 }
 
 }  // namespace

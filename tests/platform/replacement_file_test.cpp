@@ -146,7 +146,9 @@ TEST(replacement_file, takes_over_a_work_file_as_the_new_version) {
     replacement_file file;
     ASSERT_EQ(file.open(folder / "pic.msp", replacement_file::durability::synced), 0);
     file.take_over(std::move(work));
-    if (committed) EXPECT_EQ(file.commit(), 0);
+    if (committed) {
+      EXPECT_EQ(file.commit(), 0);
+    }
   }
   EXPECT_EQ(test_support::read_file(folder / "pic.msp"), "the store");
   EXPECT_EQ(mode_of(folder / "pic.msp"), 0640u);

@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         sdf_case{"a_line_ending_after_column_76_has_no_groups", fixed_part_of_721 + "\n", {"721|M|0|73|74"}},
         sdf_case{"a_line_ending_within_a_group", fixed_part_of_721 + "AFF 12\n", {"721|M|0|73|74|12"}},
         sdf_case{"a_line_shorter_than_the_fixed_part", "7       21  \n", {"721|X|0"}},
+        // One record is read into line after line: a line that ends before
+        // the gender column keeps nothing of the record before it.
+        sdf_case{"a_line_ending_before_the_gender_after_a_full_record",
+                 sdf_line("7", "21", "F", "3", "4", {{"AFF", "2"}, {"D1S7", "12"}}) + "7       22  \n",
+                 {"721|F|1|73|74|2|12", "722|X|0"}},
         sdf_case{"blank_lines_are_skipped", "\n   \n" + sdf_line("7", "1", "M", "", "") + "\n", {"71|M|0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

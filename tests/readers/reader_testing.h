@@ -1,7 +1,8 @@
 #pragma once
-// Loading a pedigree file of any format as the loader does: a member at a
-// time through read_member, stopping at the end of the file or at the first
-// report (the record that caused it is dropped).
+// Loading a pedigree file of any format as the loader does: one reader for
+// the whole file, its record reused from line to line, adding a member at a
+// time to a pedigree, stopping at the end of the file or at the first report
+// (the record that caused it is dropped).
 
 #include <string>
 #include <vector>
@@ -21,17 +22,16 @@ struct loaded {
 inline loaded load_file(const std::string& path, pedigree_format format, tab_pedigree* into = nullptr) {
   test_support::captured_errors captured;
   loaded result;
+  tab_pedigree own;
+  tab_pedigree& members = into ? *into : own;
   data_file file;
-  if (!file.open(path, "r")) {
-    result.reports = captured.reports();
-    return result;
+  if (file.open(path, "r")) {
+    member_reader reader(file, format);
+    while (reader.add_next(members)) {
+    }
   }
-  for (;;) {
-    std::unique_ptr<tab_person> member = read_member(file, format);
-    if (errors.code() != 0 || !member) break;
-    result.members.push_back(pedigree_testing::describe(*member));
-    if (into) into->add(member);
-  }
+  for (int position = 1; position <= members.count(); ++position)
+    result.members.push_back(pedigree_testing::describe(*members.member(position)));
   result.reports = captured.reports();
   return result;
 }

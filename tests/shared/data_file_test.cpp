@@ -117,6 +117,25 @@ TEST(data_file, reads_any_bytes_in_any_buffer_size_as_fgets_would) {
   }
 }
 
+// The size of a file open for reading, for room set aside ahead; none for
+// a pipe, whose size is not known until it ends.
+TEST(data_file, tells_the_size_of_a_regular_file_only) {
+  test_support::scratch_folder folder;
+  test_support::write_file(folder / "SIZED.DAT", std::string(1234, 'x'));
+  data_file sized;
+  ASSERT_EQ(sized.open(folder / "SIZED.DAT", "r"), 1);
+  EXPECT_EQ(sized.size(), 1234);
+  sized.close();
+  EXPECT_EQ(sized.size(), -1);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  data_file piped;
+  ASSERT_EQ(piped.attach(::fdopen(ends[0], "rb"), "pipe"), 1);
+  EXPECT_EQ(piped.size(), -1);
+  ::close(ends[1]);
+  piped.close();
+}
+
 TEST(data_file, writes_each_line_end_as_cr_lf) {
   test_support::scratch_folder folder;
   captured_errors captured;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "screen_fixture.h"
 #include "settings_testing.h"
 
@@ -225,8 +227,19 @@ TEST(person_check, applies_its_rules_in_order_with_their_messages_and_fields) {
     const char* message;
     int field;
   };
+  // Identifiers of 20 characters, the most a field holds, and of 21.
+  const char* const twenty = "ABCDEFGHIJKLMNOPQRST";
+  const char* const twenty_one = "ABCDEFGHIJKLMNOPQRSTU";
   const case_ cases[] = {
       {"A1", 'M', 0, nullptr, nullptr, "", 0},
+      {twenty, 'M', 0, twenty, twenty, "", 0},
+      {"A1", 'F', 9, nullptr, nullptr, "", 0},
+      {"A1", 'F', 109, nullptr, nullptr, "", 0},
+      {"A1", 'F', 100, nullptr, nullptr, "", 0},
+      {"A1", 'F', 10, nullptr, nullptr, "Diagnosis must be 0-9 (plus 100 if dead)", 3},
+      {"A1", 'F', 110, nullptr, nullptr, "Diagnosis must be 0-9 (plus 100 if dead)", 3},
+      {"A1", 'F', 0, twenty_one, twenty, "Must have no blanks in father's ID", 4},
+      {"A1", 'F', 0, twenty, twenty_one, "Must have no blanks in mother's ID", 5},
       {nullptr, 'M', 0, nullptr, nullptr, "Must have ID with no embedded blanks", 1},
       {"  ", 'M', 0, nullptr, nullptr, "Must have ID with no embedded blanks", 1},
       {"Ann Smith", 'M', 0, nullptr, nullptr, "Must have ID with no embedded blanks", 1},
@@ -325,6 +338,23 @@ TEST_F(forms_test, a_diagnosis_of_110_is_refused_by_the_field_itself) {
   EXPECT_EQ(edit_person(person, "Down Down \"110\" Enter Space \"105\" F10 Space"), 1);
   EXPECT_TRUE(shows(seen[6], "Value out of range (0 - 109)")) << seen[6].screen;
   EXPECT_EQ(person.diagnosis, 105);
+}
+
+TEST_F(forms_test, a_person_at_the_edges_of_the_fields_is_taken_as_typed) {
+  const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
+  for (const char* diagnosis : {"9", "109"}) {
+    tab_person person;
+    // A 21st character does not go into a field of 20. (Esc gives up a form refused.)
+    EXPECT_EQ(edit_person(person, "\"" + twenty + "U\" Enter \"m\" Enter \"" + diagnosis + "\" Enter \"F" +
+                                      twenty.substr(1) + "\" Enter \"M" + twenty.substr(1) + "\" F10 Space Esc"),
+              1)
+        << diagnosis;
+    EXPECT_EQ(person.id, twenty);
+    EXPECT_EQ(person.gender, 'M');
+    EXPECT_EQ(person.diagnosis, std::atoi(diagnosis));
+    EXPECT_EQ(person.father_id, "F" + twenty.substr(1));
+    EXPECT_EQ(person.mother_id, "M" + twenty.substr(1));
+  }
 }
 
 TEST_F(forms_test, escape_after_changes_leaves_the_person_exactly_as_they_were) {

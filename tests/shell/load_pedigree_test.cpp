@@ -75,6 +75,24 @@ TEST_F(load_pedigree_test, replaces_the_members_and_shows_the_count_read) {
   EXPECT_TRUE(reported.list.empty());
 }
 
+// Members are found by identifier, however many there are; of two with one
+// identifier (pedigree 11, individual 1 and pedigree 1, individual 1001 are
+// both 11001) the first.
+TEST_F(load_pedigree_test, members_are_found_by_identifier_the_first_of_two_alike) {
+  std::string records;
+  for (int k = 1; k <= 100; ++k) records += "1 " + std::to_string(k) + " 0 0 1\n";
+  records += "11 1 0 0 2\n1 1001 0 0 1\n";
+  test_support::write_file(folder / "MANY.PED", records);
+  ASSERT_EQ(load_pedigree(session, folder / "MANY.PED"), 1);
+  for (int k = 1; k <= 100; ++k) {
+    const std::string id = "1" + std::string(k < 10 ? "00" : k < 100 ? "0" : "") + std::to_string(k);
+    EXPECT_EQ(session.find_member(id), k) << id;
+  }
+  EXPECT_EQ(session.find_member("11001"), 101);
+  EXPECT_EQ(session.find_member("1101"), 0);
+  EXPECT_EQ(session.find_member(""), 0);
+}
+
 // The count is written only when something will show it: whatever waits for
 // a key while the file is read finds the count of the members read so far,
 // and the notes of what only the whole file shows come with the whole count.

@@ -66,8 +66,12 @@ TEST_F(debian_package, is_named_stemma_runs_from_a_scratch_root_and_passes_linti
     EXPECT_TRUE(test_support::file_exists(root / (std::string("usr/share/doc/stemma/") + document))) << document;
 
   SCOPED_TRACE("lintian finds no error and no warning");
+  // lintian leaves a cache folder of its own in TMPDIR: the test's, removed with it.
+  test_support::scratch_folder lintian_temporaries;
+  test_support::run_options in_scratch;
+  in_scratch.environment["TMPDIR"] = lintian_temporaries.path();
   const test_support::run_result checked =
-      test_support::run(LINTIAN_PROGRAM, {"--no-cfg", "--fail-on", "error,warning", package});
+      test_support::run(LINTIAN_PROGRAM, {"--no-cfg", "--fail-on", "error,warning", package}, in_scratch);
   EXPECT_EQ(checked.exit_status, 0) << checked.out << checked.err;
   EXPECT_FALSE(contains(checked.out, "E: ")) << checked.out;
   EXPECT_FALSE(contains(checked.out, "W: ")) << checked.out;

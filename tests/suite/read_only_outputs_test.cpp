@@ -18,11 +18,11 @@ struct output_case {
   std::string what;
   std::string program;
   std::vector<std::string> arguments;
-  std::string target;  // made read-only, holding "old"
-  std::string said;    // on standard error or on a screen; empty: nothing to say it with
-  int exit_status;     // the program's failure status (the menus end with Quit's 0)
-  std::string input;   // typed at the prompt
-  std::string keys;    // a key script, when not empty
+  std::string target;      // made read-only, holding "old"
+  std::string said;        // on standard error or on a screen; empty: nothing to say it with
+  int exit_status;         // the program's failure status (the menus end with Quit's 0)
+  std::string input = {};  // typed at the prompt
+  std::string keys = {};   // a key script, when not empty
 };
 
 std::vector<output_case> cases() {
@@ -157,9 +157,10 @@ TEST(read_only_outputs, are_refused_alike_by_every_program) {
     EXPECT_TRUE(test_support::read_file(folder / c.target) == held) << c.what;
     EXPECT_EQ(mode_of(folder / c.target), 0444u) << c.what;
     EXPECT_EQ(test_support::folder_names(folder.path()), before) << c.what;
-    if (!c.said.empty())
+    if (!c.said.empty()) {
       EXPECT_TRUE((result.err + folder.screens()).find(c.said) != std::string::npos)
           << c.what << ": " << result.err << folder.screens();
+    }
   }
 }
 

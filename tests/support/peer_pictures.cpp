@@ -1,5 +1,6 @@
 #include "peer_pictures.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace test_support {
@@ -25,10 +26,44 @@ svg_rendering render_svg(const std::string& file, int char_height) {
   std::istringstream lines(rendered.out);
   lines >> drawing.width >> drawing.height;
   std::string row;
-  while (lines >> row) drawing.rows.push_back(row);
+  for (int r = 0; r < drawing.height && lines >> row; ++r) drawing.rows.push_back(row);
   if (int(drawing.rows.size()) != drawing.height) drawing.width = drawing.height = 0;
+  svg_rendering::cell capital;
+  while (lines >> row >> capital.left >> capital.width >> capital.top >> capital.bottom && row == "capital")
+    drawing.capitals.push_back(capital);
   return drawing;
 }
+
+namespace {
+
+// The lowest row of the cell with ink in it, -1 for none.
+template <class inked>
+int lowest_ink(const svg_rendering::cell& cell, int width, int height, inked ink_at) {
+  for (int r = std::min(cell.bottom, height - 1); r >= std::max(cell.top, 0); --r)
+    for (int x = std::max(cell.left, 0); x < std::min(cell.left + cell.width, width); ++x)
+      if (ink_at(x, r)) return r;
+  return -1;
+}
+
+// Where the capitals' base lines differ, empty when none does.
+std::string base_line_disagreement(const pixels& bitmap, const svg_rendering& drawing) {
+  std::string where;
+  int differing = 0;
+  for (const svg_rendering::cell& capital : drawing.capitals) {
+    const int drawn =
+        lowest_ink(capital, drawing.width, drawing.height, [&](int x, int r) { return drawing.ink(x, r); });
+    const int painted = lowest_ink(capital, bitmap.width, bitmap.height, [&](int x, int r) { return bitmap.at(x, r); });
+    if (drawn == painted) continue;
+    if (++differing <= 10)
+      where += " (the capital at " + std::to_string(capital.left) + ", " + std::to_string(capital.top) + ": row " +
+               std::to_string(drawn) + " in the drawing, " + std::to_string(painted) + " in the picture)";
+  }
+  if (differing == 0) return "";
+  return std::to_string(differing) + " of " + std::to_string(drawing.capitals.size()) +
+         " capital letters stand on another base line:" + where;
+}
+
+}  // namespace
 
 // librsvg smooths the edges of slanting lines and curves, and of the fills
 // inside them: a pixel that they cover in part is made grey, and half grey
@@ -59,7 +94,7 @@ std::string svg_disagreement(const pixels& bitmap, const svg_rendering& drawing)
   if (crisp > 0) return std::to_string(crisp) + " pixels differ that the renderer did not smooth:" + where;
   if (smoothed * 100 > inked)
     return std::to_string(smoothed) + " smoothed pixels differ, of " + std::to_string(inked) + " inked";
-  return "";
+  return base_line_disagreement(bitmap, drawing);
 }
 
 std::string xml_faults(const std::string& file) {

@@ -23,6 +23,12 @@ struct svg_rendering {
   // "1" ink, "0" paper; "G", "g" the same where the renderer made the pixel
   // grey; "b", "a" the same in a text's cells.
   std::vector<std::string> rows;
+  // The character cells of the texts' capital letters that stand on the base
+  // line (all but J and Q): columns left to left + width - 1, rows top to bottom.
+  struct cell {
+    int left = 0, width = 0, top = 0, bottom = 0;
+  };
+  std::vector<cell> capitals;
   char at(int x, int r) const { return rows[std::size_t(r)][std::size_t(x)]; }
   bool ink(int x, int r) const { return at(x, r) == '1' || at(x, r) == 'G' || at(x, r) == 'b'; }
   bool grey(int x, int r) const { return at(x, r) == 'G' || at(x, r) == 'g'; }
@@ -32,7 +38,9 @@ svg_rendering render_svg(const std::string& file, int char_height);
 
 // Where the rendered drawing and the picture disagree, outside the
 // character cells of the text (the fonts differ), beyond what rendering a
-// vector drawing allows; empty when they agree.
+// vector drawing allows, and in the cells of the capital letters, where the
+// two fonts' base lines (the lowest row of ink of a capital) must be the
+// same row; empty when they agree.
 std::string svg_disagreement(const pixels& bitmap, const svg_rendering& drawing);
 
 // xmllint's complaints about the file as XML; empty when it is well formed.

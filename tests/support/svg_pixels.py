@@ -9,7 +9,10 @@ half grey as ink, and prints WIDTH HEIGHT, then a line per row from the top:
 instead (paper, ink) where the pixel lies in the character cells of a text
 element, or within one pixel of them. The cells
 of a text are found from its x, y (the base line, a quarter of a cell above
-the cell's bottom) and textLength; CHAR_HEIGHT is the cell's height.
+the cell's bottom) and textLength; CHAR_HEIGHT is the cell's height. Last
+comes a line for each capital letter of the texts that stands on the base
+line (all but J and Q): "capital LEFT WIDTH TOP BOTTOM", its cell's columns
+from LEFT and its rows from TOP to BOTTOM.
 """
 import io
 import subprocess
@@ -27,6 +30,19 @@ def text_cells(name, char_height):
         x, base, length = (float(text.get(a)) for a in ("x", "y", "textLength"))
         bottom = base + char_height // 4
         cells.append((x - 1, bottom - char_height - 1, x + length + 1, bottom + 1))
+    return cells
+
+
+def capital_cells(name, char_height):
+    cells = []
+    for text in ElementTree.parse(name).iter(SVG + "text"):
+        x, base, length = (float(text.get(a)) for a in ("x", "y", "textLength"))
+        shown = text.text or ""
+        width = length / max(1, len(shown))
+        bottom = int(base) + char_height // 4 - 1
+        for i, c in enumerate(shown):
+            if "A" <= c <= "Z" and c not in "JQ":
+                cells.append((round(x + i * width), round(width), bottom - char_height + 1, bottom))
     return cells
 
 
@@ -54,6 +70,8 @@ def main(name, char_height):
             else:
                 row.append("1" if ink else "0")
         print("".join(row))
+    for cell in capital_cells(name, char_height):
+        print("capital %d %d %d %d" % cell)
 
 
 if __name__ == "__main__":

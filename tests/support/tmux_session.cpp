@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace test_support {
@@ -18,10 +19,14 @@ std::string shell_quoted(const std::string& text) {
   return out + "'";
 }
 
-tmux_session::tmux_session(const std::string& program_command) {
-  write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n");
-  // The server's socket lies in the scratch folder, and goes with it.
-  socket_ = folder_ / "tmux.socket";
+tmux_session::tmux_session(const std::string& program_command, const std::string& configuration) {
+  write_file(folder_ / "tmux.conf", "set -g status off\nset -g default-terminal screen\n" + configuration);
+  // The server's socket lies in the scratch folder, and goes with it. A
+  // socket's path holds at most 107 bytes.
+  socket_ = folder_ / "tmux";
+  if (socket_.size() > 107)
+    throw std::runtime_error("tmux cannot make its socket " + socket_ +
+                             ": the path is longer than 107 bytes; build in a folder with a shorter path");
   // The shell outlives a Ctrl-C that ends the program (the program still gets the default).
   std::string script = "trap true INT; " + program_command + "; echo status=$? > " + after_file() +
                        ".part; stty -a >> " + after_file() + ".part; mv " + after_file() + ".part " + after_file() +

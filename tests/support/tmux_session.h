@@ -2,6 +2,8 @@
 // A program run in a real terminal: a detached tmux session of its own, 80 x
 // 25 cells with no status line, whose screen the test reads and to which it
 // sends keys; after the program, its exit status and the terminal's mode.
+// The tmux server's socket lies in the session's scratch folder, so nothing
+// is left in tmux's folder in /tmp.
 
 #include <string>
 
@@ -15,8 +17,9 @@ std::string shell_quoted(const std::string& text);
 class tmux_session {
  public:
   // Runs the command under sh; afterwards the shell records its exit status
-  // and `stty -a` of the terminal in a file.
-  explicit tmux_session(const std::string& program_command);
+  // and `stty -a` of the terminal in a file. The configuration's lines are
+  // added to the session's own (such as "set -s extended-keys always\n").
+  explicit tmux_session(const std::string& program_command, const std::string& configuration = "");
   ~tmux_session();
   tmux_session(const tmux_session&) = delete;
   tmux_session& operator=(const tmux_session&) = delete;

@@ -28,6 +28,11 @@ esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+# A home of the test's own: the terminals keep their caches and settings there
+# (kitty's, mesa's shader cache), not in the user's.
+mkdir home
+export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 # The CGA's 640 x 200 screen: the sample's picture is taller, so Down moves it.
 export FG_DISPLAY=CGAHIRES
 cp "$samples/FAMILY.DAT" . && printf 'GEORGE\n' | STEMMA_SCREEN=none STEMMA_DISPLAY=none "$stemma" FAMILY.DAT >/dev/null || exit 1

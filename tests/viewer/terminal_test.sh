@@ -8,12 +8,12 @@ picshow=$1
 here=$(cd "$(dirname "$0")" && pwd)
 command -v tmux >/dev/null 2>&1 || { echo "skipped: needs tmux"; exit 77; }
 work=$(mktemp -d)
-socket="picshow-test-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+socket="$work/tmux"  # the server's socket in the scratch folder, not in /tmp
+trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 python3 "$here/make_test_picture.py" "$work/pic.msp" || exit 1
 mkdir "$work/snap"
 
-pane() { tmux -L "$socket" capture-pane -p -t shown; }
+pane() { tmux -S "$socket" capture-pane -p -t shown; }
 wait_for() {  # wait_for FILE: up to 20 s
   n=0
   while [ ! -e "$1" ]; do
@@ -24,14 +24,14 @@ wait_for() {  # wait_for FILE: up to 20 s
 }
 
 export LANG=C.UTF-8
-tmux -L "$socket" -u -f /dev/null new-session -d -s shown -x 100 -y 40 \
+tmux -S "$socket" -u -f /dev/null new-session -d -s shown -x 100 -y 40 \
   "cd '$work' && echo before; env -u STEMMA_KEYS STEMMA_DISPLAY=terminal STEMMA_SNAPSHOT='$work/snap' '$picshow' pic.msp 2>'$work/err'; echo \"status \$?\" > '$work/status'; sleep 30" || exit 1
 wait_for "$work/snap/0001.pbm" || exit 1
 pane > "$work/first"
-tmux -L "$socket" send-keys -t shown Down
+tmux -S "$socket" send-keys -t shown Down
 wait_for "$work/snap/0002.pbm" || exit 1
 pane > "$work/second"
-tmux -L "$socket" send-keys -t shown Escape
+tmux -S "$socket" send-keys -t shown Escape
 wait_for "$work/status" || exit 1
 pane > "$work/after"
 

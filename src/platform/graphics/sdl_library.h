@@ -10,11 +10,30 @@
 
 namespace platform::graphics {
 
-#define STEMMA_SDL_FUNCTIONS(F)                                                                                    \
-  F(SetHint)                                                                                                       \
-  F(InitSubSystem) F(QuitSubSystem) F(GetError) F(GetCurrentVideoDriver) F(GetDisplayUsableBounds) F(CreateWindow) \
-      F(DestroyWindow) F(CreateRenderer) F(DestroyRenderer) F(CreateTexture) F(DestroyTexture) F(LockTexture)      \
-          F(UnlockTexture) F(RenderClear) F(RenderCopy) F(RenderPresent) F(StartTextInput) F(PollEvent) F(WaitEvent)
+// One function a line, as an X-macro: clang-format would run them together.
+// clang-format off
+#define STEMMA_SDL_FUNCTIONS(F) \
+  F(SetHint) \
+  F(InitSubSystem) \
+  F(QuitSubSystem) \
+  F(GetError) \
+  F(GetCurrentVideoDriver) \
+  F(GetDisplayUsableBounds) \
+  F(CreateWindow) \
+  F(DestroyWindow) \
+  F(CreateRenderer) \
+  F(DestroyRenderer) \
+  F(CreateTexture) \
+  F(DestroyTexture) \
+  F(LockTexture) \
+  F(UnlockTexture) \
+  F(RenderClear) \
+  F(RenderCopy) \
+  F(RenderPresent) \
+  F(StartTextInput) \
+  F(PollEvent) \
+  F(WaitEvent)
+// clang-format on
 
 struct sdl_library {
 #define STEMMA_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
