@@ -538,9 +538,13 @@ std::string svg_tre_file::define_symbol(shape kind, int shading, bool dead) {
   if (shading == 2) {
     g += upper_half_element(kind, "fill=\"#000\" stroke=\"none\"");
     const int middle = cell().height - 1 - (middle_line_y(kind) - cell().y);
+    // Across the cell; a triangle's only across the triangle.
     const int apex = (cell().width - 1) / 2, half = middle_line_half_width(kind);
     g += "<path d=\"M";
-    append_half(g, kind == shape::triangle ? apex - half : 0);
+    if (kind == shape::triangle)
+      append_half(g, apex - half);
+    else
+      g += ".5";
     g += ' ';
     append_half(g, middle);
     g += 'H';

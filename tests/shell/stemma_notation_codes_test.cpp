@@ -139,6 +139,19 @@ TEST(stemma_notation_codes, twins_hang_from_one_point) {
   EXPECT_EQ(probe(classic, "OLD", "twins", {"ORA", "MMA"}), "apart\n");
 }
 
+// In the classic notation nothing of the codes is drawn, whatever the
+// settings say: the drawing of the sample is the one kept
+// (data/notation/codes_classic.svg, drawn by stemma before the codes were
+// read, and found by librsvg to be the very picture of its PNG), byte for
+// byte, and the picture agrees with it.
+TEST(stemma_notation_codes, the_classic_notation_draws_the_sample_as_ever) {
+  codes_sample classic({"/n0", "/k3", "/i2", "/yCODES.KEY"}, "CLASSIC");
+  expect_file(classic, "CLASSIC.svg", "notation/codes_classic.svg");
+  EXPECT_EQ(test_support::svg_disagreement(test_support::png_pixels_in_pillow(classic / "CLASSIC.png"),
+                                           test_support::render_svg(classic / "CLASSIC.svg", char_height)),
+            "");
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
