@@ -51,6 +51,9 @@ void add_person(const person_ptr& cell, const standard_marks& marks, bool concea
   const int diagnosis = conceal_diagnosis ? subject.diagnosis / 100 * 100 : subject.diagnosis;
   if (diagnosis % 100 >= 1 && diagnosis % 100 < class_count) found.classes[std::size_t(diagnosis % 100)] = true;
   if (diagnosis >= 100) found.add(legend_symbol::deceased);
+  const bool inferred = marks.inferred_carrier(subject);
+  if (inferred) found.add(legend_symbol::inferred_carrier);
+  if (!marks.may_have_codes(subject)) return;
   const status_codes codes = marks.codes_of(subject);
   const bool full_place = cell.mark != symbol::repeated_mark;
   if (codes.proband && full_place) found.add(legend_symbol::proband);
@@ -64,7 +67,6 @@ void add_person(const person_ptr& cell, const standard_marks& marks, bool concea
       {codes.loss == pregnancy_loss::termination, legend_symbol::termination},
       {codes.loss == pregnancy_loss::ectopic, legend_symbol::ectopic},
       {codes.carrier, legend_symbol::carrier},
-      {marks.inferred_carrier(subject), legend_symbol::inferred_carrier},
       {codes.presymptomatic, legend_symbol::presymptomatic},
       {codes.no_children, legend_symbol::no_children},
       {codes.infertility, legend_symbol::infertility},

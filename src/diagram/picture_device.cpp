@@ -139,6 +139,10 @@ int picture_device::band_count(const table& layout, bool key_mode) {
   }
 
   pedigree_rows_ = 2 * person_rows_drawn(layout);
+  trimmed_sibship_ = nullptr;
+  twin_rooms_.assign(std::size_t(pedigree_rows_), 0);
+  for (int r = 1; marks_ && r < pedigree_rows_; r += 2)
+    if (twins_drawn(r) && marks_->has_twins(r)) twin_rooms_[std::size_t(r)] = sizes_.character_height + 8;
   row_tops_.assign(std::size_t(pedigree_rows_) + 1, 0);
   for (int r = 0; r < pedigree_rows_; ++r)
     row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
@@ -221,7 +225,7 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
                 extra_lines_under(layout, row) * sizes_.extra_line_height + room_under(row);
   hop_ = false;
   double_line_ = marks_ && cell && marks_->double_line(row, column - column_shift_);
-  if (marks_ && cell) begin_standard_cell(row, column - column_shift_, *cell);
+  if (marks_ && cell && (row % 2 != 0 || cell->is_person())) begin_standard_cell(row, column - column_shift_, *cell);
   if (cell) {
     cell->draw_on(*this);
     if (cell->is_person() && !marks_) draw_text_lines(layout, *cell);
@@ -515,10 +519,13 @@ void picture_device::draw_standard_labels(const table& layout, const symbol& cel
   // The codes of the cell being drawn are read already; those of a cell
   // beside the tile are read here.
   status_codes beside;
-  const status_codes* codes_of_cell = &person_codes_;
-  if (!person_marked_) {
-    beside = marks_->codes_of(shown.subject());
-    codes_of_cell = &beside;
+  const status_codes* codes_of_cell = cell_codes_;
+  if (!codes_of_cell) {
+    codes_of_cell = &no_marks();
+    if (marks_->may_have_codes(shown.subject())) {
+      beside = marks_->codes_of(shown.subject());
+      codes_of_cell = &beside;
+    }
   }
   marks_->label_lines(layout, shown, *codes_of_cell, label_lines_, label_scratch_);
   for (std::string_view line : label_lines_) {
@@ -529,8 +536,9 @@ void picture_device::draw_standard_labels(const table& layout, const symbol& cel
   const tab_person& subject = shown.subject();
   const status_codes& codes = *codes_of_cell;
   const bool full_place = shown.mark != symbol::repeated_mark;
-  draw_person_marks(codes, marks_->inferred_carrier(subject), shape_of(subject, codes), diagnosis_shown(subject),
-                    full_place && codes.proband);
+  const bool inferred = marks_->inferred_carrier(subject);
+  if (codes_of_cell != &no_marks() || inferred)
+    draw_person_marks(codes, inferred, shape_of(subject, codes), diagnosis_shown(subject), full_place && codes.proband);
   if (full_place && (codes.proband || codes.consultand)) draw_index_arrow(codes.proband);
 }
 

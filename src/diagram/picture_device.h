@@ -190,8 +190,10 @@ class picture_device : public tre_device {
   int marks_room(int row) const;
   // In a sibship row with twins drawn, room under the sibship line for
   // their lines from one point and the "?" under it.
-  int twin_room(int row) const;
-  bool twins_drawn(int row) const;
+  int twin_room(int row) const {
+    return row >= 0 && std::size_t(row) < twin_rooms_.size() ? twin_rooms_[std::size_t(row)] : 0;
+  }
+  bool twins_drawn(int row) const { return row % 2 != 0 && row + 1 < pedigree_rows_; }
   // The rooms that hang under the cells of a row: those of the person row below it.
   int room_under(int row) const { return row % 2 != 0 ? relationship_room(row + 1) : 0; }
   // What the cell (none for an empty one) of the layout at the picture
@@ -206,7 +208,14 @@ class picture_device : public tre_device {
   // (hidden under twins, dashed to a child adopted in) and the ends of a
   // sibship line with twins; end_standard_cell forgets them.
   void begin_standard_cell(int row, int column, const symbol& cell);
-  void end_standard_cell();
+  // The codes of a person without any.
+  static const status_codes& no_marks();
+  void sibship_ends(const standard_marks::sibship& sibship);
+  void end_standard_cell() {
+    cell_codes_ = nullptr;
+    descent_ = descent_style::plain;
+    trimmed_ = false;
+  }
   shape shape_drawn(shape kind) const;
   int diagnosis_drawn(int diagnosis) const;
   // The person's marks on and around the symbol of the current cell, of
@@ -279,15 +288,22 @@ class picture_device : public tre_device {
   std::string label_scratch_;
   // The cell being drawn (begin_standard_cell): the person's codes, the
   // line of descent, and the ends (in the tile) of a sibship line with twins.
-  bool person_marked_ = false;
+  // The codes of the person being drawn (none for another cell): no codes,
+  // or person_codes_ where a status line or a proband column gives some.
+  const status_codes* cell_codes_ = nullptr;
   status_codes person_codes_;
   enum class descent_style { plain, hidden, dashed };
   descent_style descent_ = descent_style::plain;
   bool trimmed_ = false;
   int trim_left_ = 0, trim_right_ = 0;
+  // The ends of the last sibship line with twins met, in the picture.
+  const standard_marks::sibship* trimmed_sibship_ = nullptr;
+  std::int64_t sibship_left_ = 0, sibship_right_ = 0;
   // The rows of the pedigree drawn (2 for each generation); the legend's
   // entries, and the rows after these: a gap, an entry each, the title's.
   int pedigree_rows_ = 0;
+  // By row: the room of the twins' lines (twin_room).
+  std::vector<int> twin_rooms_;
   std::vector<legend_entry> legend_;
   int legend_columns_ = 0;
 

@@ -96,10 +96,9 @@ twin_kind kind_of_twins(legend_symbol symbol) {
 
 // The cell about to be drawn.
 
-bool picture_device::twins_drawn(int row) const { return row % 2 != 0 && row + 1 < pedigree_rows_; }
-
-int picture_device::twin_room(int row) const {
-  return marks_ && twins_drawn(row) && !marks_->sibships_with_twins(row).empty() ? sizes_.character_height + 8 : 0;
+const status_codes& picture_device::no_marks() {
+  static const status_codes none;
+  return none;
 }
 
 int picture_device::descent_x(int column) const {
@@ -107,49 +106,57 @@ int picture_device::descent_x(int column) const {
 }
 
 void picture_device::begin_standard_cell(int row, int column, const symbol& cell) {
-  person_marked_ = cell.is_person();
-  if (person_marked_) person_codes_ = marks_->codes_of(static_cast<const person_ptr&>(cell).subject());
-  if (row % 2 == 0) return;
-  const bool twins = twins_drawn(row);
-  if (twins && marks_->twin_drop(row, column))
+  if (cell.is_person()) {
+    const tab_person& subject = static_cast<const person_ptr&>(cell).subject();
+    cell_codes_ = &no_marks();
+    if (marks_->may_have_codes(subject)) {
+      person_codes_ = marks_->codes_of(subject);
+      cell_codes_ = &person_codes_;
+    }
+  }
+  if (row % 2 == 0 || (!marks_->has_twins(row) && !marks_->has_dashed_drops(row))) return;
+  const standard_marks::sibship* sibship = twins_drawn(row) ? marks_->sibship_at(row, column) : nullptr;
+  if (sibship && standard_marks::holds_twin(*sibship, column))
     descent_ = descent_style::hidden;
   else if (marks_->dashed_drop(row, column))
     descent_ = descent_style::dashed;
-  const standard_marks::sibship* sibship = twins ? marks_->sibship_at(row, column) : nullptr;
   if (!sibship) return;
-  // The sibship line runs between its outermost lines of descent: the
-  // twins' points, the other children's lines, the parents' line.
+  if (sibship != trimmed_sibship_) {
+    trimmed_sibship_ = sibship;
+    sibship_ends(*sibship);
+  }
+  trimmed_ = true;
+  trim_left_ = int(sibship_left_ - tile_x_offset_);
+  trim_right_ = int(sibship_right_ - tile_x_offset_);
+}
+
+// The sibship line runs between its outermost lines of descent: the twins'
+// points, the other children's lines, the parents' line (in the picture).
+void picture_device::sibship_ends(const standard_marks::sibship& sibship) {
   int left = INT_MAX, right = INT_MIN;
   auto reach = [&](int x) {
     left = std::min(left, x);
     right = std::max(right, x);
   };
-  for (int child : sibship->children)
-    if (!marks_->twin_drop(row, child)) reach(descent_x(child + column_shift_));
-  for (const standard_marks::twin_set& set : sibship->twins) reach(twin_point_x(set));
-  if (sibship->descent_column >= 0) reach(descent_x(sibship->descent_column + column_shift_));
-  trimmed_ = true;
-  trim_left_ = left;
-  trim_right_ = right;
+  for (int child : sibship.children)
+    if (!standard_marks::holds_twin(sibship, child)) reach(descent_x(child + column_shift_));
+  for (const standard_marks::twin_set& set : sibship.twins) reach(twin_point_x(set));
+  if (sibship.descent_column >= 0) reach(descent_x(sibship.descent_column + column_shift_));
+  sibship_left_ = std::int64_t(left) + tile_x_offset_;
+  sibship_right_ = std::int64_t(right) + tile_x_offset_;
 }
 
 int picture_device::twin_point_x(const standard_marks::twin_set& set) const {
   return (descent_x(set.columns.front() + column_shift_) + descent_x(set.columns.back() + column_shift_)) / 2;
 }
 
-void picture_device::end_standard_cell() {
-  person_marked_ = false;
-  descent_ = descent_style::plain;
-  trimmed_ = false;
-}
-
 picture_device::shape picture_device::shape_drawn(shape kind) const {
-  return person_marked_ && person_codes_.loss != pregnancy_loss::none ? shape::triangle : kind;
+  return cell_codes_ && cell_codes_->loss != pregnancy_loss::none ? shape::triangle : kind;
 }
 
 // A stillbirth and a termination carry the death mark.
 int picture_device::diagnosis_drawn(int diagnosis) const {
-  const bool dies = person_marked_ && (person_codes_.stillbirth || person_codes_.loss == pregnancy_loss::termination);
+  const bool dies = cell_codes_ && (cell_codes_->stillbirth || cell_codes_->loss == pregnancy_loss::termination);
   return dies && diagnosis >= 0 && diagnosis < 100 ? diagnosis + 100 : diagnosis;
 }
 

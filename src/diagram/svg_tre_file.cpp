@@ -375,23 +375,18 @@ std::string svg_tre_file::shape_element(shape kind, std::string_view attributes)
       e += '"';
       break;
     case shape::diamond:
-      e = "<path d=\"M";
-      local(p.left, e);
-      e += 'L';
-      local(p.top, e);
-      e += 'L';
-      local(p.right, e);
-      e += 'L';
-      local(p.bottom, e);
-      e += "Z\"";
-      break;
     case shape::triangle:
+      // The diamond's corners, or the triangle's (which has no bottom one).
       e = "<path d=\"M";
       local(p.left, e);
       e += 'L';
       local(p.top, e);
       e += 'L';
       local(p.right, e);
+      if (kind == shape::diamond) {
+        e += 'L';
+        local(p.bottom, e);
+      }
       e += "Z\"";
       break;
   }

@@ -63,6 +63,10 @@ std::string standard_marks::roman(int n) {
 
 status_codes standard_marks::codes_of(const tab_person& person) const { return status_of(person, status_line_); }
 
+bool standard_marks::may_have_codes(const tab_person& person) const {
+  return status_line_ != 0 || person.linkage_proband;
+}
+
 // Places are counted in each generation from the left, a person drawn again
 // keeping the number of the place where it is drawn in full. The status
 // codes of every person cell are read here once, for the rows' marks and
@@ -84,15 +88,19 @@ void standard_marks::mark_persons(const table& layout, inheritance_mode inherita
       const person_ptr* cell = person_at(layout, row, column);
       if (!cell) continue;
       const tab_person& subject = cell->subject();
-      const status_codes codes = codes_of(subject);
+      const bool full_place = cell->mark != symbol::repeated_mark;
+      if (full_place) ++place;
+      if (full_place && drawn_again.contains(&subject))
+        full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
+      const bool coded = may_have_codes(subject);
+      if (!coded && inheritance == inheritance_mode::none) continue;
+      const status_codes codes = coded ? codes_of(subject) : status_codes();
       if (codes.stillbirth || codes.loss != pregnancy_loss::none || codes.no_children || codes.infertility)
         under_rows_[std::size_t(row)] = true;
       if (inheritance != inheritance_mode::none && !codes.carrier && !codes.not_carrier && proof.proven(subject))
         inferred_carriers_.insert(&subject);
-      if (cell->mark == symbol::repeated_mark) continue;
-      ++place;
-      if (drawn_again.contains(&subject)) full_places_[&subject] = roman(row / 2 + 1) + "-" + std::to_string(place);
-      if (codes.proband || codes.consultand) arrow_rows_[std::size_t(row)] = under_rows_[std::size_t(row)] = true;
+      if (full_place && (codes.proband || codes.consultand))
+        arrow_rows_[std::size_t(row)] = under_rows_[std::size_t(row)] = true;
     }
   }
 }
@@ -130,7 +138,10 @@ void standard_marks::find_couples(const table& layout) {
       ++couples_;
       if (status_line_ != 0) {
         const tab_person& t = static_cast<const tab_person&>(*p);
-        if (separated_from(codes_of(s), t) || separated_from(codes_of(t), s)) {
+        auto ended = [this](const tab_person& a, const tab_person& b) {
+          return status_line_holds(a, status_line_, "SEP:") && separated_from(codes_of(a), b);
+        };
+        if (ended(s, t) || ended(t, s)) {
           separated_.insert(key(row, column));
           separated_rows_[std::size_t(row)] = true;
         }
@@ -183,7 +194,10 @@ void standard_marks::find_sibships(const table& layout) {
 void standard_marks::keep_twins(int row, sibship& found, const table& layout) {
   std::unordered_map<std::string, std::size_t> set_of_tag;
   for (int column : found.children) {
-    const status_codes codes = codes_of(person_at(layout, row + 1, column)->subject());
+    const tab_person& child = person_at(layout, row + 1, column)->subject();
+    // Only a line with a ":" (a twin's code) or "AI" holds what is kept here.
+    if (!status_line_holds(child, status_line_, ":") && !status_line_holds(child, status_line_, "AI")) continue;
+    const status_codes codes = codes_of(child);
     if (codes.adopted_in) {
       dashed_drops_.insert(key(row, column));
       dashed_rows_[std::size_t(row)] = true;
@@ -195,24 +209,27 @@ void standard_marks::keep_twins(int row, sibship& found, const table& layout) {
     found.twins[at->second].columns.push_back(column);
   }
   std::erase_if(found.twins, [](const twin_set& set) { return set.columns.size() < 2; });
-  if (found.twins.empty()) return;
-  for (const twin_set& set : found.twins)
-    for (int column : set.columns) twin_drops_.insert(key(row, column));
-  std::vector<sibship>& kept = sibships_[std::size_t(row)];
-  for (int column = found.first_column; column <= found.last_column; ++column)
-    sibship_cells_.emplace(key(row, column), kept.size());
-  kept.push_back(std::move(found));
+  if (!found.twins.empty()) sibships_[std::size_t(row)].push_back(std::move(found));
 }
 
-const std::vector<standard_marks::sibship>& standard_marks::sibships_with_twins(int row) const {
-  static const std::vector<sibship> none;
-  return row >= 0 && std::size_t(row) < sibships_.size() ? sibships_[std::size_t(row)] : none;
-}
-
+// The row's sibships stand left to right, each over columns of its own.
 const standard_marks::sibship* standard_marks::sibship_at(int row, int column) const {
-  if (sibships_with_twins(row).empty()) return nullptr;
-  const auto found = sibship_cells_.find(key(row, column));
-  return found == sibship_cells_.end() ? nullptr : &sibships_[std::size_t(row)][found->second];
+  if (!has_twins(row)) return nullptr;
+  const std::vector<sibship>& sibships = sibships_[std::size_t(row)];
+  const auto found = std::lower_bound(sibships.begin(), sibships.end(), column,
+                                      [](const sibship& s, int c) { return s.last_column < c; });
+  return found != sibships.end() && found->first_column <= column ? &*found : nullptr;
+}
+
+bool standard_marks::twin_drop(int row, int column) const {
+  const sibship* found = sibship_at(row, column);
+  return found && holds_twin(*found, column);
+}
+
+bool standard_marks::holds_twin(const sibship& found, int column) {
+  for (const twin_set& set : found.twins)
+    if (std::find(set.columns.begin(), set.columns.end(), column) != set.columns.end()) return true;
+  return false;
 }
 
 std::string standard_marks::class_name(int diagnosis_class) const {

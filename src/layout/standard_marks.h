@@ -59,9 +59,14 @@ class standard_marks {
   int status_line() const { return status_line_; }
   // The person's status codes (its status line and a PPD proband column).
   status_codes codes_of(const tab_person& person) const;
+  // Whether the person may have any: the marks read a status line, or a PPD
+  // proband column marks the person.
+  bool may_have_codes(const tab_person& person) const;
   // A person drawn with its cell is a carrier that the pedigree proves, and
   // neither CAR nor NOCAR says otherwise.
-  bool inferred_carrier(const tab_person& person) const { return inferred_carriers_.contains(&person); }
+  bool inferred_carrier(const tab_person& person) const {
+    return !inferred_carriers_.empty() && inferred_carriers_.contains(&person);
+  }
   // The lines under a person's symbol, one for each numbered line shown (as
   // the table shows them): the whole identifier; each text line up to
   // label_limit characters; the status line's words that are no codes; and
@@ -101,14 +106,19 @@ class standard_marks {
   std::size_t related_couples() const { return related_couples_; }
 
   // The sibships with twins in grid row row (a sibship row), left to right.
-  const std::vector<sibship>& sibships_with_twins(int row) const;
+  const std::vector<sibship>& sibships_with_twins(int row) const {
+    return has_twins(row) ? sibships_[std::size_t(row)] : no_sibships_;
+  }
+  bool has_twins(int row) const {
+    return row >= 0 && std::size_t(row) < sibships_.size() && !sibships_[std::size_t(row)].empty();
+  }
   // The sibship with twins whose pieces span the column of the row, or none.
   const sibship* sibship_at(int row, int column) const;
   // The child under the sibship row's cell hangs from its twins' point.
-  bool twin_drop(int row, int column) const {
-    return !sibships_with_twins(row).empty() && twin_drops_.contains(key(row, column));
-  }
+  bool twin_drop(int row, int column) const;
+  static bool holds_twin(const sibship& found, int column);
   // The child under the sibship row's cell is adopted in: its line is dashed.
+  bool has_dashed_drops(int row) const { return flagged(dashed_rows_, row); }
   bool dashed_drop(int row, int column) const {
     return flagged(dashed_rows_, row) && dashed_drops_.contains(key(row, column));
   }
@@ -144,8 +154,7 @@ class standard_marks {
   std::vector<bool> arrow_rows_;
   std::vector<bool> under_rows_;
   std::vector<std::vector<sibship>> sibships_;
-  std::unordered_map<std::uint64_t, std::size_t> sibship_cells_;  // the index in its row's list
-  std::unordered_set<std::uint64_t> twin_drops_;
+  const std::vector<sibship> no_sibships_;
   std::unordered_set<std::uint64_t> dashed_drops_;
   std::unordered_map<int, std::string> class_names_;
   std::size_t longest_relationship_ = 0;

@@ -105,6 +105,15 @@ status_codes read_status_codes(std::string_view line) {
   return codes;
 }
 
+bool status_line_holds(const tab_person& member, int status_line, std::string_view upper_text) {
+  if (status_line < 2 || status_line > tab_person::text_line_count + 1) return false;
+  const owned_text& line = member.text_lines[std::size_t(status_line - 2)];
+  if (!line) return false;
+  const std::string_view text(*line);
+  return std::search(text.begin(), text.end(), upper_text.begin(), upper_text.end(),
+                     [](char a, char b) { return upper(a) == b; }) != text.end();
+}
+
 status_codes status_of(const tab_person& member, int status_line) {
   status_codes codes;
   if (status_line >= 2 && status_line <= tab_person::text_line_count + 1) {

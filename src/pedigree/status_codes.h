@@ -55,3 +55,7 @@ status_codes read_status_codes(std::string_view line);
 // text line status_line - 1; 0 or any other number: none), and the proband
 // of a PPD file's proband column.
 status_codes status_of(const tab_person& member, int status_line);
+
+// Whether the member's status line holds the text, in any case: a quick test
+// before reading the codes of a line that few lines hold ("SEP:").
+bool status_line_holds(const tab_person& member, int status_line, std::string_view upper_text);

@@ -4,53 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "pedigree/person.h"
+#include "family_by_hand.h"
 
 namespace {
 
-// Persons linked by hand from "CHILD FATHER MOTHER" lines (parents may be
-// "-"). A name's first letter is its gender (M, F, else unknown); a name
-// that ends in "+" is affected (diagnosis 1; "++" class 1 and dead, 101).
-class family {
+// A family linked by hand (family_by_hand.h), and the members the mode
+// proves carriers, by name, in name order.
+class family : public family_by_hand {
  public:
-  explicit family(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-      char child[32] = {}, father[32] = {}, mother[32] = {};
-      std::sscanf(line.c_str(), "%31s %31s %31s", child, father, mother);
-      person& c = at(child);
-      for (auto [name, parent] : {std::pair{father, &c.father}, std::pair{mother, &c.mother}}) {
-        if (std::string(name) == "-") continue;
-        *parent = &at(name);
-        (*parent)->children.push_back(&c);
-      }
-    }
-  }
-  person& at(const std::string& name) {
-    std::unique_ptr<tab_person>& found = persons_[name];
-    if (!found) {
-      found = std::make_unique<tab_person>();
-      found->gender = name[0] == 'M' || name[0] == 'F' ? name[0] : 'X';
-      found->diagnosis = name.ends_with("++") ? 101 : name.ends_with("+") ? 1 : 0;
-    }
-    return *found;
-  }
-  // The members the mode proves carriers, by name, in name order.
-  std::string carriers(inheritance_mode mode) {
+  explicit family(const std::vector<std::string>& lines) : family_by_hand(lines) {}
+  std::string carriers(inheritance_mode mode) const {
     obligate_carriers proof(mode);
     std::string found;
-    for (const auto& [name, member] : persons_)
+    for (const auto& [name, member] : persons())
       if (proof.proven(*member)) found += (found.empty() ? "" : " ") + name;
     return found;
   }
-
- private:
-  std::map<std::string, std::unique_ptr<tab_person>> persons_;
 };
 
 TEST(obligate_carriers, autosomal_recessive_the_unaffected_parents_of_an_affected_member) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "notation_runs.h"
 #include "stemma_runs.h"
 
 namespace {
@@ -18,10 +19,10 @@ using stemma_runs::expect_file;
 using stemma_runs::run;
 using test_support::scratch_folder;
 
-constexpr int char_height = 16;  // the default graphics screen's character cell
-constexpr int symbol_size = 24;  // the default symbol width and height
-
-const std::map<std::string, std::string> unseen{{"STEMMA_DISPLAY", "none"}, {"LC_ALL", "C"}};
+using notation_runs::char_height;
+using notation_runs::draw_both;
+using notation_runs::symbol_size;
+using notation_runs::unseen;
 
 // TWINS.DAT: M x F have, in the file's order, A (status MZ:1), B (SB), C
 // (mz:1) and D (P AI), drawn from M with the identifier and text line 1,
@@ -43,18 +44,6 @@ TEST(stemma_notation_codes, text_diagrams_put_twins_side_by_side_and_show_the_co
     expect_file(
         folder, "OUT.TRE",
         std::string("notation/") + (std::string(notation) == "/n" ? "twins_standard.tre" : "twins_classic.tre"));
-  }
-}
-
-// The PNG picture and the SVG drawing of one diagram.
-void draw_both(const scratch_folder& folder, std::vector<std::string> arguments, const std::string& id,
-               const std::string& name) {
-  for (const char* kind : {".png", ".svg"}) {
-    std::vector<std::string> with_file = arguments;
-    with_file.push_back("/f" + name + kind);
-    auto result = run(folder, with_file, id + "\n", "", unseen);
-    ASSERT_EQ(result.exit_status, 0) << result.err;
-    ASSERT_EQ(result.err, "");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "notation_runs.h"
 #include "stemma_runs.h"
 
 namespace {
@@ -19,10 +20,10 @@ using stemma_runs::expect_picture;
 using stemma_runs::run;
 using test_support::scratch_folder;
 
-constexpr int char_height = 16;  // the default graphics screen's character cell
-constexpr int symbol_size = 24;  // the default symbol width and height
-
-const std::map<std::string, std::string> unseen{{"STEMMA_DISPLAY", "none"}, {"LC_ALL", "C"}};
+using notation_runs::char_height;
+using notation_runs::draw_both;
+using notation_runs::symbol_size;
+using notation_runs::unseen;
 
 struct family_folder : scratch_folder {
   explicit family_folder(const std::string& file) { stemma_runs::put(*this, file, data_path("notation/" + file)); }
@@ -70,19 +71,6 @@ TEST(stemma_standard_notation, text_diagrams_double_the_line_of_related_spouses_
     arguments.push_back("/fPLAIN.TRE");
     EXPECT_EQ(run(folder, arguments, std::string(family.id) + "\n", "", unseen).exit_status, 0);
     expect_file(folder, "PLAIN.TRE", "notation/" + std::string(family.golden) + "_classic.tre");
-  }
-}
-
-// Both pictures of one diagram: the PNG picture (the bitmap writer's pixels)
-// and the SVG drawing.
-void draw_both(const scratch_folder& folder, std::vector<std::string> arguments, const std::string& id,
-               const std::string& name) {
-  for (const char* kind : {".png", ".svg"}) {
-    std::vector<std::string> with_file = arguments;
-    with_file.push_back("/f" + name + kind);
-    auto result = run(folder, with_file, id + "\n", "", unseen);
-    ASSERT_EQ(result.exit_status, 0) << result.err;
-    ASSERT_EQ(result.err, "");
   }
 }
 
