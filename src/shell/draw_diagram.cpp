@@ -188,10 +188,11 @@ void draw_unseen(stemma_session& session, bool key_mode, const std::string& file
 // Why the legend file that a configuration file names is not read: only a
 // regular file in the current folder is, not one through a link that leads
 // out of it (a received folder may hold one planted to show another file's
-// lines in the picture), nor a device or a FIFO (which might never end).
+// lines in the picture), nor a device or a FIFO (which might never end). A
+// file that is not there is tried, and says so.
 std::string refusal_of_configured_name(const std::string& name) {
   if (platform::leads_out_of_folder(name)) return name + " is a link that leads out of this folder: not read";
-  if (!platform::is_regular_file(name)) return name + " is not a file: not read";
+  if (platform::is_special_file(name)) return name + " is not a file: not read";
   return "";
 }
 

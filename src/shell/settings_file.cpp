@@ -95,7 +95,7 @@ void get_legend(std::string_view image, pedparms& settings) {
   const std::string_view field = image.substr(title_offset, title_size);
   const std::size_t end_of_title = field.find('\0');
   std::string_view legend;
-  if (end_of_title + 1 < field.size()) {
+  if (end_of_title != std::string_view::npos && end_of_title + 1 < field.size()) {
     const std::string_view after = field.substr(end_of_title + 1);
     const std::size_t end = after.find('\0');
     if (end != std::string_view::npos) legend = after.substr(0, end);

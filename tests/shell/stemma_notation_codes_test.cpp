@@ -217,6 +217,34 @@ TEST(stemma_notation_codes, the_picture_grows_to_hold_the_legend) {
   EXPECT_GE(picture.width, 4 * 8 + 3 * symbol_size + 60 * 8);
 }
 
+// A key file that cannot be read is noted once for the run, however many
+// pictures are drawn, and the classes read "class 1", ...; each picture is
+// kept and the run ends with status 0. A bad key line is named as Make key
+// names it.
+TEST(stemma_notation_codes, a_legend_file_that_cannot_be_read_is_noted_once) {
+  scratch_folder folder;
+  test_support::write_file(folder / "A.DAT",
+                           dat_record("F", "M,1") + dat_record("G", "F,0") + dat_record("C", "M,2", "F,G"));
+  test_support::write_file(folder / "BAD.KEY", "Title\n3\n");
+  const struct {
+    const char* key;
+    const char* note;
+  } cases[] = {
+      {"/yNOKEY.TXT", "Legend file NOKEY.TXT not read: Could not open file NOKEY.TXT\n"},
+      {"/yBAD.KEY", "Legend file BAD.KEY not read: Bad key line format: 3\n"},
+  };
+  for (const auto& c : cases) {
+    auto result = run(folder, {"A.DAT", "/n", c.key}, "/fONE.svg\nF\n/fTWO.svg\nF\n", "", unseen);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, c.note);
+    for (const char* name : {"ONE.svg", "TWO.svg"}) {
+      const std::string drawing = test_support::read_file(folder / name);
+      EXPECT_TRUE(stemma_runs::contains(drawing, ">class 1</text>")) << name;
+      EXPECT_TRUE(stemma_runs::contains(drawing, ">class 2</text>")) << name;
+    }
+  }
+}
+
 // Two families (INFER.DAT). AR: MA x FA (NOCAR) have AFF (affected) and
 // SIB. XL: GF (affected) x GM have MOM; MOM x DAD have SON (affected) and
 // DAU (CAR). Autosomal recessive: the unaffected parents of an affected
