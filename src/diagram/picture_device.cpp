@@ -193,6 +193,9 @@ int picture_device::begin_band(const table& layout, bool key_mode, int band) {
   last_row = fill_tile(
       first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height, tile_height_);
 
+  blank_tile_ = first_row >= pedigree_rows_ && !legend_.empty() && tile_x_offset_ > legend_width() && !title &&
+                !(picture_title_ && band_down_ == tile_rows_ - 1 && band_across_ > title_tile_ &&
+                  tile_x_offset_ < title_x_offset_ + title_width(*picture_title_));
   start_tile();
   return 1;
 }

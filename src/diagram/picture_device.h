@@ -159,6 +159,9 @@ class picture_device : public tre_device {
   const diagram_sizes& sizes() const { return sizes_; }
   // The current tile's place: its column and its row among the tiles.
   int tile_across() const { return band_across_; }
+  // The current tile holds nothing: it lies in the rows of the legend, right
+  // of the legend and of the title (a picture of many tiles across).
+  bool blank_tile() const { return blank_tile_; }
   int tile_down() const { return band_down_; }
 
  private:
@@ -302,6 +305,7 @@ class picture_device : public tre_device {
   // The rows of the pedigree drawn (2 for each generation); the legend's
   // entries, and the rows after these: a gap, an entry each, the title's.
   int pedigree_rows_ = 0;
+  bool blank_tile_ = false;
   // By row: the room of the twins' lines (twin_room).
   std::vector<int> twin_rooms_;
   std::vector<legend_entry> legend_;

@@ -158,8 +158,9 @@ bool svg_tre_file::make_picture(std::int64_t height, std::int64_t width) {
   return true;
 }
 
+// A blank tile (right of the legend) is left out of the drawing.
 void svg_tre_file::start_tile() {
-  if (!writing_) return;
+  if (!writing_ || blank_tile()) return;
   const box& area = screen_box();
   std::string start = "<clipPath id=\"tile";
   append_number(start, tile_number_);
@@ -178,7 +179,7 @@ void svg_tre_file::start_tile() {
 }
 
 void svg_tre_file::end_tile() {
-  if (!writing_) return;
+  if (!writing_ || blank_tile()) return;
   flush_strokes();
   if (!texts_.empty()) {
     write("<g fill=\"#000\" stroke=\"none\">\n");
