@@ -157,7 +157,9 @@ TEST(stemma_received_links, a_legend_file_of_a_received_configuration_is_read_on
     EXPECT_EQ(result.err, c.note ? c.note : "");
     const std::string drawing = read_file(folder.data + "/A.svg");
     EXPECT_TRUE(contains(drawing, std::string(">") + c.in_legend + "</text>")) << drawing;
-    if (c.note) EXPECT_FALSE(contains(drawing, "SECRET"));
+    if (c.note) {
+      EXPECT_FALSE(contains(drawing, "SECRET"));
+    }
   }
 }
 
