@@ -10,7 +10,10 @@ descent of 30 more generations. With the default sizes its picture is
 four_families(folder, name, members): four large families of about
 members / 4 each: a founder couple and six to eight generations of
 descendants, each married to a spouse from outside. Returns the founders'
-identifiers and the number of members.
+identifiers and the number of members. With codes=True, text line 2 of every
+member holds status codes of the standard notation (twins of unknown
+zygosity every fifth member, so that sibships gather them, and one other
+code of each kind in turn).
 
 linkage_files(folder, members): the same pedigree of families of about 100
 members over several generations written three times, as pNNN.dat (CR LF),
@@ -89,13 +92,17 @@ def family(number, size, people):
     return "F%d-1" % number
 
 
-def four_families(folder, name, members, families=4):
+CODES = ["CAR", "PRE", "AI", "AO", "E", "NC", "INF", "PG", "SB", "SAB", "TOP", "ECT", "NOCAR", "P", "C", "", "", ""]
+
+
+def four_families(folder, name, members, families=4, codes=False):
     people = []
     founders = [family(f, members // families, people) for f in range(1, families + 1)]
     lines = []
-    for pid, sex, father, mother, year in people:
+    for number, (pid, sex, father, mother, year) in enumerate(people):
         lines += record(pid, sex, year % 3, father, mother)
-        lines += ["b. %d" % year] + [""] * 10
+        status = ("TW:1 " if number % 5 == 0 else "") + CODES[number % len(CODES)] if codes else ""
+        lines += ["b. %d" % year, status.strip()] + [""] * 9
     write_dat(os.path.join(folder, name), lines)
     return founders, len(people)
 

@@ -42,6 +42,15 @@ echo "GEORGE.png and SUSAN.png are the same pictures for any image viewer, GEORG
 echo "SUSAN.svg the same as drawings for a browser or a document."
 echo
 
+cp "$here/samples/CODES.DAT" "$here/samples/CODES.KEY" .
+printf '%s\n' "== printf 'HENRY\\n' | stemma CODES.DAT /n /k3 /i1 /yCODES.KEY /fCODES.png   (the standard notation)"
+printf '/fCODES.png\nHENRY\n/fCODES.svg\nHENRY\n/p0/e0/l3/fCODES.TRE\nHENRY\n' |
+  STEMMA_SCREEN=none STEMMA_DISPLAY=none "$bin/stemma" CODES.DAT /n /k3 /i1 /yCODES.KEY > /dev/null
+echo "stemma ended with status $?; it wrote CODES.png, CODES.svg and CODES.TRE: the sample family of"
+echo "every status code (text line 2 of CODES.DAT) in the standard notation, carriers inferred for"
+echo "autosomal recessive inheritance (/i1), and a legend whose classes CODES.KEY names."
+echo
+
 pbmtext -builtin fixed "Stemma picture tools" > title.pbm
 width=$(head -2 title.pbm | tail -1 | cut -d' ' -f1)
 pnmpad -white -right=$(( (8 - width % 8) % 8 )) title.pbm > padded.pbm

@@ -269,6 +269,10 @@ void msp_tre_file::draw_line(bool ink, point from, point to, const box& clip) {
   canvas_->draw_line(ink, from, to, clip);
 }
 
+void msp_tre_file::draw_pixel(bool ink, point at, const box& clip) {
+  if (clip.contains(at.x, at.y) && canvas_->area().contains(at.x, at.y)) canvas_->set(ink, at);
+}
+
 void msp_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_angle, int end_angle, const box& clip) {
   canvas_->draw_arc(centre, x_radius, y_radius, start_angle, end_angle, clip);
 }
@@ -303,6 +307,11 @@ void msp_tre_file::outline(tile_canvas& canvas, shape kind, point lower_left, co
       canvas.draw_line(true, p.left, p.bottom, clip);
       canvas.draw_line(true, p.right, p.bottom, clip);
       break;
+    case shape::triangle:
+      canvas.draw_line(true, p.left, p.top, clip);
+      canvas.draw_line(true, p.top, p.right, clip);
+      canvas.draw_line(true, p.right, p.left, clip);
+      break;
   }
 }
 
@@ -310,6 +319,18 @@ void msp_tre_file::shade(shape kind, int diagnosis) {
   if (!is_shaded(diagnosis)) return;
   const int shading = shading_of(diagnosis);
   const int x0 = cell().x, y0 = cell().y, w = cell().width, h = cell().height;
+  if (kind == shape::triangle) {
+    // Only the triangle's own line across (the cell's would run outside it).
+    const outline_points p = outline_of(kind, {x0, y0}, w, h);
+    const int middle = middle_line_y(kind), half = middle_line_half_width(kind);
+    if (shading == 2) canvas_->draw_line(true, {p.top.x - half, middle}, {p.top.x + half, middle}, screen_box());
+    canvas_->fill(shading == 2 ? point{p.top.x, (p.top.y + middle) / 2} : fill_seed(kind, {x0, y0}, w, h));
+    if (shading >= 3) {
+      canvas_->keep_pattern({x0, y0, x0 + w - 1, y0 + h - 1}, shading_patterns[shading - 3]);
+      outline(*canvas_, kind, {x0, y0}, screen_box());
+    }
+    return;
+  }
   if (shading == 1 || shading == 2) {
     if (shading == 2)
       canvas_->draw_line(true, {x0, middle_line_y(kind)}, {x0 + w - 1, middle_line_y(kind)}, screen_box());
@@ -328,7 +349,7 @@ std::vector<bool> msp_tre_file::inside_outline(shape kind, int margin) const {
   const int width = cell().width + 2 * margin, height = cell().height + 2 * margin;
   bit_tile alone(width, height, 8, 8);
   outline(alone, kind, {margin, margin}, alone.area());
-  alone.fill({margin + cell().width / 2, margin + cell().height / 2 + 1});
+  alone.fill(fill_seed(kind, {margin, margin}, cell().width, cell().height));
   bit_tile outline_only(width, height, 8, 8);
   outline(outline_only, kind, {margin, margin}, outline_only.area());
   std::vector<bool> inside(std::size_t(width) * std::size_t(height));

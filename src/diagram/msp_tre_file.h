@@ -86,6 +86,7 @@ class msp_tre_file : public picture_device {
   void end_tile() override;
   void draw_line(bool ink, platform::graphics::point from, platform::graphics::point to,
                  const platform::graphics::box& clip) override;
+  void draw_pixel(bool ink, platform::graphics::point at, const platform::graphics::box& clip) override;
   void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                 const platform::graphics::box& clip) override;
   void draw_text(platform::graphics::point lower_left, std::string_view text, const platform::graphics::box& clip,

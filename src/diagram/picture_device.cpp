@@ -85,16 +85,16 @@ int picture_device::extra_lines_under(const table& layout, int row) const {
 
 std::int64_t picture_device::row_height(const table& layout, int row) const {
   std::int64_t height = row % 2 != 0
-                            ? sizes_.gap_height
+                            ? sizes_.gap_height + twin_room(row)
                             : sizes_.symbol_height + std::int64_t(layout.line_count()) * sizes_.character_height;
   height += std::int64_t(extra_lines_under(layout, row)) * sizes_.extra_line_height;
   if (row == 0) height += std::int64_t(layout.extra_line_count(0)) * sizes_.extra_line_height;
-  return height + relationship_room(row) + arrow_room(row);
+  return height + relationship_room(row) + marks_room(row);
 }
 
 // The columns drawn, in pairs of a person column and the gap after it.
 int picture_device::column_limit(const table& layout) const {
-  return (layout.max_column() / 2) * 2 + 2 + column_shift_;
+  return std::max((layout.max_column() / 2) * 2 + 2 + column_shift_, legend_columns_);
 }
 
 std::int64_t picture_device::column_pair_width(int column) const {
@@ -119,7 +119,11 @@ int picture_device::title_width(const std::string& title) const {
 
 int picture_device::band_count(const table& layout, bool key_mode) {
   if (!sizes_usable_) return 0;
-  if (marks_) fit_standard_notation(layout);
+  if (marks_) {
+    fit_standard_notation(layout);
+    legend_ = legend_for(layout, *marks_, 2 * person_rows_drawn(layout), conceal_diagnosis());
+    legend_columns_ = legend_.empty() ? 0 : int(2 * ((legend_width() + sizes_.pair_width() - 1) / sizes_.pair_width()));
+  }
   const int screen_width = box_.width(), screen_height = box_.height();
 
   const tile_plan across = plan_tiles(
@@ -134,11 +138,17 @@ int picture_device::band_count(const table& layout, bool key_mode) {
     width = std::max<std::int64_t>(width, title_width(*picture_title_));
   }
 
-  const int row_limit = 2 * person_rows_drawn(layout);
-  row_tops_.assign(std::size_t(row_limit) + 1, 0);
-  for (int r = 0; r < row_limit; ++r) row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
+  pedigree_rows_ = 2 * person_rows_drawn(layout);
+  trimmed_sibship_ = nullptr;
+  twin_rooms_.assign(std::size_t(pedigree_rows_), 0);
+  for (int r = 1; marks_ && r < pedigree_rows_; r += 2)
+    if (twins_drawn(r) && marks_->has_twins(r)) twin_rooms_[std::size_t(r)] = sizes_.character_height + 8;
+  row_tops_.assign(std::size_t(pedigree_rows_) + 1, 0);
+  for (int r = 0; r < pedigree_rows_; ++r)
+    row_tops_[std::size_t(r) + 1] = row_tops_[std::size_t(r)] + row_height(layout, r);
+  if (!legend_.empty()) plan_legend(layout);
   const tile_plan down = plan_tiles(
-      row_limit, [this](int r) { return row_pair_height(r); }, screen_height);
+      rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height);
   if (!down.fits) return errors.report(2, "Symbol + gap + extra line height too wide to fit on screen");
   tile_rows_ = down.tiles;
   const std::int64_t height = down.total;
@@ -183,12 +193,21 @@ int picture_device::begin_band(const table& layout, bool key_mode, int band) {
   last_row = fill_tile(
       first_row, rows_measured(), [this](int r) { return row_pair_height(r); }, screen_height, tile_height_);
 
+  blank_tile_ = first_row >= pedigree_rows_ && !legend_.empty() && tile_x_offset_ > legend_width() && !title &&
+                !(picture_title_ && band_down_ == tile_rows_ - 1 && band_across_ > title_tile_ &&
+                  tile_x_offset_ < title_x_offset_ + title_width(*picture_title_));
   start_tile();
   return 1;
 }
 
 int picture_device::draw_cell(const table& layout, int row, int column) {
   if (row < 0 || row >= rows_measured()) return 1;
+  if (row >= pedigree_rows_) {
+    const std::size_t entry = std::size_t(row - pedigree_rows_) / 2;
+    if (row % 2 == 0 && column == first_column && entry >= 1 && entry <= legend_.size())
+      draw_legend_entry(legend_[entry - 1], int(box_.y2 + 1 + tile_y_offset_ - row_tops_[std::size_t(row)]));
+    return 1;
+  }
   // Labels and arrows of the cells beside the tile reach into it.
   if (marks_ && column == first_column)
     for (int beside = column - 2; beside < column; ++beside)
@@ -205,18 +224,22 @@ int picture_device::draw_cell(const table& layout, int row, int column) {
     cell_.y -= cell_.height + relationship_room(0);
   }
 
-  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height + arrow_room(row)) +
+  cell_.below = (row % 2 != 0 ? 0 : layout.line_count() * sizes_.character_height + marks_room(row)) +
                 extra_lines_under(layout, row) * sizes_.extra_line_height + room_under(row);
   hop_ = false;
   double_line_ = marks_ && cell && marks_->double_line(row, column - column_shift_);
+  if (marks_ && cell && (row % 2 != 0 || cell->is_person())) begin_standard_cell(row, column - column_shift_, *cell);
   if (cell) {
     cell->draw_on(*this);
     if (cell->is_person() && !marks_) draw_text_lines(layout, *cell);
   }
+  if (marks_ && cell && row % 2 == 0 && marks_->separated(row, column - column_shift_)) draw_separation();
   double_line_ = false;
   if (marks_) {
+    if (column == first_column && row % 2 != 0) draw_twins(row);
     if (column == 0 && row % 2 == 0) draw_numeral(row);
     draw_standard_marks(layout, row, column, cell);
+    end_standard_cell();
     if (column == last_column)
       draw_standard_marks(layout, row, column + 1, layout.cell(row, column + 1 - column_shift_));
   }
@@ -314,22 +337,34 @@ int picture_device::line(float x1, float y1, float x2, float y2, int ink) {
     for (int offset : {-1, 1}) draw_line(ink != 0, {across(x1), up(y1) + offset}, {across(x2), up(y2) + offset}, box_);
     return 1;
   }
-  draw_line(ink != 0, {across(x1), up(y1)}, {across(x2), up(y2)}, box_);
+  point from{across(x1), up(y1)}, to{across(x2), up(y2)};
+  // A sibship piece's line of descent down to its child.
+  if (descent_ != descent_style::plain && x1 == 0.5f && x2 == 0.5f && y1 == 0.5f && y2 == 0.0f) {
+    if (descent_ == descent_style::dashed) draw_dashed(from, to);
+    return 1;
+  }
+  if (trimmed_ && y1 == 0.5f && y2 == 0.5f) {
+    if (from.x > to.x) std::swap(from, to);
+    from.x = std::max(from.x, trim_left_);
+    to.x = std::min(to.x, trim_right_);
+    if (from.x > to.x) return 1;
+  }
+  draw_line(ink != 0, from, to, box_);
   return 1;
 }
 
 int picture_device::male(int diagnosis) {
-  draw_symbol(shape::square, diagnosis);
+  draw_symbol(shape_drawn(shape::square), diagnosis_drawn(diagnosis));
   return 1;
 }
 
 int picture_device::female(int diagnosis) {
-  draw_symbol(shape::circle, diagnosis);
+  draw_symbol(shape_drawn(shape::circle), diagnosis_drawn(diagnosis));
   return 1;
 }
 
 int picture_device::unknown_sex(int diagnosis) {
-  draw_symbol(shape::diamond, diagnosis);
+  draw_symbol(shape_drawn(shape::diamond), diagnosis_drawn(diagnosis));
   return 1;
 }
 
@@ -354,17 +389,39 @@ picture_device::outline_points picture_device::outline_of(shape kind, point lowe
       points.bottom = {x0 + w / 2, t - 2 * (h / 2)};
       break;
     }
+    case shape::triangle: {
+      const int t = y0 + h - 1, base = t - 2 * h / 3;
+      points.top = {x0 + (w - 1) / 2, t};
+      points.left = {points.top.x - w / 3, base};
+      points.right = {points.top.x + w / 3, base};
+      break;
+    }
   }
   return points;
+}
+
+point picture_device::fill_seed(shape kind, point lower_left, int width, int height) {
+  if (kind != shape::triangle) return {lower_left.x + width / 2, lower_left.y + height / 2 + 1};
+  const outline_points p = outline_of(kind, lower_left, width, height);
+  return {p.top.x, (p.top.y + 2 * p.left.y) / 3 + 1};
 }
 
 int picture_device::middle_line_y(shape kind) const {
   switch (kind) {
     case shape::square: return cell_.y + cell_.height / 2;
     case shape::circle: return cell_.y + cell_.height / 2 - 1;
+    case shape::triangle: {
+      const outline_points p = outline_of(kind, {cell_.x, cell_.y}, cell_.width, cell_.height);
+      return (p.top.y + p.left.y) / 2;
+    }
     case shape::diamond: break;
   }
   return cell_.y + cell_.height - 1 - cell_.height / 2;
+}
+
+int picture_device::triangle_half_width(shape kind, int y) const {
+  const outline_points p = outline_of(kind, {cell_.x, cell_.y}, cell_.width, cell_.height);
+  return (p.right.x - p.left.x) * (p.top.y - y) / std::max(1, 2 * (p.top.y - p.left.y));
 }
 
 picture_device::slash picture_device::death_slash(shape kind) const {
@@ -374,6 +431,7 @@ picture_device::slash picture_device::death_slash(shape kind) const {
 }
 
 int picture_device::spouse_line() {
+  if (trimmed_ && (cell_.x + cell_.width - 1 < trim_left_ || cell_.x > trim_right_)) return 1;
   if (!hop_) return line(0, 0.5f, 1, 0.5f, 1);
   const int x0 = cell_.x, y0 = cell_.y, w = cell_.width, h = cell_.height;
   const int offsets[] = {-1, 1};
@@ -398,8 +456,8 @@ int picture_device::relationship_room(int row) const {
   return marks_ && row % 2 == 0 && marks_->has_relationships(row) ? sizes_.character_height + 4 : 0;
 }
 
-int picture_device::arrow_room(int row) const {
-  return marks_ && row % 2 == 0 && marks_->has_arrows(row) ? sizes_.character_height : 0;
+int picture_device::marks_room(int row) const {
+  return marks_ && row % 2 == 0 && marks_->has_marks_under(row) ? sizes_.character_height : 0;
 }
 
 std::size_t picture_device::widest_label(const table& layout) {
@@ -437,7 +495,7 @@ void picture_device::fit_standard_notation(const table& layout) {
 
 void picture_device::place_cell(int row, int column) {
   cell_.width = sizes_.column_width(column);
-  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height;
+  cell_.height = row % 2 == 0 ? sizes_.symbol_height : sizes_.gap_height + twin_room(row);
   cell_.x = int(sizes_.column_left(column) - tile_x_offset_);
   cell_.y = int(box_.y2 + 1 + tile_y_offset_ - cell_.height - row_tops_[std::size_t(row)]) - relationship_room(row);
 }
@@ -460,16 +518,31 @@ void picture_device::draw_standard_marks(const table& layout, int row, int colum
 // that the "P" of a proband takes.
 void picture_device::draw_standard_labels(const table& layout, const symbol& cell, int row) {
   const person_ptr& shown = static_cast<const person_ptr&>(cell);
-  int position = arrow_room(row) > 0 ? 2 : 1;
-  marks_->label_lines(layout, shown, label_lines_, label_scratch_);
+  int position = marks_room(row) > 0 ? 2 : 1;
+  // The codes of the cell being drawn are read already; those of a cell
+  // beside the tile are read here.
+  status_codes beside;
+  const status_codes* codes_of_cell = cell_codes_;
+  if (!codes_of_cell) {
+    codes_of_cell = &no_marks();
+    if (marks_->may_have_codes(shown.subject())) {
+      beside = marks_->codes_of(shown.subject());
+      codes_of_cell = &beside;
+    }
+  }
+  marks_->label_lines(layout, shown, *codes_of_cell, label_lines_, label_scratch_);
   for (std::string_view line : label_lines_) {
     const int x = cell_.x + (sizes_.symbol_width - int(line.size()) * sizes_.character_width) / 2;
     if (!line.empty()) draw_text({x, cell_.y - position * sizes_.character_height - 2}, line, box_);
     ++position;
   }
-  if (shown.mark == symbol::repeated_mark) return;
-  const status_codes codes = marks_->codes_of(shown.subject());
-  if (codes.proband || codes.consultand) draw_index_arrow(codes.proband);
+  const tab_person& subject = shown.subject();
+  const status_codes& codes = *codes_of_cell;
+  const bool full_place = shown.mark != symbol::repeated_mark;
+  const bool inferred = marks_->inferred_carrier(subject);
+  if (codes_of_cell != &no_marks() || inferred)
+    draw_person_marks(codes, inferred, shape_of(subject, codes), diagnosis_shown(subject), full_place && codes.proband);
+  if (full_place && (codes.proband || codes.consultand)) draw_index_arrow(codes.proband);
 }
 
 // A short arrow from below on the left to the symbol's lower-left corner,

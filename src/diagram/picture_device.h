@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "diagram/diagram_sizes.h"
+#include "diagram/legend.h"
 #include "diagram/tre_device.h"
+#include "layout/standard_marks.h"
 #include "layout/symbol.h"
+#include "pedigree/status_codes.h"
 #include "platform/graphics/framebuffer.h"
 
 class symbol;
+class tab_person;
 
 class picture_device : public tre_device {
  public:
@@ -67,7 +71,8 @@ class picture_device : public tre_device {
   const std::optional<std::string>& picture_title() const { return picture_title_; }
 
  protected:
-  enum class shape { square, circle, diamond };
+  // The triangle, in the standard notation, of a pregnancy lost.
+  enum class shape { square, circle, diamond, triangle };
 
   // The rectangle of the cell being drawn, in the tile's coordinates.
   struct cell_box {
@@ -80,15 +85,25 @@ class picture_device : public tre_device {
   // size width x height with its lower-left pixel at (x0, y0): the square's
   // corners are left (x0, y0) and right (x0 + width - 1, y0 + height - 1);
   // the circle is the ellipse round centre with the radii; the diamond joins
-  // left to top, right to top, left to bottom and right to bottom.
+  // left to top, right to top, left to bottom and right to bottom; the
+  // triangle joins left to top, top to right and right to left (its apex
+  // at the top, where a line of descent ends, its base two thirds of the
+  // height below).
   struct outline_points {
     platform::graphics::point centre;
     int x_radius = 0, y_radius = 0;
     platform::graphics::point left, top, right, bottom;
   };
   static outline_points outline_of(shape kind, platform::graphics::point lower_left, int width, int height);
+  // A pixel inside the outline that a flood fill of the inside starts from.
+  static platform::graphics::point fill_seed(shape kind, platform::graphics::point lower_left, int width, int height);
   // The y of the line across the middle that bounds the filled upper half of class 2.
   int middle_line_y(shape kind) const;
+  // How far the current cell's triangle reaches left and right of its apex
+  // at y; and how far the line across its middle (class 2) runs, a pixel
+  // further, so that it closes the upper half that is filled.
+  int triangle_half_width(shape kind, int y) const;
+  int middle_line_half_width(shape kind) const { return triangle_half_width(kind, middle_line_y(kind)) + 1; }
   // The slash of a dead person, from end to end: across a square from just
   // below its lower-left corner to just above its upper-right one, across the
   // other shapes from one pixel outside the cell's corners.
@@ -124,6 +139,8 @@ class picture_device : public tre_device {
   // A solid line with both end points, in ink or in the background colour.
   virtual void draw_line(bool ink, platform::graphics::point from, platform::graphics::point to,
                          const platform::graphics::box& clip) = 0;
+  // One pixel, in ink or in the background colour.
+  virtual void draw_pixel(bool ink, platform::graphics::point at, const platform::graphics::box& clip) = 0;
   // The arc of the ellipse round centre, in tenths of a degree (0 to 3600: the whole ellipse).
   virtual void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                         const platform::graphics::box& clip) = 0;
@@ -142,6 +159,9 @@ class picture_device : public tre_device {
   const diagram_sizes& sizes() const { return sizes_; }
   // The current tile's place: its column and its row among the tiles.
   int tile_across() const { return band_across_; }
+  // The current tile holds nothing: it lies in the rows of the legend, right
+  // of the legend and of the title (a picture of many tiles across).
+  bool blank_tile() const { return blank_tile_; }
   int tile_down() const { return band_down_; }
 
  private:
@@ -158,7 +178,8 @@ class picture_device : public tre_device {
   void draw_extra_lines(const table& layout, int list, int column);
   void draw_text_lines(const table& layout, const symbol& cell);
 
-  // The standard notation (marks_ set).
+  // The standard notation (marks_ set); the marks of the status codes, the
+  // twins and the legend are drawn in standard_drawing.cpp.
   // The gap grows until the widest label line, and the relationships, fit
   // with a blank character to spare on each side; the columns of the
   // layout move right by column_shift_, leaving room for the generation
@@ -166,9 +187,16 @@ class picture_device : public tre_device {
   void fit_standard_notation(const table& layout);
   std::size_t widest_label(const table& layout);
   // Above a person row, room for its relationships; between its symbols and
-  // their labels, room for the arrows of a proband or consultand.
+  // their labels, a line of room for the marks under them (the arrows of a
+  // proband or consultand, the P, codes and bars).
   int relationship_room(int row) const;
-  int arrow_room(int row) const;
+  int marks_room(int row) const;
+  // In a sibship row with twins drawn, room under the sibship line for
+  // their lines from one point and the "?" under it.
+  int twin_room(int row) const {
+    return row >= 0 && std::size_t(row) < twin_rooms_.size() ? twin_rooms_[std::size_t(row)] : 0;
+  }
+  bool twins_drawn(int row) const { return row % 2 != 0 && row + 1 < pedigree_rows_; }
   // The rooms that hang under the cells of a row: those of the person row below it.
   int room_under(int row) const { return row % 2 != 0 ? relationship_room(row + 1) : 0; }
   // What the cell (none for an empty one) of the layout at the picture
@@ -178,6 +206,61 @@ class picture_device : public tre_device {
   void draw_standard_labels(const table& layout, const symbol& cell, int row);
   void draw_index_arrow(bool proband);
   void draw_numeral(int row);
+  // What the cell about to be drawn takes from the marks: a person's codes
+  // (its symbol's shape and death mark), a sibship piece's line of descent
+  // (hidden under twins, dashed to a child adopted in) and the ends of a
+  // sibship line with twins; end_standard_cell forgets them.
+  void begin_standard_cell(int row, int column, const symbol& cell);
+  // The codes of a person without any.
+  static const status_codes& no_marks();
+  void sibship_ends(const standard_marks::sibship& sibship);
+  void end_standard_cell() {
+    cell_codes_ = nullptr;
+    descent_ = descent_style::plain;
+    trimmed_ = false;
+  }
+  shape shape_drawn(shape kind) const;
+  int diagnosis_drawn(int diagnosis) const;
+  // The person's marks on and around the symbol of the current cell, of
+  // that shape and shading: brackets, a carrier's dot, the line of a
+  // presymptomatic carrier, the P of a pregnancy (beside the symbol where
+  // its middle holds another mark; none for a pregnancy lost), the
+  // asterisk, and under the symbol the code of a stillbirth or a loss, or
+  // else the bars of no children and of infertility (right of a proband's P).
+  void draw_person_marks(const status_codes& codes, bool inferred_carrier, shape kind, int diagnosis, bool proband);
+  void draw_middle_marks(const status_codes& codes, bool inferred_carrier, shape kind, bool shaded, bool letter);
+  void draw_marks_under(const status_codes& codes, bool proband);
+  shape shape_of(const tab_person& person, const status_codes& codes) const;
+  int diagnosis_shown(const tab_person& person) const;
+  // Lines of ink, and of paper, in the current cell; paper only where it
+  // lies well inside the outline of the shape, so that a mark shows against
+  // the shading and the outline stays whole.
+  void draw_segment(bool ink, platform::graphics::point from, platform::graphics::point to);
+  void draw_mark_text(platform::graphics::point lower_left, std::string_view text);
+  void draw_span(int y, int left, int right);
+  void clear_inside(shape kind, int y, int left, int right);
+  void clear_column_inside(shape kind, int x, int bottom, int top);
+  bool well_inside(shape kind, const outline_points& outline, platform::graphics::point p) const;
+  void draw_disc(platform::graphics::point centre, int radius, bool hollow);
+  void draw_dashed(platform::graphics::point from, platform::graphics::point to);
+  void draw_separation();
+  // The twins of the sibship row, from one point of the sibship line each
+  // set: for the monozygotic a bar between their lines, for twins of
+  // unknown zygosity a "?" under the point.
+  void draw_twins(int row);
+  void draw_twin_lines(twin_kind kind, platform::graphics::point apex, const std::vector<int>& ends, int bottom,
+                       const std::vector<bool>& dashed);
+  // The x, in the tile, of the line of descent in the picture column, and
+  // of the point that a set of twins hangs from.
+  int descent_x(int column) const;
+  int twin_point_x(const standard_marks::twin_set& set) const;
+  // The legend below the pedigree, a pair of rows for each entry.
+  void plan_legend(const table& layout);
+  int legend_width() const;
+  int legend_entry_height(const legend_entry& entry) const;
+  void draw_legend_entry(const legend_entry& entry, int top);
+  void draw_legend_couple(legend_symbol kind, platform::graphics::point lower_left);
+  void draw_legend_twins(legend_symbol kind, platform::graphics::point lower_left);
   // The rectangle of the person or line cell at the row and picture column.
   void place_cell(int row, int column);
   void update_hop(const symbol& cell);
@@ -206,6 +289,27 @@ class picture_device : public tre_device {
   // The label lines of the person being drawn.
   std::vector<std::string_view> label_lines_;
   std::string label_scratch_;
+  // The cell being drawn (begin_standard_cell): the person's codes, the
+  // line of descent, and the ends (in the tile) of a sibship line with twins.
+  // The codes of the person being drawn (none for another cell): no codes,
+  // or person_codes_ where a status line or a proband column gives some.
+  const status_codes* cell_codes_ = nullptr;
+  status_codes person_codes_;
+  enum class descent_style { plain, hidden, dashed };
+  descent_style descent_ = descent_style::plain;
+  bool trimmed_ = false;
+  int trim_left_ = 0, trim_right_ = 0;
+  // The ends of the last sibship line with twins met, in the picture.
+  const standard_marks::sibship* trimmed_sibship_ = nullptr;
+  std::int64_t sibship_left_ = 0, sibship_right_ = 0;
+  // The rows of the pedigree drawn (2 for each generation); the legend's
+  // entries, and the rows after these: a gap, an entry each, the title's.
+  int pedigree_rows_ = 0;
+  bool blank_tile_ = false;
+  // By row: the room of the twins' lines (twin_room).
+  std::vector<int> twin_rooms_;
+  std::vector<legend_entry> legend_;
+  int legend_columns_ = 0;
 
   // Rows of the layout: the picture y (from the top) where each begins.
   std::vector<std::int64_t> row_tops_;

@@ -158,8 +158,9 @@ bool svg_tre_file::make_picture(std::int64_t height, std::int64_t width) {
   return true;
 }
 
+// A blank tile (right of the legend) is left out of the drawing.
 void svg_tre_file::start_tile() {
-  if (!writing_) return;
+  if (!writing_ || blank_tile()) return;
   const box& area = screen_box();
   std::string start = "<clipPath id=\"tile";
   append_number(start, tile_number_);
@@ -178,7 +179,7 @@ void svg_tre_file::start_tile() {
 }
 
 void svg_tre_file::end_tile() {
-  if (!writing_) return;
+  if (!writing_ || blank_tile()) return;
   flush_strokes();
   if (!texts_.empty()) {
     write("<g fill=\"#000\" stroke=\"none\">\n");
@@ -216,12 +217,40 @@ int svg_tre_file::save() {
 
 // Strokes.
 
+// Each kind of path pending is written as one element.
 void svg_tre_file::flush_strokes() {
-  if (strokes_.empty()) return;
-  buffer_ += "<path d=\"";
-  buffer_ += strokes_;
-  write("\"/>\n");
-  strokes_.clear();
+  auto flush = [this](std::string& path, const char* start) {
+    if (path.empty()) return;
+    buffer_ += start;
+    buffer_ += path;
+    write("\"/>\n");
+    path.clear();
+  };
+  flush(pixels_, "<path fill=\"#000\" stroke=\"none\" d=\"");
+  flush(strokes_, "<path d=\"");
+  flush(erased_, "<path stroke=\"#fff\" d=\"");
+  flush(erased_pixels_, "<path fill=\"#fff\" stroke=\"none\" d=\"");
+}
+
+// Paper paints over what is there and ink over paper, so the paths of one
+// kind pending are written before one of the other is begun.
+void svg_tre_file::begin_path(bool ink) {
+  const bool other_pending = ink ? !erased_.empty() || !erased_pixels_.empty() : !strokes_.empty() || !pixels_.empty();
+  if (other_pending) flush_strokes();
+}
+
+// A unit square on the pixel, filled: a stroke of no length shows nothing.
+void svg_tre_file::draw_pixel(bool ink, point at, const box&) {
+  if (!writing_) return;
+  std::string square = "M";
+  append_number(square, picture_x(at.x));
+  square += ' ';
+  append_number(square, picture_row(at.y));
+  square += "h1v1h-1z";
+  begin_path(ink);
+  std::string& path = ink ? pixels_ : erased_pixels_;
+  path += square;
+  if (path.size() >= buffer_limit) flush_strokes();
 }
 
 void svg_tre_file::append_line(std::string& d, point from, point to) const {
@@ -241,17 +270,10 @@ void svg_tre_file::append_line(std::string& d, point from, point to) const {
 
 void svg_tre_file::draw_line(bool ink, point from, point to, const box&) {
   if (!writing_) return;
-  if (ink) {
-    append_line(strokes_, from, to);
-    if (strokes_.size() >= buffer_limit) flush_strokes();
-    return;
-  }
-  // Erasing paints paper over what is there, so it keeps its place among the strokes.
-  flush_strokes();
-  std::string erased = "<path stroke=\"#fff\" d=\"";
-  append_line(erased, from, to);
-  erased += "\"/>\n";
-  write(erased);
+  begin_path(ink);
+  std::string& path = ink ? strokes_ : erased_;
+  append_line(path, from, to);
+  if (path.size() >= buffer_limit) flush_strokes();
 }
 
 // Angles are counted anticlockwise, as the picture's y grows upwards; a
@@ -263,6 +285,7 @@ void svg_tre_file::draw_arc(point centre, int x_radius, int y_radius, int start_
     draw_arc(centre, x_radius, y_radius, start_angle + 1800, start_angle + 3600, {});
     return;
   }
+  begin_path(true);
   const double cx = double(picture_x(centre.x)) + 0.5, cy = double(picture_row(centre.y)) + 0.5;
   auto at = [&](int tenths) {
     const double a = tenths / 10.0 * std::numbers::pi / 180.0;
@@ -305,6 +328,7 @@ const char* svg_tre_file::letter_of(shape kind) {
   switch (kind) {
     case shape::square: return "m";
     case shape::circle: return "f";
+    case shape::triangle: return "t";
     case shape::diamond: break;
   }
   return "u";
@@ -352,14 +376,18 @@ std::string svg_tre_file::shape_element(shape kind, std::string_view attributes)
       e += '"';
       break;
     case shape::diamond:
+    case shape::triangle:
+      // The diamond's corners, or the triangle's (which has no bottom one).
       e = "<path d=\"M";
       local(p.left, e);
       e += 'L';
       local(p.top, e);
       e += 'L';
       local(p.right, e);
-      e += 'L';
-      local(p.bottom, e);
+      if (kind == shape::diamond) {
+        e += 'L';
+        local(p.bottom, e);
+      }
       e += "Z\"";
       break;
   }
@@ -402,6 +430,18 @@ std::string svg_tre_file::upper_half_element(shape kind, std::string_view attrib
       append_pixel(d, p.right.x, middle);
       d += 'Z';
       break;
+    case shape::triangle: {
+      // The apex and the triangle's sides where the middle line meets them.
+      const int half = middle_line_half_width(kind);
+      d = "M";
+      append_pixel(d, p.top.x - half, middle);
+      d += 'L';
+      append_pixel(d, p.top.x, h - 1 - p.top.y);
+      d += 'L';
+      append_pixel(d, p.top.x + half, middle);
+      d += 'Z';
+      break;
+    }
   }
   std::string e = "<path d=\"" + d + "\" ";
   e += attributes;
@@ -494,10 +534,17 @@ std::string svg_tre_file::define_symbol(shape kind, int shading, bool dead) {
   if (shading == 2) {
     g += upper_half_element(kind, "fill=\"#000\" stroke=\"none\"");
     const int middle = cell().height - 1 - (middle_line_y(kind) - cell().y);
-    g += "<path d=\"M.5 ";
+    // Across the cell; a triangle's only across the triangle.
+    const int apex = (cell().width - 1) / 2, half = middle_line_half_width(kind);
+    g += "<path d=\"M";
+    if (kind == shape::triangle)
+      append_half(g, apex - half);
+    else
+      g += ".5";
+    g += ' ';
     append_half(g, middle);
     g += 'H';
-    append_half(g, cell().width - 1);
+    append_half(g, kind == shape::triangle ? apex + half : cell().width - 1);
     g += "\"/>";
   }
   if (shading >= 3) g += shape_element(kind, "fill=\"url(#s" + std::to_string(shading) + ")\" stroke=\"none\"");

@@ -53,6 +53,7 @@ class svg_tre_file : public picture_device {
   void end_tile() override;
   void draw_line(bool ink, platform::graphics::point from, platform::graphics::point to,
                  const platform::graphics::box& clip) override;
+  void draw_pixel(bool ink, platform::graphics::point at, const platform::graphics::box& clip) override;
   void draw_arc(platform::graphics::point centre, int x_radius, int y_radius, int start_angle, int end_angle,
                 const platform::graphics::box& clip) override;
   void draw_text(platform::graphics::point lower_left, std::string_view text, const platform::graphics::box& clip,
@@ -66,8 +67,9 @@ class svg_tre_file : public picture_device {
   void append_centre(std::string& out, platform::graphics::point p) const;
   // A line from pixel to pixel as path data.
   void append_line(std::string& d, platform::graphics::point from, platform::graphics::point to) const;
-  // The strokes in ink so far, as one path; written out before anything else is.
+  // The strokes so far, as one path of each kind; written out before anything else is.
   void flush_strokes();
+  void begin_path(bool ink);
   // The letter that names the definitions of a shape: m, f, u.
   static const char* letter_of(shape kind);
   // The definitions that a symbol of this kind refers to, written before its first use.
@@ -97,6 +99,11 @@ class svg_tre_file : public picture_device {
   // The current tile: its number, its strokes in ink, and its texts.
   int tile_number_ = 0;
   std::string strokes_;
+  // The pixels in ink so far, as one filled path written with the strokes;
+  // the lines and pixels of paper so far (only one colour is ever pending).
+  std::string pixels_;
+  std::string erased_;
+  std::string erased_pixels_;
   std::string texts_;
   // What has been defined so far, by name.
   std::set<std::string> defined_;

@@ -145,6 +145,11 @@ int tre_file::begin_band(const table& layout, bool, int band) {
 
 int tre_file::draw_cell(const table& layout, int row, int column) {
   const int height = key_mode_ ? 1 : std::clamp(layout.cell_height(row, column), 0, line_buffer_count);
+  // A person's codes, read once for all of its lines.
+  status_codes codes;
+  const symbol* cell = marks_ && !key_mode_ && row % 2 == 0 ? layout.cell(row, column) : nullptr;
+  if (cell && cell->is_person() && marks_->may_have_codes(static_cast<const person_ptr*>(cell)->subject()))
+    codes = marks_->codes_of(static_cast<const person_ptr*>(cell)->subject());
   for (int k = 0; k < height; ++k) {
     std::string& buffer = line_buffers_[std::size_t(k)];
     foreign_characters& foreign = line_foreign_[std::size_t(k)];
@@ -155,7 +160,7 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
     if (key_mode_) {
       layout.cell_own_text(column, row, buffer, &foreign);
     } else if (marks_) {
-      append_standard_line(layout, k, column, row, buffer, foreign);
+      append_standard_line(layout, k, column, row, buffer, foreign, codes);
     } else {
       layout.cell_line_text(k, column, row, buffer, &foreign);
     }
@@ -170,7 +175,7 @@ int tre_file::draw_cell(const table& layout, int row, int column) {
 }
 
 void tre_file::append_standard_line(const table& layout, int k, int column, int row, std::string& buffer,
-                                    foreign_characters& foreign) const {
+                                    foreign_characters& foreign, const status_codes& codes) const {
   const std::size_t start = buffer.size();
   layout.cell_line_text(k, column, row, buffer, &foreign);
   // What is written again from start has its own foreign characters.
@@ -185,17 +190,15 @@ void tre_file::append_standard_line(const table& layout, int k, int column, int 
       buffer[start + junction_at] = doubled_junction(buffer[start + junction_at]);
     return;
   }
-  const tab_person& subject = static_cast<const person_ptr*>(cell)->subject();
   const int line = shown_line_at(layout, k);
   if (line == 0) {
-    const status_codes codes = marks_->codes_of(subject);
     if (!codes.proband && !codes.consultand) return;
     back_to_start();
     buffer.push_back(index_mark);
     cell->render_text(0, 8, person_width - 1, 0, buffer, &foreign);
   } else if (line > 0 && line == marks_->status_line() - 1) {
     back_to_start();
-    append_fitted(marks_->codes_of(subject).other_words, buffer);
+    append_fitted(codes.written_words, buffer);
   }
 }
 

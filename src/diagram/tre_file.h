@@ -18,6 +18,7 @@
 
 #include "diagram/tre_device.h"
 #include "layout/symbol.h"
+#include "pedigree/status_codes.h"
 #include "platform/replacement_file.h"
 
 // One line of the echo: code page 437 text with its "\n", and the characters
@@ -90,10 +91,10 @@ class tre_file : public tre_device {
  private:
   // Line k of the cell in the standard notation: the classic line, with
   // "\x10" (a right-pointing triangle) before a proband's or consultand's
-  // identifier, the status line's words that are no codes, and the double
-  // line between spouses who share an ancestor.
+  // identifier, the status line's words but P and C (the other codes as
+  // written), and the double line between spouses who share an ancestor.
   void append_standard_line(const table& layout, int k, int column, int row, std::string& buffer,
-                            foreign_characters& foreign) const;
+                            foreign_characters& foreign, const status_codes& codes) const;
   void write_line(std::string_view text);
   void echo(std::string_view text, const foreign_characters& foreign);
   void note_unwritten(int error);

@@ -118,26 +118,29 @@ std::size_t append_without_leading_zeros(std::string_view part, int size, std::s
 
 }  // namespace
 
-symbol_above_child::symbol_above_child() : line_symbol(above_child) {}
+symbol_above_child::symbol_above_child() : line_symbol(above_child, piece::above_child) {}
 symbol_first_marriage_lo_half::symbol_first_marriage_lo_half(bool with_children)
-    : line_symbol(with_children ? first_lo_with : first_lo_without) {}
-symbol_first_marriage_hi_half::symbol_first_marriage_hi_half() : line_symbol(first_hi) {}
+    : line_symbol(with_children ? first_lo_with : first_lo_without, piece::first_marriage_lo_half) {}
+symbol_first_marriage_hi_half::symbol_first_marriage_hi_half() : line_symbol(first_hi, piece::first_marriage_hi_half) {}
 symbol_middle_marriage_lo_half::symbol_middle_marriage_lo_half(bool with_children)
-    : line_symbol(with_children ? later_lo_with : later_lo_without) {}
-symbol_middle_marriage_hi_half::symbol_middle_marriage_hi_half() : line_symbol(middle_hi) {}
+    : line_symbol(with_children ? later_lo_with : later_lo_without, piece::middle_marriage_lo_half) {}
+symbol_middle_marriage_hi_half::symbol_middle_marriage_hi_half()
+    : line_symbol(middle_hi, piece::middle_marriage_hi_half) {}
 symbol_last_marriage_lo_half::symbol_last_marriage_lo_half(bool with_children)
-    : line_symbol(with_children ? later_lo_with : later_lo_without) {}
-symbol_last_marriage_hi_half::symbol_last_marriage_hi_half() : line_symbol(last_hi) {}
+    : line_symbol(with_children ? later_lo_with : later_lo_without, piece::last_marriage_lo_half) {}
+symbol_last_marriage_hi_half::symbol_last_marriage_hi_half() : line_symbol(last_hi, piece::last_marriage_hi_half) {}
 symbol_only_marriage::symbol_only_marriage(bool with_children)
-    : line_symbol(with_children ? only_marriage_with : only_marriage_without) {}
-symbol_many_children::symbol_many_children() : line_symbol(many_children) {}
-symbol_only_child::symbol_only_child() : line_symbol(only_child) {}
-symbol_between_spouses_lo_half::symbol_between_spouses_lo_half() : line_symbol(between) {}
-symbol_between_spouses_hi_half::symbol_between_spouses_hi_half() : line_symbol(between) {}
-symbol_between_sibs::symbol_between_sibs() : line_symbol(between) {}
-symbol_first_sib::symbol_first_sib() : line_symbol(first_sib) {}
-symbol_mid_sib::symbol_mid_sib() : line_symbol(mid_sib) {}
-symbol_last_sib::symbol_last_sib() : line_symbol(last_sib) {}
+    : line_symbol(with_children ? only_marriage_with : only_marriage_without, piece::only_marriage) {}
+symbol_many_children::symbol_many_children() : line_symbol(many_children, piece::many_children) {}
+symbol_only_child::symbol_only_child() : line_symbol(only_child, piece::only_child) {}
+symbol_between_spouses_lo_half::symbol_between_spouses_lo_half()
+    : line_symbol(between, piece::between_spouses_lo_half) {}
+symbol_between_spouses_hi_half::symbol_between_spouses_hi_half()
+    : line_symbol(between, piece::between_spouses_hi_half) {}
+symbol_between_sibs::symbol_between_sibs() : line_symbol(between, piece::between_sibs) {}
+symbol_first_sib::symbol_first_sib() : line_symbol(first_sib, piece::first_sib) {}
+symbol_mid_sib::symbol_mid_sib() : line_symbol(mid_sib, piece::mid_sib) {}
+symbol_last_sib::symbol_last_sib() : line_symbol(last_sib, piece::last_sib) {}
 
 void line_symbol::render_text(int reference, int repeat, int width, int line, std::string& buffer,
                               foreign_characters*) const {

@@ -67,6 +67,28 @@ struct piece_shape {
   bool spouse_line;  // drawn with the painter's spouse_line, not with segments
 };
 
+// Which of the sixteen line pieces (below) a line_symbol is, or a text cell:
+// what the standard notation's marks tell the pieces apart by.
+enum class piece : unsigned char {
+  text,
+  above_child,
+  first_marriage_lo_half,
+  first_marriage_hi_half,
+  middle_marriage_lo_half,
+  middle_marriage_hi_half,
+  last_marriage_lo_half,
+  last_marriage_hi_half,
+  only_marriage,
+  many_children,
+  only_child,
+  between_spouses_lo_half,
+  between_spouses_hi_half,
+  between_sibs,
+  first_sib,
+  mid_sib,
+  last_sib,
+};
+
 // A piece with a character and a picture.
 class line_symbol : public symbol {
  public:
@@ -86,13 +108,15 @@ class line_symbol : public symbol {
   const unsigned char* picture() const { return shape_ ? shape_->picture : nullptr; }
   std::span<const segment> segments() const { return shape_ ? shape_->segments : std::span<const segment>(); }
   bool uses_spouse_line() const { return shape_ && shape_->spouse_line; }
+  piece kind() const { return kind_; }
 
  protected:
-  explicit line_symbol(const piece_shape& shape) : symbol(shape.crossing), shape_(&shape) {}
-  line_symbol() : symbol(0), shape_(nullptr) {}
+  line_symbol(const piece_shape& shape, piece kind) : symbol(shape.crossing), shape_(&shape), kind_(kind) {}
+  line_symbol() : symbol(0), shape_(nullptr), kind_(piece::text) {}
 
  private:
   const piece_shape* shape_;
+  piece kind_;
 };
 
 // The sixteen line pieces. The four lower marriage halves are made with or

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <coroutine>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "pedigree/person.h"
+#include "pedigree/status_codes.h"
 #include "shared/error_reporter.h"
 
 namespace {
@@ -47,6 +49,49 @@ class children_of {
   const person& parent_;
   std::optional<std::unordered_set<const person*>> index_;
 };
+
+// The twin code and tag of a child ("" for none); only a status line with
+// a ":" is read, as every twin code has one.
+std::string twin_key(person* member, int status_line) {
+  const tab_person* child = as_tab(member);
+  if (!child || status_line < 2 || status_line > tab_person::text_line_count + 1) return {};
+  const owned_text& line = child->text_lines[std::size_t(status_line - 2)];
+  if (!line || std::string_view(*line).find(':') == std::string_view::npos) return {};
+  const status_codes codes = status_of(*child, status_line);
+  if (codes.twin == twin_kind::none) return {};
+  return char('0' + int(codes.twin)) + codes.twin_tag;
+}
+
+// The children with the twins among those of the couple gathered where the
+// first of them stands, the others in their order; false when no child of
+// the couple is a twin of another (two children always stand side by side).
+bool gather_twins(std::span<person* const> children, children_of& of_couple, int status_line,
+                  std::vector<person*>& gathered) {
+  if (children.size() < 3) return false;
+  std::vector<std::string> keys(children.size());
+  std::unordered_map<std::string, std::vector<std::size_t>> sets;
+  bool twins = false;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!of_couple.contains(children[i])) continue;
+    keys[i] = twin_key(children[i], status_line);
+    if (keys[i].empty()) continue;
+    std::vector<std::size_t>& set = sets[keys[i]];
+    set.push_back(i);
+    twins = twins || set.size() > 1;
+  }
+  if (!twins) return false;
+  gathered.clear();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (keys[i].empty()) {
+      gathered.push_back(children[i]);
+      continue;
+    }
+    const std::vector<std::size_t>& set = sets[keys[i]];
+    if (set.front() != i) continue;
+    for (std::size_t member : set) gathered.push_back(children[member]);
+  }
+  return true;
+}
 
 std::unique_ptr<symbol> lower_marriage_piece(int kind, bool with_children) {
   switch (kind) {
@@ -378,7 +423,10 @@ table::placing table::get_couple_seed(cell_row* line, marriage kind, int column,
     s.row = p.row;
     if (show_all_ && has_unplaced_parent(s)) seed_queue_.add(top_ancestor(s));
     children_of of_spouse(s);
-    for (person* member : p.children) {
+    std::span<person* const> children(p.children.begin(), p.children.size());
+    std::vector<person*> twins_together;
+    if (twin_line_ != 0 && gather_twins(children, of_spouse, twin_line_, twins_together)) children = twins_together;
+    for (person* member : children) {
       tab_person* child = as_tab(member);
       if (!child || !of_spouse.contains(member)) continue;
       int width = co_await do_child(last, first, p.row, column + sum, *child);

@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ class table {
   void set_max_column(int column) { max_column_ = column; }
   void set_max_row(int level) { max_row_ = level; }
   bool show_all() const { return show_all_; }
+  // With a status line (2 to 11), twins (the children of a couple whose
+  // status codes give them the same MZ, DZ or TW code and tag) are placed
+  // side by side, where the first of them stands among the children; 0, as
+  // at first: every sibship in the order of the children.
+  void set_twin_line(int status_line) { twin_line_ = status_line; }
 
   // Numbered line index + 1 (index 0 to 10; line 1 is the identifier) is
   // shown under each person when its flag is 1.
@@ -196,6 +202,7 @@ class table {
   int max_column_ = 0;
   int max_row_ = 0;
   bool show_all_ = false;
+  int twin_line_ = 0;
   int line_count_ = numbered_lines;
   std::optional<std::string> title_;
   std::array<int, numbered_lines> show_line_;

@@ -25,6 +25,9 @@ bool has_wildcards(std::string_view name);
 
 // Whether the path names a folder (following links).
 bool is_folder(const std::string& path);
+// Whether the path names something that is there but is no regular file
+// (through links): a folder, a device, a FIFO or a socket.
+bool is_special_file(const std::string& path);
 
 // DOS wildcards: * and ?, case-insensitive; "NAME.*" also matches "NAME", so
 // that "*.*" matches every name.

@@ -177,6 +177,9 @@ void display_pedigree(stemma_session& session) {
     tab_person& member = *members.member_for_layout(chosen);
     windows.main_menu.hide();
     windows.message_window.hide();
+    // Twins stand side by side in the standard notation only: the classic
+    // layout keeps every sibship in the order of the file.
+    layout->set_twin_line(parms.notation == 1 ? parms.status_line : 0);
     if (!layout->lay_out(parms.show_all != 0, member)) {
       members.reset_all_layouts();
       return;

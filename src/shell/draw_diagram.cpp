@@ -5,17 +5,20 @@
 #include <new>
 #include <optional>
 
+#include "diagram/keytable.h"
 #include "diagram/msp_tre_file.h"
 #include "diagram/svg_tre_file.h"
 #include "diagram/tre_file.h"
 #include "layout/standard_marks.h"
 #include "layout/table.h"
+#include "platform/files.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_mode.h"
 #include "platform/text_screen.h"
 #include "screen/bit_screen.h"
 #include "screen/screen_messages.h"
 #include "screen/view.h"
+#include "shared/data_file.h"
 #include "shared/error_reporter.h"
 #include "shared/picture_writer.h"
 #include "shell/pedparms.h"
@@ -186,27 +189,86 @@ void draw_unseen(stemma_session& session, bool key_mode, const std::string& file
   if (!kept) session.note_failure();
 }
 
+// Why the legend file that a configuration file names is not read: only a
+// regular file in the current folder is, not one through a link that leads
+// out of it (a received folder may hold one planted to show another file's
+// lines in the picture), nor a device or a FIFO (which might never end). A
+// file that is not there is tried, and says so.
+std::string refusal_of_configured_name(const std::string& name) {
+  if (platform::leads_out_of_folder(name)) return name + " is a link that leads out of this folder: not read";
+  if (platform::is_special_file(name)) return name + " is not a file: not read";
+  return "";
+}
+
+// The key file's texts for the diagnosis classes 1 to 9: for each, the text
+// of its first key line whose number, modulo 100, is the class. Why nothing
+// was read goes into why.
+std::unordered_map<int, std::string> read_class_names(const std::string& name, std::string& why) {
+  std::unordered_map<int, std::string> names;
+  keytable key;
+  data_file file;
+  {
+    error_modes caught;
+    caught.printing(true).exiting(false).handler([&why](const std::string& message) {
+      if (why.empty()) why = message.substr(0, message.find_last_not_of('\n') + 1);
+    });
+    if (file.open(name, "r")) key.input(file);
+  }
+  if (errors.code() || !why.empty()) {
+    errors.clear_code();
+    return names;
+  }
+  for (int line = 0; line < key.layout().max_row(); ++line) {
+    const int diagnosis = key.person(line).diagnosis;
+    const symbol* text = key.layout().cell(2 * (line + 1), keytable::text_column);
+    if (diagnosis < 0 || diagnosis % 100 == 0 || !text) continue;
+    names.try_emplace(diagnosis % 100, static_cast<const string_symbol*>(text)->label());
+  }
+  return names;
+}
+
+// The legend's texts for the classes from the settings' legend file; one
+// that cannot be read is noted (once for each name) and the classes are
+// named "class 1", "class 2", ...
+std::unordered_map<int, std::string> legend_class_names(stemma_session& session) {
+  if (!parms.legend_file) return {};
+  const std::string& name = *parms.legend_file;
+  std::string why = parms.legend_file_from_configuration ? refusal_of_configured_name(name) : "";
+  std::unordered_map<int, std::string> names;
+  if (why.empty()) names = read_class_names(name, why);
+  if (!why.empty() && session.legend_file_noted != name) {
+    session.legend_file_noted = name;
+    session.windows.show_in_error_window("Legend file " + name + " not read: " + why + "\n");
+  }
+  return names;
+}
+
 }  // namespace
 
 int draw_diagram(stemma_session& session, bool key_mode, const std::string& file_name, table& layout) {
   errors.clear_code();
   take_settings(layout, key_mode);
-  // Keys are drawn in the classic notation.
-  std::optional<standard_marks> marks;
-  try {
-    if (parms.notation == 1 && !key_mode) marks.emplace(layout, parms.status_line);
-  } catch (const std::bad_alloc&) {
-    errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
-    session.note_failure();
-    return 1;
-  }
-  const standard_marks* marked = marks ? &*marks : nullptr;
   // A picture file named: an SVG drawing, or a PNG picture where the
   // settings ask for text diagrams (in graphics mode the picture drawn is
   // saved as PNG).
   const picture_format named = picture_format_named(file_name);
   const bool named_picture =
       named == picture_format::svg || (named == picture_format::png && parms.graphic_display == 0);
+  // Keys are drawn in the classic notation. With diagnoses concealed no
+  // carriers are inferred from them.
+  std::optional<standard_marks> marks;
+  try {
+    if (parms.notation == 1 && !key_mode) {
+      const auto inheritance = parms.conceal_diagnosis ? inheritance_mode::none : inheritance_mode(parms.inheritance);
+      marks.emplace(layout, parms.status_line, inheritance);
+      if (parms.graphic_display != 0 || named_picture) marks->set_class_names(legend_class_names(session));
+    }
+  } catch (const std::bad_alloc&) {
+    errors.report(8, "%s\n", error_reporter::standard_text(8).c_str());
+    session.note_failure();
+    return 1;
+  }
+  const standard_marks* marked = marks ? &*marks : nullptr;
   // A diagram not drawn or not kept has been reported; the run goes on.
   bool kept = false;
   if (!named_picture) {

@@ -36,6 +36,9 @@ pedparms& pedparms::operator=(const pedparms& other) {
   notation = other.notation;
   status_line = other.status_line;
   diagnosis_column = other.diagnosis_column;
+  inheritance = other.inheritance;
+  legend_file = other.legend_file;
+  legend_file_from_configuration = other.legend_file_from_configuration;
   save_file_from_configuration = other.save_file_from_configuration;
   save_file.reset();
   if (other.save_file) {

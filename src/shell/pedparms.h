@@ -97,11 +97,25 @@ class pedparms {
   // The phenotype (PED, PPD) or locus group (SDF), 1 to 10, whose value
   // gives the diagnosis when a file is loaded.
   int diagnosis_column = 1;
+  // The carriers that the standard notation marks as the pedigree proves
+  // them: 0 none, 1 for autosomal recessive, 2 for X-linked recessive
+  // inheritance.
+  unsigned char inheritance = 0;
+  // The key file whose lines name the diagnosis classes in the legend of a
+  // picture in the standard notation; none: "class 1", "class 2", ...
+  std::optional<std::string> legend_file;
+  // legend_file was read from a configuration file and not typed since:
+  // it is read only as a plain file in the current folder. Not kept in the file.
+  bool legend_file_from_configuration = false;
 
   static constexpr int first_status_line = 2;
   static constexpr int diagnosis_column_limit = 10;
   static bool is_status_line(int value) { return value == 0 || (value >= first_status_line && value <= line_count); }
   static bool is_diagnosis_column(int value) { return value >= 1 && value <= diagnosis_column_limit; }
+  static constexpr int inheritance_limit = 2;
+  static bool is_inheritance(int value) { return value >= 0 && value <= inheritance_limit; }
+  // As long as a name after /y can be.
+  static constexpr std::size_t legend_file_limit = 29;
 };
 
 // The numbers of the settings form and the values it takes; a configuration

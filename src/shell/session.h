@@ -62,6 +62,9 @@ class stemma_session {
   // name they were left with the last time.
   std::string key_file_name;
   std::string key_output_name;
+  // The legend file whose failure to be read has been noted, so that the
+  // note is shown once, not for every diagram.
+  std::string legend_file_noted;
 
  private:
   std::optional<int> ending_;

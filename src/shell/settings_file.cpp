@@ -12,6 +12,14 @@
 // load a newer file whole, only without these three. Bytes there that do not
 // pass the check, or give values out of range (a file whose writer left other
 // bytes there), are ignored as reserved bytes are.
+//
+// The inheritance and the legend file name live, likewise, where older
+// programs write zeros and read nothing: the inheritance in the reserved
+// byte at file offset 12, the legend file name after the title's
+// terminating zero byte in the title's field (so the title and the name
+// together hold at most title_limit characters), and a check of the two in
+// the reserved byte at file offset 20, 0 when the inheritance is 0 and
+// there is no name.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -36,6 +44,8 @@ constexpr std::size_t line_list_offset = 120, line_list_size = 40;
 constexpr std::size_t marker_offset = 18, marker_size = 4;
 constexpr std::size_t notation_offset = 0;
 constexpr unsigned char notation_check = 0xA5;
+constexpr std::size_t inheritance_offset = 9, legend_check_offset = 17;
+constexpr unsigned char legend_check = 0x5A;
 
 unsigned char check_of(unsigned char a, unsigned char b, unsigned char c) {
   return a == 0 && b == 0 && c == 0 ? 0 : (notation_check ^ a ^ b ^ c);
@@ -58,6 +68,44 @@ void get_notation(std::string_view image, pedparms& settings) {
   settings.notation = a;
   settings.status_line = b;
   settings.diagnosis_column = c + 1;
+}
+
+unsigned char legend_check_of(unsigned char inheritance, std::string_view legend) {
+  if (inheritance == 0 && legend.empty()) return 0;
+  unsigned check = legend_check ^ inheritance ^ unsigned(legend.size());
+  for (char c : legend) check = ((check << 1 | check >> 7) & 0xFF) ^ static_cast<unsigned char>(c);
+  return static_cast<unsigned char>(check);
+}
+
+// False when the title and the name do not fit the title's field together.
+bool put_legend(const pedparms& settings, std::string& image) {
+  const std::string_view legend = settings.legend_file ? std::string_view(*settings.legend_file) : "";
+  const std::size_t title = std::min(settings.title.size(), pedparms::title_limit);
+  if (!legend.empty()) {
+    if (title + legend.size() > pedparms::title_limit) return false;
+    std::copy(legend.begin(), legend.end(), image.begin() + std::ptrdiff_t(title_offset + title + 1));
+  }
+  image[inheritance_offset] = char(settings.inheritance);
+  image[legend_check_offset] = char(legend_check_of(settings.inheritance, legend));
+  return true;
+}
+
+// The name after the title's terminator, up to its own within the field.
+void get_legend(std::string_view image, pedparms& settings) {
+  const std::string_view field = image.substr(title_offset, title_size);
+  const std::size_t end_of_title = field.find('\0');
+  std::string_view legend;
+  if (end_of_title != std::string_view::npos && end_of_title + 1 < field.size()) {
+    const std::string_view after = field.substr(end_of_title + 1);
+    const std::size_t end = after.find('\0');
+    if (end != std::string_view::npos) legend = after.substr(0, end);
+  }
+  const unsigned char inheritance = static_cast<unsigned char>(image[inheritance_offset]);
+  if (static_cast<unsigned char>(image[legend_check_offset]) != legend_check_of(inheritance, legend) ||
+      !pedparms::is_inheritance(inheritance))
+    return;
+  settings.inheritance = inheritance;
+  if (!legend.empty()) settings.legend_file = std::string(legend);
 }
 
 struct byte_field {
@@ -134,6 +182,11 @@ std::optional<std::string> encode(const pedparms& settings, std::string_view ver
   put_text(image, line_list_offset, settings.line_list, pedparms::line_list_limit);
   if (settings.save_file) image[marker_offset] = 1;
   put_notation(settings, image);
+  if (!put_legend(settings, image)) {
+    errors.report(1, "Cannot save %s: the title and the legend file name together are longer than %d characters",
+                  file_name.c_str(), int(pedparms::title_limit));
+    return std::nullopt;
+  }
 
   std::string bytes = std::string(version) + image;
   if (settings.save_file) {
@@ -160,6 +213,7 @@ void decode(std::string_view image, pedparms& settings) {
   settings.title = get_text(image.substr(title_offset, title_size), pedparms::title_limit);
   settings.line_list = get_text(image.substr(line_list_offset, line_list_size), pedparms::line_list_limit);
   get_notation(image, settings);
+  get_legend(image, settings);
 }
 
 bool marker_set(std::string_view image) {
@@ -167,8 +221,8 @@ bool marker_set(std::string_view image) {
 }
 
 // A name that can only be a file in the current folder.
-bool is_plain_file_name(const std::string& name) {
-  return name.find('/') == std::string::npos && name != "." && name != ".." && name.size() <= pedparms::save_file_limit;
+bool is_plain_file_name(const std::string& name, std::size_t limit) {
+  return name.find('/') == std::string::npos && name != "." && name != ".." && name.size() <= limit;
 }
 
 // A number outside the range the settings form gives it keeps its default,
@@ -201,8 +255,9 @@ bool read_record(std::FILE* file, pedparms& settings) {
   try {
     std::string image(image_size, '\0');
     if (!read_exactly(file, image)) return false;
-    decode(image, settings);
     settings.save_file.reset();
+    settings.legend_file.reset();
+    decode(image, settings);
     if (marker_set(image)) {
       std::string length(2, '\0');
       if (!read_exactly(file, length)) return false;
@@ -255,11 +310,16 @@ int pedparms::load(std::string_view version, const std::string& file_name, const
   keep_defaults_outside_ranges(values_read, file_name);
   pedparms working = values_read;
   if (settings_check(working, check_messages) != 0) return errors.report(1, "Bad data in %s", file_name.c_str());
-  if (values_read.save_file && !is_plain_file_name(*values_read.save_file)) {
+  if (values_read.save_file && !is_plain_file_name(*values_read.save_file, pedparms::save_file_limit)) {
     errors.report(1, "Save-file name in %s is not a plain file name", file_name.c_str());
     values_read.save_file.reset();
   }
+  if (values_read.legend_file && !is_plain_file_name(*values_read.legend_file, pedparms::legend_file_limit)) {
+    errors.report(1, "Legend file name in %s is not a plain file name", file_name.c_str());
+    values_read.legend_file.reset();
+  }
   values_read.save_file_from_configuration = values_read.save_file.has_value();
+  values_read.legend_file_from_configuration = values_read.legend_file.has_value();
   *this = std::move(values_read);
   return 1;
 }

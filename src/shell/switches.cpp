@@ -77,17 +77,28 @@ void set_title(pedparms& settings, std::string_view after_t) {
   if (end > 0) settings.title = std::string(after_t.substr(0, end));
 }
 
-// name is the rest of the token after the "f", as typed.
-int set_save_file(pedparms& settings, std::string_view name) {
-  settings.save_file.reset();
-  settings.save_file_from_configuration = false;
-  if (name.empty()) return 1;
+// A file name typed as the rest of a switch's token (after its letter): the
+// user's own from now on. Nothing typed: none; "0": the empty name, or none
+// where the empty name means nothing else.
+int set_typed_name(std::optional<std::string>& field, bool& from_configuration, std::string_view name,
+                   bool zero_is_none) {
+  field.reset();
+  from_configuration = false;
+  if (name.empty() || (zero_is_none && name == "0")) return 1;
   try {
-    settings.save_file = name == "0" ? std::string() : std::string(name);
+    field = name == "0" ? std::string() : std::string(name);
   } catch (const std::bad_alloc&) {
     return errors.report(8, "Out of memory saving file name");
   }
   return 1;
+}
+
+int set_save_file(pedparms& settings, std::string_view name) {
+  return set_typed_name(settings.save_file, settings.save_file_from_configuration, name, false);
+}
+
+void take_inheritance(pedparms& settings, int value) {
+  if (pedparms::is_inheritance(value)) settings.inheritance = static_cast<unsigned char>(value);
 }
 
 int bad_switch(const std::string& token) {
@@ -128,6 +139,11 @@ int apply_switch(const std::string& token, std::string_view typed, pedparms& set
     case 'N': settings.notation = flag_of(token); break;
     case 'K': take_status_line(settings, number_at(token, 1)); break;
     case 'D': take_diagnosis_column(settings, number_at(token, 1)); break;
+    case 'I': take_inheritance(settings, number_at(token, 1)); break;
+    // A key file: none for "0", as for nothing.
+    case 'Y':
+      return set_typed_name(settings.legend_file, settings.legend_file_from_configuration,
+                            typed.substr(1, token.size() - 1), true);
     default: return bad_switch(token);
   }
   return 1;

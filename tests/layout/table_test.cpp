@@ -344,3 +344,66 @@ TEST(table_layout, a_table_filled_cell_by_cell_owns_its_cells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five children of Fa and Ma, their status codes on text line 1 (numbered
+// line 2): C2 and C5 are twins (MZ:a and mz:A, the tag in any case), C3
+// and C4 dizygotic twins of another tag than C1's DZ:b.
+family children_with_twin_codes() {
+  family f = couple_with_children(5);
+  const char* codes[] = {"DZ:b", "MZ:a", "DZ:c", "DZ:c x", "mz:A"};
+  for (int i = 0; i < 5; ++i) f["C" + std::to_string(i + 1)].text_lines[0] = codes[i];
+  return f;
+}
+
+TEST(table_layout, twins_stand_side_by_side_where_the_first_of_them_stands) {
+  family f = children_with_twin_codes();
+  table grid(200, 8);
+  grid.set_twin_line(2);
+  EXPECT_EQ(grid.get_seed(false, 0, f["Fa"]), 10);
+  EXPECT_EQ(describe(grid),
+            "0: . . Fa O Ma\n"
+            "1: [ - + ^ + - + - ]\n"
+            "2: C1 . C2 . C5 . C3 . C4\n");
+}
+
+// Without the twin line (the classic notation, or no status line) the
+// children keep their order; so they do with the codes on another line.
+TEST(table_layout, without_a_twin_line_the_children_keep_their_order) {
+  for (int line : {0, 3}) {
+    family f = children_with_twin_codes();
+    table grid(200, 8);
+    grid.set_twin_line(line);
+    EXPECT_EQ(grid.get_seed(false, 0, f["Fa"]), 10);
+    EXPECT_EQ(describe(grid),
+              "0: . . Fa O Ma\n"
+              "1: [ - + ^ + - + - ]\n"
+              "2: C1 . C2 . C3 . C4 . C5\n")
+        << line;
+  }
+}
+
+// Twins are the children of one couple: a half-sibling with the same code
+// and tag, by another father, stays with that father's children.
+TEST(table_layout, twins_are_children_of_one_couple) {
+  family f;
+  f.add({"Fa", "", "", 'F'});
+  f.add({"Ma", "", "", 'M'});
+  f.add({"Mb", "", "", 'M'});
+  f.add({"C1", "Ma", "Fa", 'X'});
+  f.add({"C2", "Mb", "Fa", 'X'});
+  f.add({"C3", "Ma", "Fa", 'X'});
+  f.add({"C4", "Ma", "Fa", 'X'});
+  f.link();
+  f["C1"].text_lines[0] = "TW:1";
+  f["C2"].text_lines[0] = "TW:1";
+  f["C4"].text_lines[0] = "TW:1";
+  table grid(200, 8);
+  grid.set_twin_line(2);
+  ASSERT_GT(grid.get_seed(false, 0, f["Fa"]), 0);
+  const std::string drawn = describe(grid);
+  EXPECT_NE(drawn.find("C1 . C4 . C3"), std::string::npos) << drawn;
+}
+
+}  // namespace

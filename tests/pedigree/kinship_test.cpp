@@ -9,33 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "family_by_hand.h"
 #include "pedigree/person.h"
 
 namespace {
 
-// Persons linked by hand: "CHILD FATHER MOTHER" lines (parents may be "-"),
-// the parents of a child partners of each other.
-class family {
+// A family linked by hand, and how two of it are related.
+class family : public family_by_hand {
  public:
-  explicit family(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-      char child[32] = {}, father[32] = {}, mother[32] = {};
-      std::sscanf(line.c_str(), "%31s %31s %31s", child, father, mother);
-      person& c = at(child);
-      if (std::string(father) != "-") c.father = &at(father);
-      if (std::string(mother) != "-") c.mother = &at(mother);
-      if (c.father && c.mother) partners(*c.father, *c.mother);
-    }
-  }
-  // A name's gender is its first letter when that is M or F.
-  person& at(const std::string& name) {
-    std::unique_ptr<tab_person>& found = persons_[name];
-    if (!found) {
-      found = std::make_unique<tab_person>();
-      found->gender = name[0] == 'M' || name[0] == 'F' ? name[0] : 'X';
-    }
-    return *found;
-  }
+  explicit family(const std::vector<std::string>& lines) : family_by_hand(lines) {}
   std::string relate(const std::string& a, const std::string& b) {
     const kinship found = search_.relate(at(a), at(b));
     EXPECT_EQ(found.related, !found.name.empty());
@@ -43,13 +25,6 @@ class family {
   }
 
  private:
-  static void partners(person& a, person& b) {
-    for (const person* s : a.spouses)
-      if (s == &b) return;
-    a.spouses.push_back(&b);
-    b.spouses.push_back(&a);
-  }
-  std::map<std::string, std::unique_ptr<tab_person>> persons_;
   kinship_search search_;
 };
 

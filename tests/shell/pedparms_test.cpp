@@ -18,7 +18,7 @@ TEST(pedparms, a_new_record_has_the_defaults) {
             "generations=6\nmax_rows=8\nmax_columns=200\nrun_mode=0\nsave_file=none\n"
             "symbol_height=24\nsymbol_width=24\ngap_height=16\ngap_width=16\nextra_line_height=12\n"
             "title=\"\"\nshow_line=1 1 1 1 1 0 0 0 0 0 0 \nline_list=\"1,2,3,4,5\"\n"
-            "notation=0\nstatus_line=0\ndiagnosis_column=1\n");
+            "notation=0\nstatus_line=0\ndiagnosis_column=1\ninheritance=0\nlegend_file=none\n");
 }
 
 TEST(pedparms, the_line_list_names_the_lines_shown_in_order) {
@@ -45,9 +45,13 @@ TEST(pedparms, the_line_list_names_the_lines_shown_in_order) {
 
 TEST(pedparms, a_copy_takes_every_field_and_its_own_save_file) {
   pedparms source = settings_testing::changed_record();
+  source.inheritance = 2;
+  source.legend_file = "KEY.TXT";
+  source.legend_file_from_configuration = true;
   pedparms target;
   target = source;
   EXPECT_EQ(describe(target), describe(source));
+  EXPECT_TRUE(target.legend_file_from_configuration);
   source.save_file->assign("CHANGED");
   EXPECT_EQ(target.save_file, "Out.tre");
   pedparms built(source);

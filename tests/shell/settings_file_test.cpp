@@ -440,3 +440,140 @@ TEST_F(settings_file, reserved_bytes_that_are_not_notation_settings_are_ignored)
   }
   EXPECT_TRUE(reported.list.empty());
 }
+
+namespace {
+
+// The inheritance and the legend file name sit where older programs write
+// zeros and read nothing: the inheritance in the reserved byte at file
+// offset 12, the name after the title's terminating zero in the title's
+// field (file offsets 35 to 100), and a check of the two in the reserved
+// byte at offset 20: 0x5A ^ the inheritance ^ the name's length, then for
+// each character of the name the check turned left by one bit ^ the
+// character. /i2 /yKEY.TXT with no title: 02 at offset 12, the name at 36
+// to 42 after the title's terminator at 35, and at 20 0x5A ^ 2 ^ 7 = 0x5F,
+// then K 0xF5, E 0xAE, Y 0x04, . 0x26, T 0x18, X 0x68, T 0x84.
+TEST_F(settings_file, the_inheritance_and_the_legend_file_fill_reserved_bytes_and_load_back) {
+  pedparms p;
+  p.inheritance = 2;
+  p.legend_file = "KEY.TXT";
+  ASSERT_EQ(p.save("1.2", path("legend.cfg")), 1);
+  std::string expected = golden("defaults.cfg");
+  expected[12] = '\x02';
+  expected[20] = '\x84';
+  expected.replace(36, 7, "KEY.TXT");
+  EXPECT_EQ(byte_difference(expected, test_support::read_file(path("legend.cfg"))), "");
+  pedparms loaded = bystander();
+  ASSERT_EQ(loaded.load("1.2", path("legend.cfg")), 1);
+  EXPECT_EQ(describe(loaded), describe(p));
+  EXPECT_TRUE(loaded.legend_file_from_configuration);
+  EXPECT_TRUE(reported.list.empty());
+}
+
+// With a title the name follows the title's terminator; blanking what older
+// programs do not read (offsets 12 and 20, the title's field after its
+// terminator) gives the file of the same settings without the two, which is
+// what an older program sees, loads and saves again.
+TEST_F(settings_file, an_older_program_sees_the_same_settings_without_the_two) {
+  pedparms with;
+  with.title = "Family 12";
+  with.inheritance = 1;
+  with.legend_file = "K";
+  with.notation = 1;
+  ASSERT_EQ(with.save("1.2", path("new.cfg")), 1);
+  pedparms without = with;
+  without.inheritance = 0;
+  without.legend_file.reset();
+  ASSERT_EQ(without.save("1.2", path("old.cfg")), 1);
+  std::string seen = test_support::read_file(path("new.cfg"));
+  EXPECT_EQ(seen.substr(35 + 9, 3), std::string("\0K\0", 3));
+  seen[12] = seen[20] = '\0';
+  seen[35 + 9 + 1] = '\0';
+  EXPECT_EQ(byte_difference(test_support::read_file(path("old.cfg")), seen), "");
+}
+
+// Bytes there that another writer left are ignored as reserved bytes are:
+// a check that does not match, an inheritance out of range. A name with no
+// terminator in the field is no name (here the inheritance 1 beside it, whose
+// check is right without a name, is taken). The file loads, title and all.
+TEST_F(settings_file, reserved_bytes_that_are_no_inheritance_or_legend_are_ignored) {
+  pedparms titled;
+  titled.title = std::string(64, 't');
+  ASSERT_EQ(titled.save("1.2", path("titled.cfg")), 1);
+  std::string no_check = golden("defaults.cfg");
+  no_check.replace(36, 3, "KEY");
+  std::string far_inheritance = golden("defaults.cfg");
+  far_inheritance[12] = '\x03';
+  far_inheritance[20] = char(0x5A ^ 3);
+  std::string unterminated = test_support::read_file(path("titled.cfg"));
+  unterminated[100] = 'K';
+  unterminated[12] = '\x01';
+  unterminated[20] = char(0x5A ^ 1);
+  const struct {
+    const char* what;
+    std::string bytes;
+    int inheritance;
+    std::string title;
+  } cases[] = {
+      {"no check", no_check, 0, ""},
+      {"inheritance 3", far_inheritance, 0, ""},
+      {"no terminator", unterminated, 1, std::string(64, 't')},
+  };
+  for (const auto& c : cases) {
+    pedparms p = bystander();
+    EXPECT_EQ(p.load("1.2", put("other.cfg", c.bytes)), 1) << c.what;
+    EXPECT_EQ(p.inheritance, c.inheritance) << c.what;
+    EXPECT_FALSE(p.legend_file) << c.what;
+    EXPECT_EQ(p.title, c.title) << c.what;
+  }
+  EXPECT_TRUE(reported.list.empty());
+}
+
+// A legend file named by a configuration file that came with someone
+// else's data is read only as a file of the current folder: a name with a
+// "/", "." or "..", or longer than 29 characters (the longest /y takes), is
+// reported and dropped; the rest of the file is taken.
+TEST_F(settings_file, a_legend_file_name_that_is_not_a_plain_file_name_is_dropped_with_a_message) {
+  for (const std::string& name : {std::string("../KEY"), std::string("sub/KEY"), std::string("/etc/passwd"),
+                                  std::string("."), std::string(".."), std::string(30, 'k')}) {
+    reported.list.clear();
+    pedparms p;
+    p.legend_file = name;
+    p.inheritance = 2;
+    const std::string file = path("odd.cfg");
+    ASSERT_EQ(p.save("1.2", file), 1) << name;
+    pedparms loaded;
+    EXPECT_EQ(loaded.load("1.2", file), 1) << name;
+    EXPECT_FALSE(loaded.legend_file) << name;
+    EXPECT_FALSE(loaded.legend_file_from_configuration) << name;
+    EXPECT_EQ(loaded.inheritance, 2) << name;
+    EXPECT_EQ(reported.list, (std::vector<message>{{1, "Legend file name in " + file + " is not a plain file name"}}))
+        << name;
+  }
+  pedparms p;
+  p.legend_file = std::string(29, 'k');
+  ASSERT_EQ(p.save("1.2", path("plain.cfg")), 1);
+  pedparms loaded;
+  reported.list.clear();
+  EXPECT_EQ(loaded.load("1.2", path("plain.cfg")), 1);
+  EXPECT_EQ(loaded.legend_file, std::string(29, 'k'));
+  EXPECT_TRUE(reported.list.empty());
+}
+
+// The title and the name share the title's 66 bytes: together at most 64
+// characters, or the save is refused and the old file kept.
+TEST_F(settings_file, a_title_and_a_legend_file_name_too_long_together_are_refused_when_saved) {
+  ASSERT_EQ(pedparms().save("1.2", path("kept.cfg")), 1);
+  pedparms p;
+  p.title = std::string(57, 't');
+  p.legend_file = "KEY.TXT";
+  ASSERT_EQ(p.save("1.2", path("fits.cfg")), 1);
+  p.legend_file = "KEY.TEXT";
+  EXPECT_EQ(p.save("1.2", path("kept.cfg")), 0);
+  EXPECT_EQ(reported.list,
+            (std::vector<message>{{1, "Cannot save " + path("kept.cfg") +
+                                          ": the title and the legend file name together are longer than 64 "
+                                          "characters"}}));
+  EXPECT_EQ(byte_difference(golden("defaults.cfg"), test_support::read_file(path("kept.cfg"))), "");
+}
+
+}  // namespace

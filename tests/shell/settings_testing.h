@@ -35,6 +35,8 @@ inline std::string describe(const pedparms& p) {
   add("notation", std::to_string(p.notation));
   add("status_line", std::to_string(p.status_line));
   add("diagnosis_column", std::to_string(p.diagnosis_column));
+  add("inheritance", std::to_string(p.inheritance));
+  add("legend_file", p.legend_file ? "\"" + *p.legend_file + "\"" : "none");
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "notation_runs.h"
 #include "stemma_runs.h"
 
 namespace {
@@ -19,10 +20,10 @@ using stemma_runs::expect_picture;
 using stemma_runs::run;
 using test_support::scratch_folder;
 
-constexpr int char_height = 16;  // the default graphics screen's character cell
-constexpr int symbol_size = 24;  // the default symbol width and height
-
-const std::map<std::string, std::string> unseen{{"STEMMA_DISPLAY", "none"}, {"LC_ALL", "C"}};
+using notation_runs::char_height;
+using notation_runs::draw_both;
+using notation_runs::symbol_size;
+using notation_runs::unseen;
 
 struct family_folder : scratch_folder {
   explicit family_folder(const std::string& file) { stemma_runs::put(*this, file, data_path("notation/" + file)); }
@@ -70,19 +71,6 @@ TEST(stemma_standard_notation, text_diagrams_double_the_line_of_related_spouses_
     arguments.push_back("/fPLAIN.TRE");
     EXPECT_EQ(run(folder, arguments, std::string(family.id) + "\n", "", unseen).exit_status, 0);
     expect_file(folder, "PLAIN.TRE", "notation/" + std::string(family.golden) + "_classic.tre");
-  }
-}
-
-// Both pictures of one diagram: the PNG picture (the bitmap writer's pixels)
-// and the SVG drawing.
-void draw_both(const scratch_folder& folder, std::vector<std::string> arguments, const std::string& id,
-               const std::string& name) {
-  for (const char* kind : {".png", ".svg"}) {
-    std::vector<std::string> with_file = arguments;
-    with_file.push_back("/f" + name + kind);
-    auto result = run(folder, with_file, id + "\n", "", unseen);
-    ASSERT_EQ(result.exit_status, 0) << result.err;
-    ASSERT_EQ(result.err, "");
   }
 }
 
@@ -139,7 +127,9 @@ TEST(stemma_standard_notation, the_proband_has_an_arrow_and_a_p_the_consultand_t
 // A random family of a few hundred members: founders who marry in, two to
 // four children a couple, now and then cousins who marry, identifiers and
 // text lines of many lengths (kept short enough for librsvg's 32767 pixels), some marked proband or consultand.
-std::string random_family(unsigned seed) {
+// With codes, text line 2 holds up to three status codes of every kind
+// instead (twins' tags shared among siblings, SEP naming the spouse).
+std::string random_family(unsigned seed, bool with_codes = false) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return int(random() % unsigned(n)); };
   auto text = [&](int length) {
@@ -190,11 +180,29 @@ std::string random_family(unsigned seed) {
     }
     generations.push_back(couples);
   }
+  std::map<std::string, std::string> spouse_of;
+  for (std::size_t g = 1; g < generations.size(); ++g)
+    for (std::size_t i = 0; i + 1 < generations[g].size(); i += 2)
+      spouse_of[members[std::size_t(generations[g][i])].id] = members[std::size_t(generations[g][i + 1])].id;
+  auto codes = [&](const member& m) {
+    static const char* const kinds[] = {"MZ:1", "dz:1",  "TW:2", "AI", "AO",  "PG", "SB", "SAB", "TOP", "ECT",
+                                        "CAR",  "NOCAR", "PRE",  "NC", "INF", "E",  "P",  "C",   "SEP", "x"};
+    std::string line;
+    for (int n = pick(4); n > 0; --n) {
+      std::string code = kinds[pick(20)];
+      if (code == "SEP") code += ":" + (spouse_of.contains(m.id) ? spouse_of[m.id] : m.id);
+      line += (line.empty() ? "" : " ") + code;
+    }
+    return line;
+  };
   std::string file;
   for (const member& m : members) {
     file += m.id + "\n" + m.gender + "," + std::to_string(pick(3) == 0 ? 1 + pick(9) : 0) + "\n" + m.father + "," +
-            m.mother + "\n" + text(pick(16)) + "\n" + (pick(15) == 0 ? (pick(2) ? "P" : "C") : text(pick(8))) + "\n" +
-            std::string(9, '\n');
+            m.mother + "\n" + text(pick(16)) + "\n" +
+            (with_codes      ? codes(m)
+             : pick(15) == 0 ? (pick(2) ? "P" : "C")
+                             : text(pick(8))) +
+            "\n" + std::string(9, '\n');
   }
   return file;
 }
@@ -219,11 +227,30 @@ TEST(stemma_standard_notation, on_a_random_family_no_label_touches_another_or_a_
   }
 }
 
+// The same with every status code, carriers inferred and a legend: the
+// marks' texts, the twins' lines and the legend are clear of the labels and
+// of each other too, and the drawing agrees with the picture.
+TEST(stemma_standard_notation, on_a_random_family_with_every_code_no_label_touches_another_or_a_line) {
+  for (unsigned seed : {3u, 4u}) {
+    scratch_folder folder;
+    const std::string family = random_family(seed, true);
+    test_support::write_file(folder / "RANDOM.DAT", family);
+    const std::string founder = family.substr(0, family.find('\n'));
+    draw_both(folder, {"RANDOM.DAT", "/n", "/k3", "/i1", "/l1", "/l2", "/l3", "/l-4", "/l-5", "/g6", "/c5000"}, founder,
+              "PIC");
+    EXPECT_EQ(probe(folder, "PIC", {"clearance"}), "") << "seed " << seed;
+    EXPECT_EQ(test_support::svg_disagreement(test_support::png_pixels_in_pillow(folder / "PIC.png"),
+                                             test_support::render_svg(folder / "PIC.svg", char_height)),
+              "")
+        << "seed " << seed;
+  }
+}
+
 // The classic notation stays exact whatever the new settings say.
 TEST(stemma_standard_notation, classic_pictures_are_the_kept_ones_whatever_the_status_line_and_diagnosis_column) {
   scratch_folder folder;
   stemma_runs::put(folder, "FAMILY.DAT", stemma_runs::sample_path("FAMILY.DAT"));
-  auto result = run(folder, {"FAMILY.DAT", "/k3", "/d2", "/n0"}, "GEORGE\nSUSAN\n", "", unseen);
+  auto result = run(folder, {"FAMILY.DAT", "/k3", "/d2", "/i2", "/yFAMILY.KEY", "/n0"}, "GEORGE\nSUSAN\n", "", unseen);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   expect_picture(folder, "GEORGE.MSP", "george.msp");
   expect_picture(folder, "SUSAN.MSP", "susan.msp");
@@ -323,7 +350,8 @@ TEST(stemma_standard_notation, with_the_diagnosis_column_the_unaffected_are_not_
 namespace {
 
 // The graphics screen shows what is saved: from the menus the picture is
-// shown at the lower left of the 640 x 448 view area (it is 392 rows high),
+// shown from its top-left corner in the 640 x 448 view area (at its lower
+// left when the picture is lower: it is 504 rows high with its legend),
 // ink white on the black screen, as a PBM snapshot has it with no bit set.
 TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
   scratch_folder folder;
@@ -338,10 +366,10 @@ TEST(stemma_standard_notation, the_screen_shows_the_picture_that_is_saved) {
     if (name.ends_with(".pbm")) screens.push_back(name);
   ASSERT_EQ(screens.size(), 1u) << "the picture, shown until Escape";
   const test_support::pixels screen = test_support::pixels_from_pbm(test_support::read_file(folder / screens[0]));
-  ASSERT_LE(picture.height, 448);
-  const int top = 448 - picture.height, width = std::min(picture.width, screen.width);
+  const int rows = std::min(picture.height, 448);
+  const int top = 448 - rows, width = std::min(picture.width, screen.width);
   std::string differences;
-  for (int r = 0; r < picture.height && differences.size() < 200; ++r)
+  for (int r = 0; r < rows && differences.size() < 200; ++r)
     for (int x = 0; x < width; ++x)
       if (screen.at(x, top + r) == picture.at(x, r)) differences += std::to_string(x) + "," + std::to_string(r) + " ";
   EXPECT_EQ(differences, "");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/pedparms.h"
 #include "stemma_runs.h"
 #include "test_support.h"
 
@@ -112,6 +113,52 @@ TEST(stemma_received_links, a_link_out_of_the_folder_is_refused_for_names_not_ty
     }
     if (c.text) {
       EXPECT_TRUE(contains(result.out, "M1 M")) << "the diagram is echoed all the same";
+    }
+  }
+}
+
+// A legend file that a received STEMMA.CFG names is read only from a
+// regular file in the folder: through a link that leads out of it the
+// victim's lines would show in the picture, and a FIFO would never end.
+// Either is noted (the picture is drawn, with "class 1", and the run ends
+// with status 0); a name the user types follows the link.
+TEST(stemma_received_links, a_legend_file_of_a_received_configuration_is_read_only_from_this_folder) {
+  const struct legend_case {
+    const char* what;
+    bool fifo;
+    std::string typed;
+    const char* note;       // on standard error, or none
+    const char* in_legend;  // the text of class 1
+  } cases[] = {
+      {"a link out of the folder", false, "",
+       "Legend file KEY.TXT not read: KEY.TXT is a link that leads out of this "
+       "folder: not read\n",
+       "class 1"},
+      {"a FIFO", true, "", "Legend file KEY.TXT not read: KEY.TXT is not a file: not read\n", "class 1"},
+      {"a link typed", false, "/yKEY.TXT", nullptr, "SECRET LINE"},
+  };
+  for (const legend_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    received_folder folder;
+    write_file(folder.victim + "/secret", "1 SECRET LINE\n");
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo((folder.data + "/KEY.TXT").c_str(), 0600), 0);
+    else
+      folder.link("KEY.TXT", "../victim/secret");
+    pedparms configured;
+    configured.notation = 1;
+    configured.legend_file = "KEY.TXT";
+    ASSERT_EQ(configured.save("1.2", folder.data + "/STEMMA.CFG"), 1);
+    write_file(folder.data + "/A.DAT", dat_record("F", "M,1") + dat_record("G", "F,0") + dat_record("C", "M,1", "F,G"));
+    std::vector<std::string> arguments{"A.DAT", "/fA.svg"};
+    if (!c.typed.empty()) arguments.push_back(c.typed);
+    run_result result = folder.stemma(arguments, "F\n");
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, c.note ? c.note : "");
+    const std::string drawing = read_file(folder.data + "/A.svg");
+    EXPECT_TRUE(contains(drawing, std::string(">") + c.in_legend + "</text>")) << drawing;
+    if (c.note) {
+      EXPECT_FALSE(contains(drawing, "SECRET"));
     }
   }
 }

@@ -126,6 +126,36 @@ TEST(parse_switches, the_notation_the_status_line_and_the_diagnosis_column) {
   });
 }
 
+// /i takes the inheritance 0 to 2, ignoring any other number; /y names the
+// legend file as typed (29 characters at most, as /f does), /y alone or /y0
+// names none.
+TEST(parse_switches, the_inheritance_and_the_legend_file) {
+  const std::string long_name = "/y" + std::string(40, 'k');
+  expect_switches({
+      {"/i1", [](pedparms& p) { p.inheritance = 1; }},
+      {"/I2", [](pedparms& p) { p.inheritance = 2; }},
+      {"/i2/i0", nothing},
+      {"/i2/i", nothing},
+      {"/i3", nothing},
+      {"/i-1", nothing},
+      {"/yKey.txt", [](pedparms& p) { p.legend_file = "Key.txt"; }},
+      {"/YKEY /p0", [](pedparms& p) { p.legend_file = "KEY", p.graphic_display = 0; }},
+      {"/yA.KEY/y", nothing},
+      {"/yA.KEY/y0", nothing},
+      {long_name.c_str(), [](pedparms& p) { p.legend_file = std::string(29, 'k'); }},
+  });
+}
+
+// A legend file typed is the user's own, whatever a configuration file said.
+TEST(parse_switches, a_legend_file_typed_is_no_longer_the_configuration_s) {
+  pedparms p;
+  p.legend_file = "KEY";
+  p.legend_file_from_configuration = true;
+  ASSERT_EQ(parse_switches("/yOTHER", p), 1);
+  EXPECT_FALSE(p.legend_file_from_configuration);
+  EXPECT_EQ(p.legend_file, "OTHER");
+}
+
 TEST(parse_switches, numbers_beyond_16_bits_are_ignored) {
   expect_switches({
       {"/c32767", [](pedparms& p) { p.max_columns = 32767; }},
@@ -221,7 +251,7 @@ TEST(parse_switches, a_bad_switch_is_reported_with_the_help_and_stops_the_text) 
   const example examples[] = {
       {"/q", "Q"},
       {"/Q1", "Q1"},
-      {"/I", "I"},
+      {"/J", "J"},
       {"/j1", "J1"},
       {"/o", "O"},
       {"/v", "V"},

@@ -42,7 +42,7 @@ TEST_F(installed_suite, puts_the_programs_and_their_manual_pages_under_the_prefi
     expected.push_back(prefix + "/bin/" + program);
     expected.push_back(prefix + "/" + manual_page(program));
   }
-  for (const char* example : {"FAMILY.DAT", "FAMILY.KEY"})
+  for (const char* example : {"FAMILY.DAT", "FAMILY.KEY", "CODES.DAT", "CODES.KEY"})
     expected.push_back(prefix + "/share/doc/stemma/examples/" + example);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(destdir.path()))
     if (!entry.is_directory()) found.push_back(entry.path().string().substr(destdir.path().size()));
