@@ -90,8 +90,9 @@ for b, program in enumerate(programs):
     ratio_line("drawn short of memory / as it comes", median[(b, "file")] / median[(b, "memory")], 1.3)
     ratio_line("the large picture, slowest / median run", slowest[(b, "huge")] / median[(b, "huge")], 1.3)
     if b > 0:
-        print("  the large picture, the first build's median against this build's:")
-        ratio_line("%s / this" % programs[0], median[(0, "huge")] / median[(b, "huge")], 1.0)
+        # This build's median at most the first build's: the ratio this / first.
+        print("  the large picture, this build's median against the first build's:")
+        ratio_line("this / %s" % programs[0], median[(b, "huge")] / median[(0, "huge")], 1.0)
     print("  peak memory: %.1f MB drawn as it comes, %.1f MB short of memory, %.1f MB the large picture" % (
         peak_kb([program] + switches, "F0\n") / 1e3, peak_kb([program] + switches, "F0\n", short_of_memory) / 1e3,
         peak_kb([program] + huge_switches, "F0\n") / 1e3))
