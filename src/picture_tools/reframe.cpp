@@ -4,13 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "picture_tools/band.h"
 #include "shared/checked_picture.h"
 #include "shared/error_reporter.h"
-#include "shared/msp_file.h"
-#include "shared/picture_rows.h"
 #include "shared/picture_writer.h"
 #include "shared/text_scan.h"
 
@@ -67,32 +64,20 @@ int write_white_rows(picture_writer& out, band& white, int first, int end) {
   return 1;
 }
 
-// Where the kept part's rows can be had where they lie, they go into the
-// new picture from there, without a copy of the program's own: rows kept
-// whole from an MSP picture into an MSP picture copied by the system, rows
-// of an MSP picture mapped into memory written between their margins; else
-// through bands. The white rows above and below come from a band of white.
+// Rows kept whole, of an MSP picture into an MSP picture, are copied by the
+// system, with the white rows above and below from a band of white; other
+// rows go through bands.
 int write_reframed(picture_file& picture, const kept_part& kept, picture_writer& out) {
-  msp_file* in_file = picture.as_msp_file();
   const bool whole_rows = kept.x1 == 0 && kept.x == 0 && picture.width() == out.width();
-  std::unique_ptr<msp_mapping> mapped;
-  if (!(whole_rows && out.can_copy_rows_of(picture)) && !(in_file && (mapped = in_file->map_rows())))
-    return write_through_bands(picture, kept, out);
-  const int kept_end = kept.first_row + kept.rows(), top_y = out.height() - 1 - kept.first_row;
+  if (!whole_rows || !out.can_copy_rows_of(picture)) return write_through_bands(picture, kept, out);
+  const int kept_end = kept.first_row + kept.rows();
   band white;
   const int white_rows = std::max(kept.first_row, out.height() - kept_end);
   if (white_rows > 0 && !white.make(out.width(), white_rows)) return 0;
   white.fill_white(0, white.rows(), 0, out.width());
-  if (!write_white_rows(out, white, 0, kept.first_row)) return 0;
-  if (mapped) {
-    const picture_rows rows = mapped->rows();
-    const int first = picture.height() - 1 - kept.y2, bytes = (kept.x2 - kept.x1 + 1) / 8;
-    const auto kept_row = [&](int k) { return rows.row(first + k) + kept.x1 / 8; };
-    if (!out.write_framed_rows(top_y, kept.rows(), kept.x / 8, bytes, kept_row)) return 0;
-  } else if (!out.copy_rows(picture, kept.y2, kept.rows(), top_y)) {
-    return 0;
-  }
-  return write_white_rows(out, white, kept_end, out.height());
+  return write_white_rows(out, white, 0, kept.first_row) &&
+         out.copy_rows(picture, kept.y2, kept.rows(), out.height() - 1 - kept.first_row) &&
+         write_white_rows(out, white, kept_end, out.height());
 }
 
 }  // namespace

@@ -301,23 +301,6 @@ int msp_file::write_rows(int top_y, int rows, const row_from& from) {
   return 1;
 }
 
-// The right margin of a row and the left margin of the next are one piece
-// of white_: the right one from its start, the left one after it.
-int msp_file::write_framed_rows(int top_y, int rows, int left, int bytes, const row_from& from) {
-  const std::size_t stride = std::size_t(width() / 8), before = std::size_t(left), kept = std::size_t(bytes);
-  const std::size_t after = stride - before - kept;
-  if (white_.size() < before + after) white_.assign(before + after, 0xFF);
-  std::int64_t offset = row_offset(top_y);
-  pieces_.clear();
-  for (int k = 0; k < rows; ++k)
-    if (!add_piece(white_.data() + after, before, true, offset) ||
-        !add_piece(const_cast<std::uint8_t*>(from(k)), kept, true, offset) ||
-        !add_piece(white_.data(), after, true, offset))
-      return write_failed();
-  if (!transfer_pieces(true, offset)) return write_failed();
-  return 1;
-}
-
 int msp_file::copy_rows(msp_file& source, int source_top_y, int rows, int top_y) {
   const std::size_t stride = std::size_t(width() / 8);
   std::int64_t from = source.row_offset(source_top_y), to = row_offset(top_y);

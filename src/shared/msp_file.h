@@ -78,11 +78,6 @@ class msp_file : public picture_file {
   int read_rows(int top_y, int rows, int x, int bytes, const row_to& to) override;
   // Writes whole rows from top_y down. 1, or 0 after a report.
   int write_rows(int top_y, int rows, const row_from& from);
-  // Writes whole rows from top_y down, each white for its first left bytes,
-  // then the bytes from from(k), then white to its end: the pieces go to
-  // the system as they lie, for a run of rows at once, and it alone copies
-  // them. 1, or 0 after a report.
-  int write_framed_rows(int top_y, int rows, int left, int bytes, const row_from& from);
   // Copies whole rows of a picture of the same width from source_top_y down
   // to the rows from top_y down, within the system where it can.
   int copy_rows(msp_file& source, int source_top_y, int rows, int top_y);
@@ -125,7 +120,6 @@ class msp_file : public picture_file {
   std::array<std::uint16_t, 16> header_{};
   std::vector<std::uint8_t> run_;
   std::vector<std::uint8_t> between_rows_;  // takes the bytes between the parts of rows read
-  std::vector<std::uint8_t> white_;         // the margins of framed rows
   std::vector<iovec> pieces_;
   // A file that cannot seek is written in order: where the next write must start.
   bool in_order_ = false;

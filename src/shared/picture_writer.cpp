@@ -63,18 +63,6 @@ int picture_writer::write_ink_rows(int top_y, int rows, const picture_file::row_
   return 1;
 }
 
-int picture_writer::write_framed_rows(int top_y, int rows, int left, int bytes, const picture_file::row_from& from) {
-  if (!png_) return msp_.write_framed_rows(top_y, rows, left, bytes, from);
-  const std::size_t stride = std::size_t(png_->width() / 8);
-  made_row_.assign(stride, 0xFF);
-  const auto row = [this](int) { return made_row_.data(); };
-  for (int k = 0; k < rows; ++k) {
-    std::memcpy(made_row_.data() + left, from(k), std::size_t(bytes));
-    if (!png_->write_rows(top_y - k, 1, row)) return 0;
-  }
-  return 1;
-}
-
 int picture_writer::copy_rows(picture_file& source, int source_top_y, int rows, int top_y) {
   if (!can_copy_rows_of(source))
     return errors.report(1, "Rows of %s cannot be copied in picture_writer::copy_rows()", source.name().c_str());

@@ -60,11 +60,6 @@ class picture_writer {
   int write_rows(int top_y, int rows, const picture_file::row_from& from);
   // The same with rows of ink bits, as a sprite holds them.
   int write_ink_rows(int top_y, int rows, const picture_file::row_from& from);
-  // Writes whole rows from top_y down, each white for its first left bytes,
-  // then the bytes from from(k), then white to its end, where the bytes lie
-  // (in an MSP picture mapped into memory, say): an MSP picture takes them
-  // as they are, a PNG one made up a row at a time. 1, or 0 after a report.
-  int write_framed_rows(int top_y, int rows, int left, int bytes, const picture_file::row_from& from);
   // Whether copy_rows takes rows of that picture: those of an MSP picture
   // into an MSP one, which the system copies.
   bool can_copy_rows_of(picture_file& source) const { return !png_ && source.as_msp_file(); }
@@ -97,5 +92,5 @@ class picture_writer {
   platform::replacement_file file_;
   msp_file msp_;
   std::optional<png_writer> png_;       // for a PNG target
-  std::vector<std::uint8_t> made_row_;  // a row made up here: with its margins, or in the file's sense
+  std::vector<std::uint8_t> made_row_;  // a row of ink bits turned into the file's sense
 };

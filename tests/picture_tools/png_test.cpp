@@ -120,9 +120,8 @@ TEST_F(png_tools, pillow_reads_every_png_written_as_the_msp_pictures_pixels) {
   }
 }
 
-// An MSP picture named .png is reframed into a PNG picture: its rows go
-// from the picture mapped into memory into rows made up with their margins,
-// to Pillow the pixels that the MSP picture reframed the same way has.
+// An MSP picture named .png is reframed into a PNG picture with its
+// margins: to Pillow the pixels that the MSP picture reframed the same way has.
 TEST_F(png_tools, an_msp_picture_named_png_is_reframed_into_a_png_picture) {
   for (const std::vector<std::string>& margins :
        std::vector<std::vector<std::string>>{{"8", "-16", "3", "-7"}, {"-8", "8", "-2", "4"}, {"16", "0", "0", "0"}}) {
