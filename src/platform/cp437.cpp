@@ -258,13 +258,36 @@ char* utf8_into(char32_t c, char* at) {
   return at;
 }
 
+// True when each of the 8 bytes is a printable ASCII character (32 to 126),
+// which stands for itself in UTF-8.
+bool all_printable_ascii(std::uint64_t bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  const std::uint64_t below_space = (bytes - ones * 0x20) & ~bytes;
+  const std::uint64_t above_tilde = (bytes + ones * (127 - 0x7E)) | bytes;
+  return ((below_space | above_tilde) & highs) == 0;
+}
+
 char* lines_to_utf8(std::string_view text, char* at) {
-  for (char c : text) {
-    const utf8_form& form = line_forms[static_cast<std::uint8_t>(c)];
-    // Three bytes are written whatever the length: one store, no branch.
-    std::memcpy(at, form.bytes, 3);
-    at += form.length;
+  auto by_table = [&at](std::string_view part) {
+    for (char c : part) {
+      const utf8_form& form = line_forms[static_cast<std::uint8_t>(c)];
+      // Three bytes are written whatever the length: one store, no branch.
+      std::memcpy(at, form.bytes, 3);
+      at += form.length;
+    }
+  };
+  // Diagram lines are mostly blanks and letters: those go across 8 at a time.
+  for (; text.size() >= 8; text.remove_prefix(8)) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data(), 8);
+    if (all_printable_ascii(bytes)) {
+      std::memcpy(at, text.data(), 8);
+      at += 8;
+    } else {
+      by_table(text.substr(0, 8));
+    }
   }
+  by_table(text);
   return at;
 }
 

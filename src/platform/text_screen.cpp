@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -376,14 +377,27 @@ void standard_output_text(std::string_view text, std::span<const foreign_charact
   } else {
     // Code page 437 as it is, but for the two controls that would act on a
     // terminal showing it (a name holding an escape sequence), shown as ^[ and ^G.
-    std::size_t start = 0;
-    for (std::size_t at = text.find_first_of("\x1b\a"); at != std::string_view::npos;
-         at = text.find_first_of("\x1b\a", start)) {
-      put_output(text.data() + start, at - start);
-      put_output(text[at] == '\x1b' ? "^[" : "^G", 2);
+    // Each control is looked for with memchr, the next one of each kind kept.
+    const char* const end = text.data() + text.size();
+    auto next = [end](const char* from, char control) {
+      const void* found = std::memchr(from, control, std::size_t(end - from));
+      return found ? static_cast<const char*>(found) : end;
+    };
+    const char* start = text.data();
+    const char* escape = next(start, '\x1b');
+    const char* bell = next(start, '\a');
+    while (escape != end || bell != end) {
+      const char* at = std::min(escape, bell);
+      put_output(start, std::size_t(at - start));
+      put_output(at == escape ? "^[" : "^G", 2);
       start = at + 1;
+      if (at == escape) {
+        escape = next(start, '\x1b');
+      } else {
+        bell = next(start, '\a');
+      }
     }
-    put_output(text.data() + start, text.size() - start);
+    put_output(start, std::size_t(end - start));
   }
 }
 

@@ -102,4 +102,20 @@ TEST(cp437_lines, are_each_character_in_utf8_with_the_line_ends_kept) {
   EXPECT_EQ(with_foreign, platform::cp437_to_utf8("S?ren \xB3 ?v", in_line) + "\n");
 }
 
+// Lines are taken 8 bytes at a time where all are plain letters: each byte,
+// at each place of a long line of letters, must still be converted.
+TEST(cp437_lines, convert_any_byte_among_plain_letters_wherever_it_stands) {
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t place = 0; place < 19; ++place) {
+      std::string line(19, 'x');
+      line[place] = char(c);
+      std::string expected;
+      for (char each : line) expected += each == '\n' ? "\n" : platform::cp437_to_utf8(std::string(1, each));
+      std::string out(3 * line.size(), '\0');
+      out.resize(platform::cp437_lines_to_utf8(line, out.data()));
+      ASSERT_EQ(out, expected) << "byte " << c << " at " << place;
+    }
+  }
+}
+
 }  // namespace

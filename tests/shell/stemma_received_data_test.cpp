@@ -240,7 +240,7 @@ bool has_control_bytes(const std::string& text) {
 TEST(stemma_received_names, control_characters_reach_standard_error_and_the_echo_only_as_escapes) {
   scratch_folder folder;
   const std::string retitle = "\x1b]0;PWNED\a\x1b[31mRED";
-  write_file(folder / "ESC.DAT", "A\nM,0\n" + retitle + ",MOM\n\x1b[2J\abell\n" + std::string(10, '\n'));
+  write_file(folder / "ESC.DAT", "A\nM,0\n" + retitle + ",MOM\n\a\x1b[2J\a\abell\x1b\n" + std::string(10, '\n'));
   for (const char* locale : {"C", "C.UTF-8"}) {
     SCOPED_TRACE(locale);
     run_result result =
@@ -250,9 +250,10 @@ TEST(stemma_received_names, control_characters_reach_standard_error_and_the_echo
     EXPECT_TRUE(contains(result.err, "^[[31mNOBODY not found in pedigree\n")) << result.err;
     EXPECT_FALSE(has_control_bytes(result.err)) << stemma_runs::shown(result.err);
     const bool utf8 = std::string(locale) == "C.UTF-8";
-    EXPECT_TRUE(contains(result.out, utf8 ? "\u2190[2J\u2022bell" : "^[[2J^Gbell")) << stemma_runs::shown(result.out);
+    EXPECT_TRUE(contains(result.out, utf8 ? "\u2022\u2190[2J\u2022\u2022bell\u2190" : "^G^[[2J^G^Gbell^["))
+        << stemma_runs::shown(result.out);
     EXPECT_FALSE(has_control_bytes(result.out)) << stemma_runs::shown(result.out);
-    EXPECT_TRUE(contains(read_file(folder / "A.TRE"), "\r\n\x1b[2J\abell ")) << "the diagram file as ever";
+    EXPECT_TRUE(contains(read_file(folder / "A.TRE"), "\r\n\a\x1b[2J\a\abell\x1b ")) << "the diagram file as ever";
   }
 }
 
